@@ -1,0 +1,193 @@
+// File, date and process services.
+//
+// The program reaches files and child programs only through these calls,
+// which keep the names and the calling shapes of the old platform's base
+// services. Underneath they are POSIX descriptors; names are relative to the
+// working directory.
+//
+// Share modes: a handle opened with OPEN_SHARE_DENYWRITE holds an
+// open-file-description lock on the whole file (a write lock for a writing
+// handle, a read lock for a reading one), so two writers never interleave.
+// A lock held by another process is waited for a short, bounded time (about
+// two seconds) before the open fails with ERROR_SHARING_VIOLATION. A handle
+// that waited re-checks that the name still refers to the file it locked,
+// and opens the name again if a rewrite has put a new file in its place.
+// OPEN_SHARE_DENYNONE takes no lock.
+//
+// Every system call goes through one table (platform/syscalls.h) so that
+// tests can make any of them fail.
+#pragma once
+
+#include "platform/os2def.h"
+
+// ---- result codes -------------------------------------------------------
+constexpr APIRET NO_ERROR = 0;
+constexpr APIRET ERROR_FILE_NOT_FOUND = 2;
+constexpr APIRET ERROR_PATH_NOT_FOUND = 3;
+constexpr APIRET ERROR_TOO_MANY_OPEN_FILES = 4;
+constexpr APIRET ERROR_ACCESS_DENIED = 5;
+constexpr APIRET ERROR_INVALID_HANDLE = 6;
+constexpr APIRET ERROR_NOT_ENOUGH_MEMORY = 8;
+constexpr APIRET ERROR_WRITE_FAULT = 29;
+constexpr APIRET ERROR_READ_FAULT = 30;
+constexpr APIRET ERROR_SHARING_VIOLATION = 32;
+constexpr APIRET ERROR_FILE_EXISTS = 80;
+constexpr APIRET ERROR_INVALID_PARAMETER = 87;
+constexpr APIRET ERROR_DISK_FULL = 112;
+constexpr APIRET ERROR_FILE_NOT_COMPLETE = 113; // a write stopped short
+constexpr APIRET ERROR_NOT_SUPPORTED = 50;
+constexpr APIRET ERROR_BAD_COMMAND = 22;
+constexpr APIRET ERROR_GEN_FAILURE = 31;
+
+// A short text for a result code, for the messages the program shows
+// ("the disk is full", "access is denied" ...). Never null.
+PCSZ DosErrorText(APIRET rc);
+
+// ---- DosOpen ------------------------------------------------------------
+// fsOpenFlags
+constexpr ULONG OPEN_ACTION_FAIL_IF_EXISTS = 0x0000;
+constexpr ULONG OPEN_ACTION_OPEN_IF_EXISTS = 0x0001;
+constexpr ULONG OPEN_ACTION_REPLACE_IF_EXISTS = 0x0002;
+constexpr ULONG OPEN_ACTION_FAIL_IF_NEW = 0x0000;
+constexpr ULONG OPEN_ACTION_CREATE_IF_NEW = 0x0010;
+// fsOpenMode
+constexpr ULONG OPEN_ACCESS_READONLY = 0x0000;
+constexpr ULONG OPEN_ACCESS_WRITEONLY = 0x0001;
+constexpr ULONG OPEN_ACCESS_READWRITE = 0x0002;
+constexpr ULONG OPEN_SHARE_DENYREADWRITE = 0x0010;
+constexpr ULONG OPEN_SHARE_DENYWRITE = 0x0020;
+constexpr ULONG OPEN_SHARE_DENYREAD = 0x0030;
+constexpr ULONG OPEN_SHARE_DENYNONE = 0x0040;
+// ulAttribute
+constexpr ULONG FILE_NORMAL = 0x0000;
+// *pulAction on return
+constexpr ULONG FILE_EXISTED = 0x0001;
+constexpr ULONG FILE_CREATED = 0x0002;
+constexpr ULONG FILE_TRUNCATED = 0x0003;
+
+struct EAOP2;
+using PEAOP2 = EAOP2 *;
+
+// Opens pszFileName. The three forms the program uses:
+//   read:     OPEN_ACTION_OPEN_IF_EXISTS (| FAIL_IF_NEW), DENYNONE, READONLY
+//             - fails with ERROR_FILE_NOT_FOUND for a missing file;
+//   append:   CREATE_IF_NEW | OPEN_IF_EXISTS, DENYWRITE, WRITEONLY
+//             - keeps the content;
+//   new file: CREATE_IF_NEW | REPLACE_IF_EXISTS, DENYWRITE, WRITEONLY
+//             - starts empty (emptied only once the lock is held).
+// On failure *pHf is NULLHANDLE; reads, writes and closes of NULLHANDLE do
+// nothing and say so.
+APIRET DosOpen(PCSZ pszFileName, PHFILE pHf, PULONG pulAction, ULONG cbFile, ULONG ulAttribute,
+               ULONG fsOpenFlags, ULONG fsOpenMode, PEAOP2 peaop2);
+
+// Reads up to cbRead bytes at the file position. *pcbActual is the number
+// read: cbRead, fewer at the end of the file, 0 at the end or after a
+// failure. Bytes not read are left as they were. Reads of a read-only
+// handle are served from a read-ahead buffer.
+APIRET DosRead(HFILE hFile, PVOID pBuffer, ULONG cbRead, PULONG pcbActual);
+
+// Writes all cbWrite bytes at the file position (retrying partial writes).
+// *pcbActual is the number actually written; anything less than cbWrite
+// comes with a non-zero result.
+APIRET DosWrite(HFILE hFile, const void *pBuffer, ULONG cbWrite, PULONG pcbActual);
+
+constexpr ULONG FILE_BEGIN = 0;
+constexpr ULONG FILE_CURRENT = 1;
+constexpr ULONG FILE_END = 2;
+// Moves the file position; *pibActual (may be null) is the new position.
+APIRET DosSetFilePtr(HFILE hFile, LONG ib, ULONG method, PULONG pibActual);
+
+// Cuts or extends the file to cbSize bytes.
+APIRET DosSetFileSize(HFILE hFile, ULONG cbSize);
+
+// Flushes the file's data to the disk (fsync).
+APIRET DosResetBuffer(HFILE hFile);
+
+// Closes the handle, releasing its lock.
+APIRET DosClose(HFILE hFile);
+
+// Deletes a file. A missing file is no harm: the result is then
+// ERROR_FILE_NOT_FOUND and nothing else happens.
+APIRET DosDelete(PCSZ pszFile);
+
+// Renames pszOld to pszNew; fails with ERROR_FILE_EXISTS when pszNew exists.
+APIRET DosMove(PCSZ pszOld, PCSZ pszNew);
+
+// Renames pszOld to pszNew in one step, replacing pszNew if it exists.
+APIRET DosReplace(PCSZ pszOld, PCSZ pszNew);
+
+// Makes pszNew a second name of pszExisting (a hard link); where the file
+// system has no links, a copy whose data is flushed to the disk. pszNew
+// must not exist.
+APIRET DosLinkOrCopy(PCSZ pszExisting, PCSZ pszNew);
+
+// Flushes the working directory's entries (renames, new names) to the disk.
+APIRET DosSyncDirectory();
+
+constexpr ULONG FIL_STANDARD = 1;
+struct FDATE {
+    USHORT day : 5;
+    USHORT month : 4;
+    USHORT year : 7;
+};
+struct FTIME {
+    USHORT twosecs : 5;
+    USHORT minutes : 6;
+    USHORT hours : 5;
+};
+struct FILESTATUS3 {
+    FDATE fdateCreation;
+    FTIME ftimeCreation;
+    FDATE fdateLastAccess;
+    FTIME ftimeLastAccess;
+    FDATE fdateLastWrite;
+    FTIME ftimeLastWrite;
+    ULONG cbFile;
+    ULONG cbFileAlloc;
+    ULONG attrFile;
+};
+// Succeeds exactly when the file exists; fills up to cbInfoBuf bytes of a
+// FILESTATUS3 when the buffer is big enough.
+APIRET DosQueryPathInfo(PCSZ pszPathName, ULONG ulInfoLevel, PVOID pInfoBuf, ULONG cbInfoBuf);
+
+// ---- date and time ----------------------------------------------------
+struct DATETIME {
+    UCHAR hours;
+    UCHAR minutes;
+    UCHAR seconds;
+    UCHAR hundredths;
+    UCHAR day;
+    UCHAR month;
+    USHORT year; // four digits
+    SHORT timezone;
+    UCHAR weekday;
+};
+using PDATETIME = DATETIME *;
+// The local date and time (or the test clock, see below).
+APIRET DosGetDateTime(PDATETIME pdt);
+// Tests fix the clock: every later DosGetDateTime answers *pdt.
+// Null goes back to the real clock.
+void DosSetTestDateTime(const DATETIME *pdt);
+
+// ---- processes ----------------------------------------------------------
+constexpr ULONG EXEC_SYNC = 0;
+struct RESULTCODES {
+    ULONG codeTerminate; // 0 normal end, 1 killed by a signal, 2 could not run
+    ULONG codeResult;    // the child's exit status
+};
+using PRESULTCODES = RESULTCODES *;
+
+// Runs a child program and (EXEC_SYNC) waits for it to end. pArg is the
+// argument block: program name, NUL, argument text, NUL, NUL. The child
+// inherits the environment and working directory; it is started from an
+// argument vector, never through a shell. The program name "CMD.EXE" runs
+// the program's own command processor, which knows
+//   /C play file=NAME   plays NAME with the first of pw-play, paplay, aplay
+//                       found on PATH;
+//   /C print NAME       prints NAME (NUL bytes dropped, code page 437 turned
+//                       into UTF-8) by handing it to lp, or lpr, on its
+//                       standard input;
+// any other command ends with a non-zero result. The result is NO_ERROR when
+// the child ran; pRes carries its exit status.
+APIRET DosExecPgm(PCHAR pObjname, LONG cbObjname, ULONG execFlag, PCSZ pArg, PCSZ pEnv, PRESULTCODES pRes,
+                  PCSZ pName);

@@ -1,0 +1,60 @@
+// The golfer and course registers GOLFER.DAT and COURSE.DAT: fixed-size
+// records of NUL-terminated, NUL-filled text fields.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/dos.h"
+
+struct GolferRecord {
+    char name[35]; // first name, one blank, last name; no terminator at 35 characters
+};
+static_assert(sizeof(GolferRecord) == 35, "a golfer record is 35 bytes on disk");
+
+struct CourseRecord {
+    char name[40];
+    char rating[3];
+    char slope[4];
+    char length[5];
+    char par[18][2]; // hole h at par[h-1]
+};
+static_assert(sizeof(CourseRecord) == 88, "a course record is 88 bytes on disk");
+
+inline constexpr char GOLFER_FILE[] = "GOLFER.DAT";
+inline constexpr char COURSE_FILE[] = "COURSE.DAT";
+
+// The leading decimal integer of a text field read within its width: blanks,
+// an optional sign, digits; 0 when there are none.
+int FieldValue(const char *field, std::size_t width);
+// The text of a field, up to its terminator and never beyond its width.
+std::string FieldText(const char *field, std::size_t width);
+
+int CourseRating(const CourseRecord &course);
+int CoursePar(const CourseRecord &course, int hole); // 1 <= hole <= 18
+
+// Appends one record to a register file (created if missing). Returns
+// NO_ERROR when the whole record was written; otherwise the file keeps its
+// previous length.
+APIRET AppendRecord(const char *fileName, const void *record, ULONG size);
+
+// Hands every record of a register file to step, in file order, each read
+// into an area cleared to zero (a partial last record has a zero tail).
+void ReadRecords(const char *fileName, ULONG size, const std::function<void(const void *)> &step);
+
+// COURSE.DAT read once into a table by name, for the reports (the last
+// record of a name counts) and the statistics (the first one counts).
+class CourseTable {
+public:
+    enum class Match { First, Last };
+    explicit CourseTable(Match match);
+    // The course record named exactly `name` (byte for byte), or null.
+    const CourseRecord *Find(const char *name) const;
+
+private:
+    std::vector<CourseRecord> records_;
+    std::unordered_map<std::string, std::size_t> byName_;
+};

@@ -1,0 +1,25 @@
+// The one way a record leaves a data file: X.DAT is copied through NEW.DAT,
+// keeping the records that pass a test, and the previous X.DAT is kept as
+// X.BAK.
+#pragma once
+
+#include <functional>
+
+#include "platform/dos.h"
+
+// What happened to a rewrite, for the caller to report.
+struct RewriteResult {
+    APIRET rc = NO_ERROR;   // NO_ERROR: X.DAT holds the kept records, X.BAK the previous X.DAT
+    const char *step = "";  // what failed: "read", "write", "backup", "replace" ...
+    const char *file = "";  // the file it failed on
+};
+
+// keep(record) decides whether a record goes into the new file; copy(in,
+// out) fills a zeroed output record from a kept one. On any failure X.DAT
+// and X.BAK stay as they were and NEW.DAT is removed.
+RewriteResult RewriteWithBackup(const char *baseName, ULONG recordSize,
+                                const std::function<bool(const void *record)> &keep,
+                                const std::function<void(const void *in, void *out)> &copy);
+
+// The copy rule "byte for byte".
+void CopyWhole(const void *in, void *out, ULONG recordSize);
