@@ -22,6 +22,7 @@ using VOID = void;
 using PSZ = char *;
 using PCSZ = const char *;
 using PCH = char *;
+using PCHAR = char *;
 using PCCH = const char *;
 using PVOID = void *;
 using PBYTE = BYTE *;

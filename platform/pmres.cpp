@@ -1,0 +1,55 @@
+// The program's resource catalogue, handed over once at start-up, and the
+// look-ups by id that every "load from the program file" goes through.
+#include "platform/pmres.h"
+
+namespace {
+
+const ResourceCatalogue *programResources = nullptr;
+
+template <typename T> const T *FindById(const T *items, std::size_t count, ULONG id)
+{
+    for (std::size_t i = 0; i < count; ++i)
+        if (items[i].id == id)
+            return &items[i];
+    return nullptr;
+}
+
+} // namespace
+
+void WinSetProgramResources(const ResourceCatalogue *catalogue)
+{
+    programResources = catalogue;
+}
+
+const ResourceCatalogue *WinQueryProgramResources()
+{
+    return programResources;
+}
+
+const MenuTemplate *WinFindMenuTemplate(ULONG id)
+{
+    return programResources ? FindById(programResources->menus, programResources->menuCount, id) : nullptr;
+}
+
+const DlgTemplate *WinFindDlgTemplate(ULONG id)
+{
+    return programResources ? FindById(programResources->dialogs, programResources->dialogCount, id)
+                            : nullptr;
+}
+
+const HelpTableTemplate *WinFindHelpTable(ULONG id)
+{
+    return programResources ? FindById(programResources->helpTables, programResources->helpTableCount, id)
+                            : nullptr;
+}
+
+const ImageTemplate *WinFindBitmap(ULONG id)
+{
+    return programResources ? FindById(programResources->bitmaps, programResources->bitmapCount, id)
+                            : nullptr;
+}
+
+const ImageTemplate *WinFindIcon(ULONG id)
+{
+    return programResources ? FindById(programResources->icons, programResources->iconCount, id) : nullptr;
+}
