@@ -1,0 +1,40 @@
+// What every dialog of the program has in common, and the shell's small
+// services: centring, the trimmed system menu, notices, blanks removed from
+// names, help panels, the start-up sound and table messages.
+#pragma once
+
+#include "platform/pm.h"
+
+// Moves the window to the centre of the screen (16-bit signed arithmetic,
+// truncating toward zero), keeps its size, shows and activates it.
+void CentreOnScreen(HWND window);
+
+// Removes every disabled item and every separator from the dialog's system
+// menu; a dialog without a system menu is left as it is.
+void TrimSystemMenu(HWND dialog);
+
+// The dialog procedure of the About box and the notices 4500, 605, 608 and
+// 8300: any command ends it with result 1.
+MRESULT NoticeProc(HWND dialog, ULONG msg, MPARAM mp1, MPARAM mp2);
+
+// Removes every blank (0x20) from a NUL-terminated text, in place.
+void RemoveBlanks(char *text);
+
+// Shows a help panel; message 9515 with the alarm when the help manager
+// refuses it; nothing at all without a help instance.
+void DisplayHelpPanel(USHORT panel);
+
+// Plays golf.wav through the command processor and waits for it.
+void PlayStartupSound();
+
+// A message box with a text of the message table (owner, message id,
+// style, alarm first?). Only the alarm when the text cannot be loaded.
+ULONG ShowTableMessage(HWND owner, ULONG messageId, ULONG style, bool alarm);
+
+// Tells the user that a file operation failed: a message box owned by the
+// main frame naming what was being done, the file and the reason.
+void ShowFileError(HWND owner, const char *what, const char *fileName, APIRET rc);
+
+// The system wait and arrow pointers.
+void ShowWaitPointer();
+void ShowArrowPointer();
