@@ -31,8 +31,9 @@ void PlayStartupSound();
 // style, alarm first?). Only the alarm when the text cannot be loaded.
 ULONG ShowTableMessage(HWND owner, ULONG messageId, ULONG style, bool alarm);
 
-// Tells the user that a file operation failed: a message box owned by the
-// main frame naming what was being done, the file and the reason.
+// Tells the user that a file operation failed, with the alarm and a message
+// box: "<what> <fileName>: <reason>.", where `what` reads before the file
+// name, e.g. "The golfer could not be added to".
 void ShowFileError(HWND owner, const char *what, const char *fileName, APIRET rc);
 
 // The system wait and arrow pointers.

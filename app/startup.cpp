@@ -1,0 +1,122 @@
+// Start-up in a fixed order (state, wait pointer, queue, sound, class,
+// frame, help, title, size and place, cover page, centring), the message
+// loop, and teardown: frame, then queue, then help, then the anchor block.
+#include "app/startup.h"
+
+#include <cstring>
+
+#include "app/appstate.h"
+#include "app/dialogs.h"
+#include "app/mainwindow.h"
+#include "platform/dos.h"
+
+namespace {
+
+constexpr ULONG MAIN_RESOURCES = 98;   // menu and frame id
+constexpr ULONG HELP_TABLE = 1000;
+constexpr ULONG STRING_HELP_LIBRARY = 104;
+constexpr ULONG STRING_HELP_TITLE = 105;
+constexpr ULONG MSG_STRING_FAILED = 9513;
+constexpr ULONG MSG_HELP_FAILED = 9514;
+
+// The help manager keeps a pointer to this: the message carrying it is
+// posted, so it must outlive start-up.
+RECTL coverPage;
+
+// The help instance reads these buffers after CreateHelp returns.
+char helpWindowTitle[20];
+char helpLibraryName[20];
+
+} // namespace
+
+void CreateHelp()
+{
+    appState.helpAvailable = 0;
+    HELPINIT init{};
+    init.cb = 44;
+    init.ulReturnCode = 0;
+    init.pszTutorialName = nullptr;
+    init.phtHelpTable = HELPTABLE_FROM_ID(HELP_TABLE);
+    init.hmodHelpTableModule = NULLHANDLE;
+    init.hmodAccelActionBarModule = NULLHANDLE;
+    init.idAccelTable = 0;
+    init.idActionBar = 0;
+    init.pszHelpWindowTitle = helpWindowTitle;
+    init.fShowPanelId = CMIC_HIDE_PANEL_ID;
+    init.pszHelpLibraryName = helpLibraryName;
+
+    if (WinLoadString(appState.anchorBlock, NULLHANDLE, STRING_HELP_TITLE, sizeof helpWindowTitle,
+                      helpWindowTitle) == 0) {
+        ShowTableMessage(appState.clientWindow, MSG_STRING_FAILED, MB_OK | MB_ERROR, false);
+        return;
+    }
+    if (WinLoadString(appState.anchorBlock, NULLHANDLE, STRING_HELP_LIBRARY, sizeof helpLibraryName,
+                      helpLibraryName) == 0) {
+        ShowTableMessage(appState.clientWindow, MSG_STRING_FAILED, MB_OK | MB_ERROR, false);
+        return;
+    }
+    appState.helpInstance = WinCreateHelpInstance(appState.anchorBlock, &init);
+    if (appState.helpInstance == NULLHANDLE || init.ulReturnCode != 0) {
+        ShowTableMessage(appState.frameWindow, MSG_HELP_FAILED, MB_OK | MB_ERROR, true);
+        return;
+    }
+    if (!WinAssociateHelpInstance(appState.helpInstance, appState.frameWindow)) {
+        ShowTableMessage(appState.frameWindow, MSG_HELP_FAILED, MB_OK | MB_ERROR, true);
+        return;
+    }
+    appState.helpAvailable = 1;
+}
+
+void DestroyHelp()
+{
+    if (appState.helpInstance != NULLHANDLE)
+        WinDestroyHelpInstance(appState.helpInstance);
+}
+
+int RunTallivar()
+{
+    SetChosenGolfer(GOLFER_NOT_CHOSEN);
+    SetChosenCourse(COURSE_NOT_CHOSEN);
+    RebuildStatusText();
+    ShowWaitPointer();
+
+    appState.anchorBlock = WinInitialize(0);
+    appState.messageQueue = WinCreateMsgQueue(appState.anchorBlock, 50);
+
+    FILESTATUS3 info{};
+    if (DosQueryPathInfo("golf.wav", FIL_STANDARD, &info, sizeof info) == NO_ERROR)
+        PlayStartupSound();
+    ShowWaitPointer();
+
+    if (!WinRegisterClass(appState.anchorBlock, MAIN_CLASS, MainWindowProc, CS_SIZEREDRAW, 0))
+        return 0;
+    ULONG frameFlags = FCF_TITLEBAR | FCF_SYSMENU | FCF_MENU | FCF_MINBUTTON | FCF_DLGBORDER | FCF_TASKLIST;
+    appState.frameWindow = WinCreateStdWindow(HWND_DESKTOP, 0, &frameFlags, MAIN_CLASS, "Tallivar", 0,
+                                              NULLHANDLE, MAIN_RESOURCES, &appState.clientWindow);
+    if (appState.frameWindow == NULLHANDLE)
+        return 0;
+
+    CreateHelp();
+    WinSetWindowText(appState.frameWindow, "Tallivar v5.0");
+
+    SWP taskPos{};
+    WinQueryTaskSizePos(appState.anchorBlock, 0, &taskPos);
+    WinSetWindowPos(appState.frameWindow, HWND_TOP, taskPos.x, taskPos.y, 630, 470, SWP_SIZE | SWP_MOVE);
+
+    coverPage = RECTL{0, 0, WinQuerySysValue(HWND_DESKTOP, SV_CXSCREEN),
+                      WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN)};
+    WinPostMsg(appState.helpInstance, HM_SET_COVERPAGE_SIZE, MPFROMP(&coverPage), nullptr);
+
+    CentreOnScreen(appState.frameWindow);
+    ShowArrowPointer();
+
+    QMSG message{};
+    while (WinGetMsg(appState.anchorBlock, &message, NULLHANDLE, 0, 0))
+        WinDispatchMsg(appState.anchorBlock, &message);
+
+    WinDestroyWindow(appState.frameWindow);
+    WinDestroyMsgQueue(appState.messageQueue);
+    DestroyHelp();
+    WinTerminate(appState.anchorBlock);
+    return 1;
+}

@@ -1,0 +1,14 @@
+// Start-up, the message loop and teardown.
+#pragma once
+
+#include "platform/pm.h"
+
+// Runs the program: start-up, the message loop until WM_QUIT, teardown.
+// Returns the exit status: 1 after a normal end, 0 when the window class
+// or the main frame cannot be made.
+int RunTallivar();
+
+// Create and destroy the help instance, reporting failures with messages
+// 9513 and 9514; helpAvailable is 1 only when all went well.
+void CreateHelp();
+void DestroyHelp();
