@@ -1,0 +1,258 @@
+// The statistics of the chosen golfer.
+//
+// One pass over ROUNDS.DAT, record by record (nothing of the log is kept, so
+// memory does not grow with it). A round counts when it is the chosen
+// golfer's and its course is in COURSE.DAT; the first course record of that
+// name gives the pars and the rating. COURSE.DAT is read once per run into a
+// table, on the first round of the golfer, which finds the same record a
+// scan of the file from its start would.
+//
+// A hole scored 0 (or left empty) has no score: its par leaves the round's
+// par total. A round without a score on hole 1 or hole 10 is a nine-hole
+// round, counted doubled in every round figure and once in the hole
+// figures. The integer tallies are 64-bit and the sums of strokes doubles,
+// so long logs neither wrap nor lose strokes; every figure is the quotient
+// of two tallies, kept as a float and shown with one decimal.
+#include "stats/statistics.h"
+
+#include <charconv>
+#include <cstdint>
+#include <cstring>
+#include <optional>
+
+#include "app/appstate.h"
+#include "platform/pm.h"
+#include "registers/records.h"
+#include "rounds/roundrecord.h"
+
+StatisticsResult statisticsResult;
+LastFiveRing lastFiveRing;
+
+namespace {
+
+// QRA rounds are eighteen-hole rounds on courses rated at least this.
+constexpr int QRA_MINIMUM_RATING = 68;
+// The QRA handicap is the second-lowest QRA score less this.
+constexpr int QRA_BASE_SCORE = 70;
+// It needs at least this many QRA rounds; below, it stays 0.
+constexpr std::int64_t QRA_MINIMUM_ROUNDS = 3;
+// The lowest scores start above any score a round can have been entered with.
+constexpr int NO_SCORE_YET = 999;
+
+struct Tally {
+    std::int64_t roundsCounted = 0;
+    std::int64_t overParSum = 0; // rounds above their par total only
+    std::int64_t qraRounds = 0;
+    int lowest = NO_SCORE_YET;
+    int secondLowest = NO_SCORE_YET;
+    double scoreSum = 0.0;
+    std::int64_t eighteenHoleRounds = 0;
+    double courseRounds = 0.0;
+    double courseOverParSum = 0.0; // under-par rounds lower it
+    double courseScoreSum = 0.0;
+    std::int64_t scoredHoles = 0;
+    double holeScoreSum = 0.0;
+    std::int64_t parHoles[3] = {}; // par 3, 4, 5
+    double parSum[3] = {};
+    std::int64_t birdies = 0;
+    std::int64_t pars = 0;
+    std::int64_t bogeys = 0;
+};
+
+// The text of a figure as "%<width>.1f" in the C locale would give it: the
+// program's own locale must not turn the point into a comma.
+void FormatFigure(char *text, std::size_t size, double quotient, int width)
+{
+    char digits[400]; // room for any double in fixed notation
+    auto [end, ec] = std::to_chars(digits, digits + sizeof digits, quotient, std::chars_format::fixed, 1);
+    std::size_t length = ec == std::errc() ? static_cast<std::size_t>(end - digits) : 0;
+    std::size_t pad = length < static_cast<std::size_t>(width) ? width - length : 0;
+    std::size_t out = 0;
+    for (; out < pad && out + 1 < size; ++out)
+        text[out] = ' ';
+    for (std::size_t i = 0; i < length && out + 1 < size; ++i)
+        text[out++] = digits[i];
+    text[out] = '\0';
+}
+
+void ClearFigure(StatisticValue &figure)
+{
+    figure.value = 0.0f;
+    std::memset(figure.text, 0, sizeof figure.text);
+}
+
+// The figures this file fills, cleared (the four last-five figures are
+// left to stats/lastfive.cpp).
+void ResetResult()
+{
+    StatisticsResult &r = statisticsResult;
+    for (StatisticValue *figure :
+         {&r.averageScore, &r.courseAverageScore, &r.allRoundsHandicap, &r.courseHandicap, &r.birdiePercentage,
+          &r.parPercentage, &r.bogeyPercentage, &r.averageStrokesPerHole, &r.averageStrokesPar3,
+          &r.averageStrokesPar4, &r.averageStrokesPar5})
+        ClearFigure(*figure);
+    r.qraHandicap = 0;
+    r.roundsPlayed = 0;
+    r.eighteenHoleRounds = 0;
+    r.notEnoughRounds = false;
+}
+
+void SetFigure(StatisticValue &figure, double quotient, int width)
+{
+    SetStatisticValue(figure, quotient, width);
+}
+
+SHORT NextPosition(SHORT position)
+{
+    return static_cast<SHORT>(position == 4 ? 0 : position + 1);
+}
+
+// Adds one counted round (the golfer's, its course found) to the tally
+// and the ring.
+void CountRound(Tally &t, const RoundRecord &round, const CourseRecord &course)
+{
+    const int rating = CourseRating(course);
+    int parTotal = 0;
+    for (int hole = 1; hole <= 18; ++hole)
+        parTotal += CoursePar(course, hole);
+    ++t.roundsCounted;
+
+    int roundScore = 0;
+    bool nineHoles = false;
+    for (int hole = 1; hole <= 18; ++hole) {
+        const int s = HoleValue(round, hole);
+        const int p = CoursePar(course, hole);
+        if (s == 0) {
+            parTotal -= p;
+            if (hole == 1 || hole == 10)
+                nineHoles = true;
+            continue;
+        }
+        if (p >= 3 && p <= 5) {
+            ++t.parHoles[p - 3];
+            t.parSum[p - 3] += s;
+        }
+        ++t.scoredHoles;
+        t.holeScoreSum += s;
+        roundScore += s;
+        if (s == p)
+            ++t.pars;
+        if (s == p + 1)
+            ++t.bogeys;
+        if (s == p - 1)
+            ++t.birdies;
+    }
+
+    if (nineHoles) {
+        roundScore *= 2;
+        parTotal *= 2;
+    } else {
+        ++t.eighteenHoleRounds;
+    }
+    if (roundScore > parTotal)
+        t.overParSum += roundScore - parTotal;
+    if (!nineHoles && rating >= QRA_MINIMUM_RATING) {
+        ++t.qraRounds;
+        // An equal score becomes the second lowest: two 80s give 80 and 80.
+        if (roundScore < t.lowest) {
+            t.secondLowest = t.lowest;
+            t.lowest = roundScore;
+        } else if (roundScore < t.secondLowest) {
+            t.secondLowest = roundScore;
+        }
+    }
+    t.scoreSum += roundScore;
+
+    LastFiveRing &ring = lastFiveRing;
+    ring.allStrokes[ring.allPosition] = static_cast<float>(roundScore);
+    ring.allStrokesForAverage[ring.allPosition] = static_cast<float>(roundScore);
+    ring.allPar[ring.allPosition] = static_cast<float>(parTotal);
+
+    if (RoundCourseIs(round, appState.chosenCourse)) {
+        t.courseRounds += 1.0;
+        t.courseOverParSum += roundScore - parTotal;
+        t.courseScoreSum += roundScore;
+        ring.courseStrokesForAverage[ring.coursePosition] = static_cast<float>(roundScore);
+        ring.courseStrokes[ring.coursePosition] = static_cast<float>(roundScore);
+        ring.coursePar[ring.coursePosition] = static_cast<float>(parTotal);
+        ring.coursePosition = NextPosition(ring.coursePosition);
+    }
+    ring.allPosition = NextPosition(ring.allPosition);
+}
+
+// Fills the figures from the tally; every zero divisor counts as 1.
+void Finish(const Tally &t)
+{
+    StatisticsResult &r = statisticsResult;
+    const double holes = t.scoredHoles != 0 ? static_cast<double>(t.scoredHoles) : 1.0;
+    SetFigure(r.parPercentage, static_cast<double>(t.pars) * 100.0 / holes, 3);
+    SetFigure(r.bogeyPercentage, static_cast<double>(t.bogeys) * 100.0 / holes, 3);
+    SetFigure(r.birdiePercentage, static_cast<double>(t.birdies) * 100.0 / holes, 3);
+
+    double rounds = static_cast<double>(t.roundsCounted);
+    if (t.roundsCounted == 0) {
+        r.notEnoughRounds = true;
+        rounds = 1.0;
+    }
+    if (t.qraRounds >= QRA_MINIMUM_ROUNDS)
+        r.qraHandicap = t.secondLowest - QRA_BASE_SCORE;
+    SetFigure(r.allRoundsHandicap, static_cast<double>(t.overParSum) / rounds, 3);
+    SetFigure(r.averageScore, t.scoreSum / rounds, 3);
+
+    const double courseRounds = t.courseRounds != 0.0 ? t.courseRounds : 1.0;
+    SetFigure(r.courseHandicap, t.courseOverParSum / courseRounds, 3);
+    SetFigure(r.courseAverageScore, t.courseScoreSum / courseRounds, 3);
+
+    SetFigure(r.averageStrokesPerHole, t.holeScoreSum / holes, 2);
+    StatisticValue *byPar[3] = {&r.averageStrokesPar3, &r.averageStrokesPar4, &r.averageStrokesPar5};
+    for (int i = 0; i < 3; ++i) {
+        const double n = t.parHoles[i] != 0 ? static_cast<double>(t.parHoles[i]) : 1.0;
+        SetFigure(*byPar[i], t.parSum[i] / n, 2);
+    }
+
+    // Kept 32-bit; a log holding more counted rounds than that is not a golf log.
+    r.roundsPlayed = static_cast<LONG>(t.roundsCounted);
+    r.eighteenHoleRounds = static_cast<LONG>(t.eighteenHoleRounds);
+}
+
+} // namespace
+
+void SetStatisticValue(StatisticValue &figure, double quotient, int width)
+{
+    figure.value = static_cast<float>(quotient);
+    FormatFigure(figure.text, sizeof figure.text, quotient, width);
+}
+
+void ComputeStatistics()
+{
+    lastFiveRing = LastFiveRing{};
+    ResetResult();
+    Tally tally;
+
+    WinSetPointer(HWND_DESKTOP, WinQuerySysPointer(HWND_DESKTOP, SPTR_WAIT, FALSE));
+
+    std::optional<CourseTable> courses; // read on the golfer's first round
+    ReadRounds([&](const RoundRecord &round) {
+        if (!RoundGolferIs(round, appState.chosenGolfer))
+            return;
+        if (!courses)
+            courses.emplace(CourseTable::Match::First);
+        // The course field may fill its 30 bytes without a terminator in a
+        // damaged file: look it up by its text within the field.
+        char courseName[sizeof round.course + 1];
+        const void *end = std::memchr(round.course, '\0', sizeof round.course);
+        const std::size_t length =
+            end != nullptr ? static_cast<std::size_t>(static_cast<const char *>(end) - round.course)
+                           : sizeof round.course;
+        std::memcpy(courseName, round.course, length);
+        courseName[length] = '\0';
+        const CourseRecord *course = courses->Find(courseName);
+        if (course == nullptr)
+            return;
+        CountRound(tally, round, *course);
+    });
+
+    WinSetPointer(HWND_DESKTOP, WinQuerySysPointer(HWND_DESKTOP, SPTR_ARROW, FALSE));
+
+    Finish(tally);
+}

@@ -1,0 +1,87 @@
+// The statistics dialog. It only shows statisticsResult as the Handicap
+// command left it; nothing is recomputed while it is open, and whatever
+// command reaches it (OK, Enter, Escape) ends it.
+#include "stats/statisticsdialog.h"
+
+#include <cstdio>
+
+#include "app/dialogs.h"
+#include "stats/statistics.h"
+
+namespace {
+
+// Field ids of template 8350.
+constexpr ULONG ID_ALL_ROUNDS_HANDICAP = 8360;
+constexpr ULONG ID_LAST_FIVE_HANDICAP = 8361;
+constexpr ULONG ID_COURSE_HANDICAP = 8362;
+constexpr ULONG ID_AVERAGE_SCORE = 8664;
+constexpr ULONG ID_COURSE_AVERAGE_SCORE = 8665;
+constexpr ULONG ID_LAST_FIVE_AVERAGE_SCORE = 8666;
+constexpr ULONG ID_COURSE_LAST_FIVE_AVERAGE_SCORE = 8667;
+constexpr ULONG ID_COURSE_LAST_FIVE_HANDICAP = 8668;
+constexpr ULONG ID_PAR_PERCENTAGE = 8650;
+constexpr ULONG ID_BOGEY_PERCENTAGE = 8651;
+constexpr ULONG ID_BIRDIE_PERCENTAGE = 8652;
+constexpr ULONG ID_ROUNDS_PLAYED = 8358;
+constexpr ULONG ID_EIGHTEEN_HOLE_ROUNDS = 8357;
+constexpr ULONG ID_AVERAGE_STROKES_PER_HOLE = 8669;
+constexpr ULONG ID_AVERAGE_STROKES_PAR3 = 8670;
+constexpr ULONG ID_AVERAGE_STROKES_PAR4 = 8671;
+constexpr ULONG ID_AVERAGE_STROKES_PAR5 = 8672;
+constexpr ULONG ID_QRA_HANDICAP = 8673;
+
+// A count as a signed decimal. A 16-bit value goes through
+// WinSetDlgItemShort; a wider count is written out whole rather than cut.
+void SetCount(HWND dialog, ULONG id, LONG count)
+{
+    if (count >= -32768 && count <= 32767) {
+        WinSetDlgItemShort(dialog, id, static_cast<USHORT>(static_cast<SHORT>(count)), TRUE);
+        return;
+    }
+    char text[16];
+    std::snprintf(text, sizeof text, "%ld", static_cast<long>(count));
+    WinSetDlgItemText(dialog, id, text);
+}
+
+void ShowFigures(HWND dialog)
+{
+    const StatisticsResult &r = statisticsResult;
+    WinSetDlgItemText(dialog, ID_ALL_ROUNDS_HANDICAP, r.allRoundsHandicap.text);
+    WinSetDlgItemText(dialog, ID_LAST_FIVE_HANDICAP, r.lastFiveHandicap.text);
+    WinSetDlgItemText(dialog, ID_COURSE_HANDICAP, r.courseHandicap.text);
+    WinSetDlgItemText(dialog, ID_AVERAGE_SCORE, r.averageScore.text);
+    WinSetDlgItemText(dialog, ID_COURSE_AVERAGE_SCORE, r.courseAverageScore.text);
+    WinSetDlgItemText(dialog, ID_LAST_FIVE_AVERAGE_SCORE, r.lastFiveAverageScore.text);
+    WinSetDlgItemText(dialog, ID_COURSE_LAST_FIVE_AVERAGE_SCORE, r.courseLastFiveAverageScore.text);
+    WinSetDlgItemText(dialog, ID_COURSE_LAST_FIVE_HANDICAP, r.courseLastFiveHandicap.text);
+    WinSetDlgItemText(dialog, ID_PAR_PERCENTAGE, r.parPercentage.text);
+    WinSetDlgItemText(dialog, ID_BOGEY_PERCENTAGE, r.bogeyPercentage.text);
+    WinSetDlgItemText(dialog, ID_BIRDIE_PERCENTAGE, r.birdiePercentage.text);
+    SetCount(dialog, ID_ROUNDS_PLAYED, r.roundsPlayed);
+    SetCount(dialog, ID_EIGHTEEN_HOLE_ROUNDS, r.eighteenHoleRounds);
+    WinSetDlgItemText(dialog, ID_AVERAGE_STROKES_PER_HOLE, r.averageStrokesPerHole.text);
+    WinSetDlgItemText(dialog, ID_AVERAGE_STROKES_PAR3, r.averageStrokesPar3.text);
+    WinSetDlgItemText(dialog, ID_AVERAGE_STROKES_PAR4, r.averageStrokesPar4.text);
+    WinSetDlgItemText(dialog, ID_AVERAGE_STROKES_PAR5, r.averageStrokesPar5.text);
+    SetCount(dialog, ID_QRA_HANDICAP, r.qraHandicap);
+}
+
+} // namespace
+
+MRESULT StatisticsDialog(HWND dialog, ULONG msg, MPARAM mp1, MPARAM mp2)
+{
+    switch (msg) {
+    case WM_INITDLG:
+        // Unlike the data dialogs it is not recorded as the current
+        // dialog: there is nothing in it to close before another command.
+        CentreOnScreen(dialog);
+        TrimSystemMenu(dialog);
+        ShowFigures(dialog);
+        return MRFROMLONG(0);
+    case WM_COMMAND:
+        WinDismissDlg(dialog, 1);
+        return MRFROMLONG(0);
+    default:
+        return WinDefDlgProc(dialog, msg, mp1, mp2);
+    }
+}
