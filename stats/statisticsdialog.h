@@ -1,12 +1,8 @@
-// The statistics dialog (template 8350): the eighteen figures of the last
-// Handicap command in read-only fields, and an OK button.
+// The statistics dialog (template DLG_STATISTICS, 8350): the eighteen
+// figures of the last Handicap command in read-only fields, and an OK button.
 #pragma once
 
 #include "platform/pm.h"
-
-// The dialog template the main window passes to WinDlgBox with
-// StatisticsDialog.
-inline constexpr ULONG STATISTICS_DIALOG_ID = 8350;
 
 // The dialog procedure: on WM_INITDLG centres itself, trims its system menu
 // and shows statisticsResult; any WM_COMMAND ends it with result 1.
