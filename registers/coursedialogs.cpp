@@ -1,0 +1,201 @@
+// The course register's dialogs.
+//
+// A course record holds the texts as typed, each read straight into its
+// field with the field's width as the buffer size, so a field keeps at most
+// its width less one character: a rating typed "70.5" is stored "70". The
+// entry fields tab on by themselves when full, so a user types the rating,
+// slope, length and the 18 pars in one go. The name is the key that ties a
+// course to rounds; its blanks are kept. Deleting a course removes every
+// record of the name and then every round on it, under the wait pointer.
+#include "registers/coursedialogs.h"
+
+#include <cstring>
+
+#include "app/appstate.h"
+#include "app/dialogs.h"
+#include "registers/namelist.h"
+#include "registers/records.h"
+#include "registers/rewrite.h"
+#include "rounds/roundrecord.h"
+
+namespace
+{
+
+constexpr int HOLES = 18;
+
+// Text limits of the entry fields. The rating takes four characters (room
+// for "70.5") although only two are stored.
+constexpr LONG RATING_LIMIT = 4;
+constexpr LONG SLOPE_LIMIT = 3;
+constexpr LONG LENGTH_LIMIT = 4;
+constexpr LONG PAR_LIMIT = 1;
+
+// The text of the list item selected last in the dialog that is open; one
+// list dialog runs at a time. Empty when a dialog opens.
+char selectedName[SELECTED_NAME_SIZE];
+
+void SetTextLimit(HWND dialog, ULONG id, LONG limit)
+{
+    WinSendDlgItemMsg(dialog, id, EM_SETTEXTLIMIT, MPFROMSHORT(static_cast<USHORT>(limit)), nullptr);
+}
+
+void ReadField(HWND dialog, ULONG id, char *field, LONG width)
+{
+    WinQueryWindowText(WinWindowFromID(dialog, id), width, field);
+}
+
+// Reads the fields and, if the course has a name, appends it and makes it
+// the chosen course. Returns false when the append failed (and has been
+// reported).
+bool AddCourse(HWND dialog)
+{
+    CourseRecord record{};
+    ReadField(dialog, ID_COURSE_NAME, record.name, sizeof record.name);
+    ReadField(dialog, ID_COURSE_RATING, record.rating, sizeof record.rating);
+    ReadField(dialog, ID_COURSE_SLOPE, record.slope, sizeof record.slope);
+    ReadField(dialog, ID_COURSE_LENGTH, record.length, sizeof record.length);
+    for (int hole = 0; hole < HOLES; ++hole)
+        ReadField(dialog, ID_COURSE_PAR_FIRST + hole, record.par[hole], sizeof record.par[hole]);
+    if (record.name[0] == '\0')
+        return true;
+
+    APIRET rc = AppendRecord(COURSE_FILE, &record, sizeof record);
+    if (rc != NO_ERROR) {
+        ShowFileError(dialog, "The course could not be added to", COURSE_FILE, rc);
+        return false;
+    }
+    // Chosen only once it is in the register.
+    SetChosenCourse(record.name);
+    return true;
+}
+
+// Copies a field up to its terminator, never beyond its width, into a
+// zeroed field of the same width.
+void CopyField(const char *from, char *to, std::size_t width)
+{
+    std::memcpy(to, from, strnlen(from, width));
+}
+
+// The normal form of a kept course record.
+void CopyCourse(const void *in, void *out)
+{
+    const CourseRecord &from = *static_cast<const CourseRecord *>(in);
+    CourseRecord &to = *static_cast<CourseRecord *>(out);
+    CopyField(from.name, to.name, sizeof to.name);
+    CopyField(from.rating, to.rating, sizeof to.rating);
+    CopyField(from.slope, to.slope, sizeof to.slope);
+    CopyField(from.length, to.length, sizeof to.length);
+    for (int hole = 0; hole < HOLES; ++hole)
+        CopyField(from.par[hole], to.par[hole], sizeof to.par[hole]);
+}
+
+void DeleteSelectedCourse(HWND dialog)
+{
+    ShowWaitPointer();
+    const char *name = selectedName;
+    RewriteResult courses = RewriteWithBackup(
+        "COURSE", sizeof(CourseRecord),
+        [name](const void *record) {
+            return FieldText(static_cast<const CourseRecord *>(record)->name, sizeof(CourseRecord::name)) !=
+                   name;
+        },
+        CopyCourse);
+    SetChosenCourse(COURSE_NOT_CHOSEN);
+    RewriteResult rounds{};
+    bool roundsRun = false;
+    if (courses.rc == NO_ERROR || std::strcmp(courses.step, "sync") == 0) {
+        roundsRun = true;
+        rounds = RewriteWithBackup(
+            "ROUNDS", sizeof(RoundRecord),
+            [name](const void *record) {
+                const RoundRecord &round = *static_cast<const RoundRecord *>(record);
+                return round.course[0] != '\0' && !RoundCourseIs(round, name);
+            },
+            [](const void *in, void *out) { CopyWhole(in, out, sizeof(RoundRecord)); });
+    }
+    ShowArrowPointer();
+
+    if (!ReportRewrite(dialog, courses, "The course could not be deleted from", COURSE_FILE) || !roundsRun)
+        return;
+    ReportRewrite(dialog, rounds, "The course was deleted, but its rounds could not be removed from",
+                  ROUNDS_FILE);
+}
+
+} // namespace
+
+MRESULT CourseAdditionDialog(HWND dialog, ULONG msg, MPARAM mp1, MPARAM mp2)
+{
+    switch (msg) {
+    case WM_INITDLG:
+        CentreOnScreen(dialog);
+        appState.currentDialog = dialog;
+        TrimSystemMenu(dialog);
+        for (int hole = 0; hole < HOLES; ++hole)
+            SetTextLimit(dialog, ID_COURSE_PAR_FIRST + hole, PAR_LIMIT);
+        SetTextLimit(dialog, ID_COURSE_RATING, RATING_LIMIT);
+        SetTextLimit(dialog, ID_COURSE_SLOPE, SLOPE_LIMIT);
+        SetTextLimit(dialog, ID_COURSE_LENGTH, LENGTH_LIMIT);
+        return MRFROMLONG(FALSE);
+    case WM_CONTROL:
+        return MRFROMLONG(0);
+    case WM_COMMAND:
+        // A failed append keeps the dialog open with what was typed.
+        if (SHORT1FROMMP(mp1) == DID_OK && !AddCourse(dialog))
+            return MRFROMLONG(0);
+        return WinDefDlgProc(dialog, msg, mp1, mp2);
+    default:
+        return WinDefDlgProc(dialog, msg, mp1, mp2);
+    }
+}
+
+MRESULT CourseChooseDialog(HWND dialog, ULONG msg, MPARAM mp1, MPARAM mp2)
+{
+    switch (msg) {
+    case WM_INITDLG:
+        selectedName[0] = '\0';
+        CentreOnScreen(dialog);
+        return MRFROMLONG(FALSE);
+    case WM_ACTIVATE:
+        ActivateNameList(dialog, ID_COURSE_CHOOSE_LIST, COURSE_FILE, sizeof(CourseRecord),
+                         sizeof(CourseRecord::name));
+        return WinDefDlgProc(dialog, msg, mp1, mp2);
+    case WM_CONTROL:
+        if (SHORT2FROMMP(mp1) == LN_ENTER) {
+            QuerySelectedName(dialog, ID_COURSE_CHOOSE_LIST, selectedName);
+            SetChosenCourse(selectedName);
+            if (appState.chosenCourse[0] == '\0')
+                SetChosenCourse(COURSE_NOT_CHOSEN);
+            WinDismissDlg(dialog, 1);
+            return MRFROMLONG(0);
+        }
+        return WinDefDlgProc(dialog, msg, mp1, mp2);
+    default:
+        return WinDefDlgProc(dialog, msg, mp1, mp2);
+    }
+}
+
+MRESULT CourseDeleteDialog(HWND dialog, ULONG msg, MPARAM mp1, MPARAM mp2)
+{
+    switch (msg) {
+    case WM_INITDLG:
+        selectedName[0] = '\0';
+        CentreOnScreen(dialog);
+        return MRFROMLONG(FALSE);
+    case WM_ACTIVATE:
+        ActivateNameList(dialog, ID_COURSE_DELETE_LIST, COURSE_FILE, sizeof(CourseRecord),
+                         sizeof(CourseRecord::name));
+        return WinDefDlgProc(dialog, msg, mp1, mp2);
+    case WM_CONTROL:
+        // Whatever the list says, it has the selected name; Enter does not
+        // end this dialog.
+        if (SHORT1FROMMP(mp1) == ID_COURSE_DELETE_LIST)
+            QuerySelectedName(dialog, ID_COURSE_DELETE_LIST, selectedName);
+        return MRFROMLONG(0);
+    case WM_COMMAND:
+        if (SHORT1FROMMP(mp1) == DID_OK && selectedName[0] != '\0')
+            DeleteSelectedCourse(dialog);
+        return WinDefDlgProc(dialog, msg, mp1, mp2);
+    default:
+        return WinDefDlgProc(dialog, msg, mp1, mp2);
+    }
+}

@@ -1,0 +1,167 @@
+// The golfer register's dialogs.
+//
+// A golfer is nothing but a name, and the name is the key that ties the
+// golfer to rounds: "first last" with every blank removed from each part,
+// so the blank between them is the only one, cut to the record's 35 bytes
+// (a name of 35 characters has no terminator in the file). Deleting a
+// golfer removes every record of the name, duplicates included, and then
+// every round of the golfer; it runs under the wait pointer.
+#include "registers/golferdialogs.h"
+
+#include <cstring>
+
+#include "app/appstate.h"
+#include "app/dialogs.h"
+#include "registers/namelist.h"
+#include "registers/records.h"
+#include "registers/rewrite.h"
+#include "rounds/roundrecord.h"
+
+namespace
+{
+
+// An entry field keeps what was typed; a name part is read into 20 bytes,
+// so at most its first 19 characters count.
+constexpr LONG NAME_PART_SIZE = 20;
+
+// The text of the list item selected last in the dialog that is open; one
+// list dialog runs at a time. Empty when a dialog opens.
+char selectedName[SELECTED_NAME_SIZE];
+
+// Reads the two names and, if both are given, appends the golfer. Returns
+// false when the append failed (and has been reported).
+bool AddGolfer(HWND dialog)
+{
+    GolferRecord record{};
+    char first[NAME_PART_SIZE] = {};
+    char last[NAME_PART_SIZE] = {};
+    WinQueryWindowText(WinWindowFromID(dialog, ID_GOLFER_FIRST_NAME), sizeof first, first);
+    WinQueryWindowText(WinWindowFromID(dialog, ID_GOLFER_LAST_NAME), sizeof last, last);
+    RemoveBlanks(first);
+    RemoveBlanks(last);
+    if (first[0] == '\0' || last[0] == '\0')
+        return true;
+
+    char composed[2 * NAME_PART_SIZE] = {}; // 19 + 1 + 19 characters and the NUL
+    std::strcpy(composed, first);
+    std::strcat(composed, " ");
+    std::strcat(composed, last);
+    // The first 35 bytes; a 35-character name has no terminator.
+    std::memcpy(record.name, composed, strnlen(composed, sizeof record.name));
+
+    APIRET rc = AppendRecord(GOLFER_FILE, &record, sizeof record);
+    if (rc != NO_ERROR) {
+        ShowFileError(dialog, "The golfer could not be added to", GOLFER_FILE, rc);
+        return false;
+    }
+    return true;
+}
+
+void DeleteSelectedGolfer(HWND dialog)
+{
+    ShowWaitPointer();
+    SetChosenGolfer(GOLFER_NOT_CHOSEN);
+    const char *name = selectedName;
+    RewriteResult golfers = RewriteWithBackup(
+        "GOLFER", sizeof(GolferRecord),
+        [name](const void *record) {
+            return FieldText(static_cast<const GolferRecord *>(record)->name, sizeof(GolferRecord::name)) !=
+                   name;
+        },
+        [](const void *in, void *out) {
+            // Normal form: the name up to its terminator, zeros after.
+            const char *from = static_cast<const GolferRecord *>(in)->name;
+            char *to = static_cast<GolferRecord *>(out)->name;
+            std::memcpy(to, from, strnlen(from, sizeof(GolferRecord::name)));
+        });
+    RewriteResult rounds{};
+    bool roundsRun = false;
+    if (golfers.rc == NO_ERROR || std::strcmp(golfers.step, "sync") == 0) {
+        roundsRun = true;
+        rounds = RewriteWithBackup(
+            "ROUNDS", sizeof(RoundRecord),
+            [name](const void *record) {
+                const RoundRecord &round = *static_cast<const RoundRecord *>(record);
+                return round.golfer[0] != '\0' && !RoundGolferIs(round, name);
+            },
+            [](const void *in, void *out) { CopyWhole(in, out, sizeof(RoundRecord)); });
+    }
+    ShowArrowPointer();
+
+    if (!ReportRewrite(dialog, golfers, "The golfer could not be deleted from", GOLFER_FILE) || !roundsRun)
+        return;
+    ReportRewrite(dialog, rounds, "The golfer was deleted, but their rounds could not be removed from",
+                  ROUNDS_FILE);
+}
+
+} // namespace
+
+MRESULT GolferAdditionDialog(HWND dialog, ULONG msg, MPARAM mp1, MPARAM mp2)
+{
+    switch (msg) {
+    case WM_INITDLG:
+        CentreOnScreen(dialog);
+        appState.currentDialog = dialog;
+        TrimSystemMenu(dialog);
+        return MRFROMLONG(FALSE);
+    case WM_COMMAND:
+        // A failed append keeps the dialog open with what was typed.
+        if (SHORT1FROMMP(mp1) == DID_OK && !AddGolfer(dialog))
+            return MRFROMLONG(0);
+        return WinDefDlgProc(dialog, msg, mp1, mp2);
+    default:
+        return WinDefDlgProc(dialog, msg, mp1, mp2);
+    }
+}
+
+MRESULT GolferChooseDialog(HWND dialog, ULONG msg, MPARAM mp1, MPARAM mp2)
+{
+    switch (msg) {
+    case WM_INITDLG:
+        selectedName[0] = '\0';
+        CentreOnScreen(dialog);
+        return MRFROMLONG(FALSE);
+    case WM_ACTIVATE:
+        ActivateNameList(dialog, ID_GOLFER_CHOOSE_LIST, GOLFER_FILE, sizeof(GolferRecord),
+                         sizeof(GolferRecord::name));
+        return WinDefDlgProc(dialog, msg, mp1, mp2);
+    case WM_CONTROL:
+        if (SHORT2FROMMP(mp1) == LN_ENTER) {
+            QuerySelectedName(dialog, ID_GOLFER_CHOOSE_LIST, selectedName);
+            SetChosenGolfer(selectedName);
+            if (appState.chosenGolfer[0] == '\0')
+                SetChosenGolfer(GOLFER_NOT_CHOSEN);
+            WinDismissDlg(dialog, 1);
+            return MRFROMLONG(0);
+        }
+        return WinDefDlgProc(dialog, msg, mp1, mp2);
+    default:
+        return WinDefDlgProc(dialog, msg, mp1, mp2);
+    }
+}
+
+MRESULT GolferDeleteDialog(HWND dialog, ULONG msg, MPARAM mp1, MPARAM mp2)
+{
+    switch (msg) {
+    case WM_INITDLG:
+        selectedName[0] = '\0';
+        CentreOnScreen(dialog);
+        return MRFROMLONG(FALSE);
+    case WM_ACTIVATE:
+        ActivateNameList(dialog, ID_GOLFER_DELETE_LIST, GOLFER_FILE, sizeof(GolferRecord),
+                         sizeof(GolferRecord::name));
+        return WinDefDlgProc(dialog, msg, mp1, mp2);
+    case WM_CONTROL:
+        // Whatever the list says (selection, focus, Enter), it has the
+        // selected name; Enter does not end this dialog.
+        if (SHORT1FROMMP(mp1) == ID_GOLFER_DELETE_LIST)
+            QuerySelectedName(dialog, ID_GOLFER_DELETE_LIST, selectedName);
+        return MRFROMLONG(0);
+    case WM_COMMAND:
+        if (SHORT1FROMMP(mp1) == DID_OK && selectedName[0] != '\0')
+            DeleteSelectedGolfer(dialog);
+        return WinDefDlgProc(dialog, msg, mp1, mp2);
+    default:
+        return WinDefDlgProc(dialog, msg, mp1, mp2);
+    }
+}

@@ -1,0 +1,33 @@
+// What the register list dialogs (Golfer and Course Choose and Delete)
+// share: the list filled once from its file, the selected name, and the
+// report of a deletion that could not be made.
+#pragma once
+
+#include "platform/pm.h"
+#include "registers/rewrite.h"
+
+// The text of the list item selected last: a list item holds at most a
+// register name, far less than this.
+constexpr ULONG SELECTED_NAME_SIZE = 130;
+
+// Fills list box listId of dialog with the name (the first nameWidth bytes,
+// read up to the terminator) of every record of fileName, recordSize bytes
+// each, in ascending order. A missing file gives an empty list.
+void FillNameList(HWND dialog, ULONG listId, const char *fileName, ULONG recordSize, ULONG nameWidth);
+
+// The WM_ACTIVATE step of a register list dialog: under the wait pointer,
+// records the dialog in currentDialog and, the first time in this run of
+// the dialog (listFilled 0), fills its list with FillNameList.
+void ActivateNameList(HWND dialog, ULONG listId, const char *fileName, ULONG recordSize, ULONG nameWidth);
+
+// Copies the text of the selected item of list box listId into selected
+// (SELECTED_NAME_SIZE bytes); with nothing selected, selected is unchanged.
+void QuerySelectedName(HWND dialog, ULONG listId, char *selected);
+
+// Reports a rewrite of a register or of ROUNDS.DAT that did not go through
+// to the user, owned by `owner`. Returns true when the new file is in place
+// (also when only flushing the directory failed, which is reported), false
+// when the file was left as it was, so the deletion must stop here.
+// failedText is shown for the latter, e.g. "The golfer could not be
+// deleted from"; fileName names the data file being rewritten.
+bool ReportRewrite(HWND owner, const RewriteResult &result, const char *failedText, const char *fileName);
