@@ -1,0 +1,35 @@
+// The report writer: rounds of ROUNDS.DAT written to PRINT.DAT in a fixed
+// layout of blocks, and PRINT.DAT handed to the print command.
+#pragma once
+
+#include "platform/dos.h"
+
+// Which rounds a report prints.
+enum class ReportKind {
+    AllData,         // every round, once a round's course has been found in COURSE.DAT
+    GolferAndCourse, // the chosen golfer's rounds on the chosen course
+    ChosenGolfer,    // the chosen golfer's rounds
+    ChosenCourse,    // the rounds on the chosen course
+    ChosenRound,     // the rounds whose round line equals the selected line
+};
+
+inline constexpr char PRINT_FILE[] = "PRINT.DAT";
+
+// Writes the report of `kind` to PRINT.DAT under the wait pointer and spools
+// it: AllData always, the other kinds only when a round was printed. For
+// ChosenRound, selectedLine is the round line the user picked. A PRINT.DAT
+// that cannot be written is removed and the user is told why; nothing is
+// spooled then.
+void WriteReport(ReportKind kind, const char *selectedLine = nullptr);
+
+// What writing PRINT.DAT came to.
+struct ReportFileResult {
+    APIRET rc = NO_ERROR;  // NO_ERROR: PRINT.DAT holds the whole report
+    bool printed = false;  // at least one round was written
+    unsigned long rounds = 0;      // rounds written
+    unsigned long pageBreaks = 0;  // page breaks written
+};
+
+// Writes PRINT.DAT for `kind` and nothing else: no pointer, no message, no
+// spooling. On failure PRINT.DAT is removed and rc says why.
+ReportFileResult WriteReportFile(ReportKind kind, const char *selectedLine = nullptr);

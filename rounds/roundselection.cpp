@@ -1,0 +1,118 @@
+// Round Selection.
+//
+// Both uses share one list: filled once, at the first activation, with the
+// round line of every round of the chosen golfer on the chosen course,
+// newest date first. A round line is the key back to its records: every
+// round whose line equals the selected one is deleted or printed, so two
+// identical rounds go together, while an identical round of another golfer
+// (whose line names that golfer) stays. Lines are held whole, never cut.
+#include "rounds/roundselection.h"
+
+#include <cstring>
+#include <string>
+
+#include "app/appstate.h"
+#include "app/dialogs.h"
+#include "registers/namelist.h"
+#include "registers/rewrite.h"
+#include "reports/report.h"
+#include "rounds/roundrecord.h"
+
+namespace {
+
+// Room for the longest round line with its NUL: a 9-character date, holes
+// of up to 3 characters, a 5-digit total, names of 35 and 30 characters
+// and the separators come to well under 200 characters.
+constexpr USHORT SELECTED_LINE_SIZE = 512;
+
+// The line selected last in the Round Selection dialog that is open (one
+// runs at a time); empty when it opens.
+char selectedLine[SELECTED_LINE_SIZE];
+
+void FillRoundList(HWND dialog)
+{
+    HWND list = WinWindowFromID(dialog, ID_ROUND_SELECTION_LIST);
+    ReadRounds([list](const RoundRecord &round) {
+        if (RoundGolferIs(round, appState.chosenGolfer) && RoundCourseIs(round, appState.chosenCourse))
+            WinSendMsg(list, LM_INSERTITEM, MPFROMSHORT(static_cast<USHORT>(LIT_SORTDESCENDING)),
+                       MPFROMP(FormatRoundLine(round).c_str()));
+    });
+}
+
+void Activate(HWND dialog)
+{
+    ShowWaitPointer();
+    if (appState.listFilled == 0) {
+        appState.listFilled = 1;
+        appState.currentDialog = dialog;
+        FillRoundList(dialog);
+    }
+    ShowArrowPointer();
+}
+
+// Copies the selected item's whole text into selectedLine; with nothing
+// selected, selectedLine stays as it was.
+void QuerySelectedLine(HWND dialog)
+{
+    SHORT index = static_cast<SHORT>(SHORT1FROMMR(
+        WinSendDlgItemMsg(dialog, ID_ROUND_SELECTION_LIST, LM_QUERYSELECTION, MPFROMSHORT(LIT_FIRST), nullptr)));
+    if (index == LIT_NONE)
+        return;
+    char text[SELECTED_LINE_SIZE] = {};
+    WinSendDlgItemMsg(dialog, ID_ROUND_SELECTION_LIST, LM_QUERYITEMTEXT,
+                      MPFROM2SHORT(static_cast<USHORT>(index), SELECTED_LINE_SIZE), MPFROMP(text));
+    std::memcpy(selectedLine, text, sizeof selectedLine);
+}
+
+void DeleteSelectedRounds(HWND dialog)
+{
+    ShowWaitPointer();
+    const std::string line = selectedLine;
+    RewriteResult result = RewriteWithBackup(
+        "ROUNDS", sizeof(RoundRecord),
+        [&line](const void *record) { return FormatRoundLine(*static_cast<const RoundRecord *>(record)) != line; },
+        [](const void *in, void *out) { CopyWhole(in, out, sizeof(RoundRecord)); });
+    ShowArrowPointer();
+    ReportRewrite(dialog, result, "The round could not be deleted from", ROUNDS_FILE);
+}
+
+// What both procedures do alike; `onOk` acts on a non-empty selected line.
+MRESULT SelectionDialog(HWND dialog, ULONG msg, MPARAM mp1, MPARAM mp2, void (*onOk)(HWND))
+{
+    switch (msg) {
+    case WM_INITDLG:
+        selectedLine[0] = '\0';
+        CentreOnScreen(dialog);
+        return WinDefDlgProc(dialog, msg, mp1, mp2);
+    case WM_ACTIVATE:
+        Activate(dialog);
+        return WinDefDlgProc(dialog, msg, mp1, mp2);
+    case WM_CONTROL:
+        if (SHORT1FROMMP(mp1) == ID_ROUND_SELECTION_LIST)
+            QuerySelectedLine(dialog);
+        return MRFROMLONG(0);
+    case WM_COMMAND:
+        if (SHORT1FROMMP(mp1) == DID_OK && selectedLine[0] != '\0')
+            onOk(dialog);
+        return WinDefDlgProc(dialog, msg, mp1, mp2);
+    default:
+        return WinDefDlgProc(dialog, msg, mp1, mp2);
+    }
+}
+
+void PrintSelectedRounds(HWND)
+{
+    WriteReport(ReportKind::ChosenRound, selectedLine);
+}
+
+} // namespace
+
+MRESULT RoundDeleteSelectionDialog(HWND dialog, ULONG msg, MPARAM mp1, MPARAM mp2)
+{
+    return SelectionDialog(dialog, msg, mp1, mp2, DeleteSelectedRounds);
+}
+
+MRESULT RoundPrintSelectionDialog(HWND dialog, ULONG msg, MPARAM mp1, MPARAM mp2)
+{
+    return SelectionDialog(dialog, msg, mp1, mp2, PrintSelectedRounds);
+}

@@ -1,0 +1,17 @@
+// Round Selection: the chosen golfer's rounds on the chosen course, newest
+// first, from which the user picks one round line to delete or to print.
+#pragma once
+
+#include "platform/pm.h"
+
+// The list box of the Round Selection templates (503, 507, 509).
+constexpr ULONG ID_ROUND_SELECTION_LIST = 6003;
+
+// Dialog procedure for Rounds, Delete: OK removes every round whose round
+// line equals the selected line from ROUNDS.DAT (through the rewrite with
+// backup); a rewrite that fails is reported.
+MRESULT RoundDeleteSelectionDialog(HWND dialog, ULONG msg, MPARAM mp1, MPARAM mp2);
+
+// Dialog procedure for Print, Choosen Round: OK prints the rounds whose
+// round line equals the selected line.
+MRESULT RoundPrintSelectionDialog(HWND dialog, ULONG msg, MPARAM mp1, MPARAM mp2);
