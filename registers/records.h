@@ -10,6 +10,8 @@
 
 #include "platform/dos.h"
 
+struct RoundRecord;
+
 struct GolferRecord {
     char name[35]; // first name, one blank, last name; no terminator at 35 characters
 };
@@ -36,6 +38,12 @@ std::string FieldText(const char *field, std::size_t width);
 int CourseRating(const CourseRecord &course);
 int CoursePar(const CourseRecord &course, int hole); // 1 <= hole <= 18
 
+// The copy rules of the register rewrites, "normal form": into a record the
+// caller cleared to zero, each field copied up to its terminator and within
+// its width.
+void CopyGolferRecord(const void *in, void *out);
+void CopyCourseRecord(const void *in, void *out);
+
 // Appends one record to a register file (created if missing). Returns
 // NO_ERROR when the whole record was written; otherwise the file keeps its
 // previous length.
@@ -52,9 +60,16 @@ public:
     enum class Match { First, Last };
     explicit CourseTable(Match match);
     // The course record named exactly `name` (byte for byte), or null.
+    // The name is read up to its terminator, at most 40 bytes.
     const CourseRecord *Find(const char *name) const;
+    // The course a round was played on: the record whose name, cut to the
+    // 29 characters of a round's course field, equals the round's course
+    // (RoundCourseIs). Use this for rounds: a longer course name is stored
+    // cut in its rounds and would not be found by Find.
+    const CourseRecord *FindForRound(const RoundRecord &round) const;
 
 private:
-    std::vector<CourseRecord> records_;
+    std::vector<CourseRecord> records_; // every record, in file order
     std::unordered_map<std::string, std::size_t> byName_;
+    std::unordered_map<std::string, std::size_t> byRoundName_; // by the name cut to a round's field
 };

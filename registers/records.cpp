@@ -1,0 +1,175 @@
+// The register files GOLFER.DAT and COURSE.DAT and the helpers every data
+// file shares: reading a text field within its width, taking its leading
+// number, appending one record safely and reading all records in order.
+//
+// A field is read up to its terminator and never beyond its width, so a
+// field filled to the brim (no terminator) is still read safely. An append
+// remembers the file's length before it writes; a write that fails or stops
+// short cuts the file back to that length, so no partial record is left.
+#include "registers/records.h"
+
+#include <climits>
+#include <cstring>
+#include <vector>
+
+#include "rounds/roundrecord.h"
+
+namespace {
+
+bool IsBlank(char c)
+{
+    // The white space of the C locale, spelt out so that no locale changes it.
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+// The length of the name a round's course field can hold (30 bytes with the
+// terminator); course names are cut to it wherever they meet a round.
+constexpr std::size_t ROUND_COURSE_CHARS = sizeof(RoundRecord::course) - 1;
+
+} // namespace
+
+int FieldValue(const char *field, std::size_t width)
+{
+    if (!field)
+        return 0;
+    std::size_t i = 0;
+    while (i < width && field[i] != '\0' && IsBlank(field[i]))
+        ++i;
+    bool negative = false;
+    if (i < width && (field[i] == '+' || field[i] == '-')) {
+        negative = field[i] == '-';
+        ++i;
+    }
+    long long value = 0;
+    while (i < width && field[i] >= '0' && field[i] <= '9') {
+        // Fields are a few bytes wide; the cap only keeps a strange caller safe.
+        if (value < INT_MAX)
+            value = value * 10 + (field[i] - '0');
+        ++i;
+    }
+    if (value > INT_MAX)
+        value = INT_MAX;
+    return static_cast<int>(negative ? -value : value);
+}
+
+std::string FieldText(const char *field, std::size_t width)
+{
+    if (!field)
+        return {};
+    return std::string(field, strnlen(field, width));
+}
+
+int CourseRating(const CourseRecord &course)
+{
+    return FieldValue(course.rating, sizeof course.rating);
+}
+
+int CoursePar(const CourseRecord &course, int hole)
+{
+    if (hole < 1 || hole > 18)
+        return 0;
+    return FieldValue(course.par[hole - 1], sizeof course.par[0]);
+}
+
+void CopyGolferRecord(const void *in, void *out)
+{
+    const auto *from = static_cast<const GolferRecord *>(in);
+    auto *to = static_cast<GolferRecord *>(out);
+    std::memcpy(to->name, from->name, strnlen(from->name, sizeof from->name));
+}
+
+void CopyCourseRecord(const void *in, void *out)
+{
+    const auto *from = static_cast<const CourseRecord *>(in);
+    auto *to = static_cast<CourseRecord *>(out);
+    auto field = [](char *dst, const char *src, std::size_t width) {
+        std::memcpy(dst, src, strnlen(src, width));
+    };
+    field(to->name, from->name, sizeof from->name);
+    field(to->rating, from->rating, sizeof from->rating);
+    field(to->slope, from->slope, sizeof from->slope);
+    field(to->length, from->length, sizeof from->length);
+    for (int h = 0; h < 18; ++h)
+        field(to->par[h], from->par[h], sizeof from->par[h]);
+}
+
+APIRET AppendRecord(const char *fileName, const void *record, ULONG size)
+{
+    HFILE file = NULLHANDLE;
+    ULONG action = 0;
+    APIRET rc = DosOpen(fileName, &file, &action, 0, FILE_NORMAL,
+                        OPEN_ACTION_CREATE_IF_NEW | OPEN_ACTION_OPEN_IF_EXISTS,
+                        OPEN_SHARE_DENYWRITE | OPEN_ACCESS_WRITEONLY, nullptr);
+    if (rc != NO_ERROR)
+        return rc;
+    ULONG oldLength = 0;
+    rc = DosSetFilePtr(file, 0, FILE_END, &oldLength);
+    if (rc != NO_ERROR) {
+        DosClose(file);
+        return rc;
+    }
+    ULONG written = 0;
+    rc = DosWrite(file, record, size, &written);
+    if (rc != NO_ERROR || written != size) {
+        // Take back whatever part of the record reached the file; the lock is
+        // still ours, so nobody has appended behind it.
+        DosSetFileSize(file, oldLength);
+        DosClose(file);
+        return rc != NO_ERROR ? rc : ERROR_FILE_NOT_COMPLETE;
+    }
+    return DosClose(file);
+}
+
+void ReadRecords(const char *fileName, ULONG size, const std::function<void(const void *)> &step)
+{
+    if (size == 0)
+        return;
+    HFILE file = NULLHANDLE;
+    ULONG action = 0;
+    if (DosOpen(fileName, &file, &action, 0, FILE_NORMAL, OPEN_ACTION_OPEN_IF_EXISTS | OPEN_ACTION_FAIL_IF_NEW,
+                OPEN_SHARE_DENYNONE | OPEN_ACCESS_READONLY, nullptr) != NO_ERROR)
+        return;
+    std::vector<unsigned char> record(size);
+    for (;;) {
+        std::memset(record.data(), 0, size);
+        ULONG got = 0;
+        if (DosRead(file, record.data(), size, &got) != NO_ERROR || got == 0)
+            break;
+        step(record.data());
+    }
+    DosClose(file);
+}
+
+CourseTable::CourseTable(Match match)
+{
+    ReadRecords(COURSE_FILE, sizeof(CourseRecord), [&](const void *p) {
+        CourseRecord course;
+        std::memcpy(&course, p, sizeof course);
+        std::size_t index = records_.size();
+        records_.push_back(course);
+        std::string name = FieldText(course.name, sizeof course.name);
+        // Rounds hold the name cut to their course field; they are matched by that.
+        std::string cut = name.substr(0, ROUND_COURSE_CHARS);
+        if (match == Match::Last) {
+            byName_[name] = index;
+            byRoundName_[cut] = index;
+        } else {
+            byName_.try_emplace(name, index);
+            byRoundName_.try_emplace(cut, index);
+        }
+    });
+}
+
+const CourseRecord *CourseTable::Find(const char *name) const
+{
+    if (!name)
+        return nullptr;
+    auto it = byName_.find(FieldText(name, sizeof(CourseRecord::name)));
+    return it == byName_.end() ? nullptr : &records_[it->second];
+}
+
+const CourseRecord *CourseTable::FindForRound(const RoundRecord &round) const
+{
+    auto it = byRoundName_.find(FieldText(round.course, sizeof round.course));
+    return it == byRoundName_.end() ? nullptr : &records_[it->second];
+}

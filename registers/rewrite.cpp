@@ -1,0 +1,245 @@
+// RewriteWithBackup: the one way a record leaves a data file.
+//
+// X.DAT is whole at every instant and nothing is lost:
+//   1. NEW.DAT is opened first, in the new-file form with writing denied.
+//      NEW.DAT is one name for all data files, so its lock serialises the
+//      rewrites of two copies of the program. X.DAT is then opened for
+//      reading with writing denied: an append by another copy waits for the
+//      rewrite instead of going into a file that is being copied (and,
+//      having waited, opens the new X.DAT).
+//   2. The kept records are gathered in a large buffer and written in
+//      blocks; every read and write is checked.
+//   3. NEW.DAT is flushed to the disk and stays open (locked) until renamed.
+//   4. The backup is made as a second name of X.DAT, X.NBK (a link where the
+//      file system has links, else a flushed copy), so the previous version
+//      never leaves the directory.
+//   5. NEW.DAT replaces X.DAT in one rename: X.DAT is the old or the new
+//      version, never missing and never half written.
+//   6. X.NBK replaces X.BAK; should that fail, the old X.DAT is put back.
+//   7. The directory is flushed to the disk.
+// A failure before step 5 removes NEW.DAT and X.NBK and leaves X.DAT and
+// X.BAK as they were. A failure of the final directory flush comes after the
+// files are in place: it is reported but not undone.
+#include "registers/rewrite.h"
+
+#include <cstring>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr char NEW_FILE[] = "NEW.DAT";
+// Output is gathered and written in blocks of about this size: large enough
+// that a million rounds take about a hundred writes, small enough to hold.
+constexpr ULONG COPY_BLOCK_BYTES = 1u << 20;
+
+// Names that results point to must outlive the call: each distinct file name
+// is kept once for the life of the program (a handful at most).
+const char *KeptName(const std::string &name)
+{
+    static std::set<std::string> names;
+    return names.insert(name).first->c_str();
+}
+
+// Base names are the program's own (GOLFER, COURSE, ROUNDS); anything that
+// could reach outside the working directory is refused.
+bool ValidBaseName(const char *baseName)
+{
+    if (!baseName)
+        return false;
+    std::size_t length = strnlen(baseName, 9);
+    if (length == 0 || length > 8)
+        return false;
+    for (std::size_t i = 0; i < length; ++i) {
+        char c = baseName[i];
+        bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+        if (!ok)
+            return false;
+    }
+    return true;
+}
+
+RewriteResult Failure(APIRET rc, const char *step, const std::string &file)
+{
+    RewriteResult result;
+    result.rc = rc != NO_ERROR ? rc : ERROR_GEN_FAILURE;
+    result.step = step;
+    result.file = KeptName(file);
+    return result;
+}
+
+APIRET WriteAll(HFILE file, const std::vector<unsigned char> &bytes)
+{
+    if (bytes.empty())
+        return NO_ERROR;
+    ULONG written = 0;
+    auto size = static_cast<ULONG>(bytes.size());
+    APIRET rc = DosWrite(file, bytes.data(), size, &written);
+    if (rc != NO_ERROR)
+        return rc;
+    return written == size ? NO_ERROR : ERROR_FILE_NOT_COMPLETE;
+}
+
+// What a rewrite has open and made so far, for the undo of a failed one.
+struct Rewrite {
+    std::string dataName; // X.DAT
+    std::string linkName; // X.NBK: the backup being made, renamed to X.BAK at the end
+    std::string bakName;  // X.BAK
+    HFILE newFile = NULLHANDLE;
+    HFILE dataFile = NULLHANDLE; // NULLHANDLE when X.DAT is missing
+};
+
+void CloseAll(Rewrite &rw)
+{
+    if (rw.dataFile != NULLHANDLE)
+        DosClose(rw.dataFile);
+    if (rw.newFile != NULLHANDLE)
+        DosClose(rw.newFile);
+    rw.dataFile = rw.newFile = NULLHANDLE;
+}
+
+// Undo before X.DAT has been replaced: NEW.DAT is deleted while its lock is
+// still ours, so that it is never another rewrite's NEW.DAT that goes.
+RewriteResult Abandon(Rewrite &rw, RewriteResult failure)
+{
+    DosDelete(NEW_FILE);
+    DosDelete(rw.linkName.c_str());
+    CloseAll(rw);
+    return failure;
+}
+
+// Steps 2 and 3: copies the kept records of X.DAT into NEW.DAT and flushes it.
+RewriteResult CopyKept(Rewrite &rw, ULONG recordSize, const std::function<bool(const void *)> &keep,
+                       const std::function<void(const void *, void *)> &copy)
+{
+    std::vector<unsigned char> record(recordSize);
+    std::vector<unsigned char> output(recordSize);
+    ULONG blockBytes = COPY_BLOCK_BYTES > recordSize ? COPY_BLOCK_BYTES / recordSize * recordSize : recordSize;
+    std::vector<unsigned char> block;
+    block.reserve(blockBytes);
+    while (rw.dataFile != NULLHANDLE) {
+        std::memset(record.data(), 0, recordSize);
+        ULONG got = 0;
+        APIRET rc = DosRead(rw.dataFile, record.data(), recordSize, &got);
+        // A read that fails is not the end of the file: stopping there would
+        // drop the records behind it.
+        if (rc != NO_ERROR)
+            return Failure(rc, "read", rw.dataName);
+        if (got == 0)
+            break;
+        if (keep && !keep(record.data()))
+            continue;
+        std::memset(output.data(), 0, recordSize);
+        if (copy)
+            copy(record.data(), output.data());
+        else
+            CopyWhole(record.data(), output.data(), recordSize);
+        if (block.size() + recordSize > blockBytes) {
+            rc = WriteAll(rw.newFile, block);
+            if (rc != NO_ERROR)
+                return Failure(rc, "write", NEW_FILE);
+            block.clear();
+        }
+        block.insert(block.end(), output.begin(), output.end());
+    }
+    APIRET rc = WriteAll(rw.newFile, block);
+    if (rc != NO_ERROR)
+        return Failure(rc, "write", NEW_FILE);
+    rc = DosResetBuffer(rw.newFile);
+    if (rc != NO_ERROR)
+        return Failure(rc, "flush", NEW_FILE);
+    return RewriteResult();
+}
+
+} // namespace
+
+void CopyWhole(const void *in, void *out, ULONG recordSize)
+{
+    std::memcpy(out, in, recordSize);
+}
+
+RewriteResult RewriteWithBackup(const char *baseName, ULONG recordSize,
+                                const std::function<bool(const void *record)> &keep,
+                                const std::function<void(const void *in, void *out)> &copy)
+{
+    if (!ValidBaseName(baseName) || recordSize == 0)
+        return Failure(ERROR_INVALID_PARAMETER, "open", ValidBaseName(baseName) ? baseName : "");
+    Rewrite rw;
+    rw.dataName = std::string(baseName) + ".DAT";
+    rw.linkName = std::string(baseName) + ".NBK";
+    rw.bakName = std::string(baseName) + ".BAK";
+
+    // 1. NEW.DAT first: its lock is what keeps two rewrites apart.
+    ULONG action = 0;
+    APIRET rc = DosOpen(NEW_FILE, &rw.newFile, &action, 0, FILE_NORMAL,
+                        OPEN_ACTION_CREATE_IF_NEW | OPEN_ACTION_REPLACE_IF_EXISTS,
+                        OPEN_SHARE_DENYWRITE | OPEN_ACCESS_WRITEONLY, nullptr);
+    if (rc != NO_ERROR) {
+        // A sharing violation means another copy of the program is in the
+        // middle of a rewrite: its NEW.DAT is left alone.
+        if (rc != ERROR_SHARING_VIOLATION)
+            DosDelete(NEW_FILE);
+        return Failure(rc, "open", NEW_FILE);
+    }
+    rc = DosOpen(rw.dataName.c_str(), &rw.dataFile, &action, 0, FILE_NORMAL,
+                 OPEN_ACTION_OPEN_IF_EXISTS | OPEN_ACTION_FAIL_IF_NEW, OPEN_SHARE_DENYWRITE | OPEN_ACCESS_READONLY,
+                 nullptr);
+    bool missing = rc == ERROR_FILE_NOT_FOUND;
+    if (rc != NO_ERROR && !missing)
+        return Abandon(rw, Failure(rc, "open", rw.dataName));
+    if (missing)
+        rw.dataFile = NULLHANDLE;
+
+    // 2, 3. Copy the kept records and flush them.
+    RewriteResult copied = CopyKept(rw, recordSize, keep, copy);
+    if (copied.rc != NO_ERROR)
+        return Abandon(rw, copied);
+
+    if (!missing) {
+        // 4. The backup as a second name of the current X.DAT. X.NBK is this
+        //    rewrite's own temporary name; one left by an interrupted rewrite
+        //    is stale (X.BAK or X.DAT hold its data) and goes first.
+        rc = DosDelete(rw.linkName.c_str());
+        if (rc != NO_ERROR && rc != ERROR_FILE_NOT_FOUND)
+            return Abandon(rw, Failure(rc, "backup", rw.linkName));
+        rc = DosLinkOrCopy(rw.dataName.c_str(), rw.linkName.c_str());
+        if (rc != NO_ERROR)
+            return Abandon(rw, Failure(rc, "backup", rw.linkName));
+        // 5. The new version in place, in one step.
+        rc = DosReplace(NEW_FILE, rw.dataName.c_str());
+        if (rc != NO_ERROR)
+            return Abandon(rw, Failure(rc, "replace", rw.dataName));
+        // 6. The backup under its own name. Should that fail, the previous
+        //    X.DAT goes back in place (which also drops the new version) and
+        //    X.BAK is as it was.
+        rc = DosReplace(rw.linkName.c_str(), rw.bakName.c_str());
+        if (rc != NO_ERROR) {
+            DosReplace(rw.linkName.c_str(), rw.dataName.c_str());
+            CloseAll(rw);
+            return Failure(rc, "backup", rw.bakName);
+        }
+    } else {
+        // 5. No X.DAT: the new (empty) one must not replace a file that
+        //    another copy of the program may have created meanwhile.
+        rc = DosMove(NEW_FILE, rw.dataName.c_str());
+        if (rc != NO_ERROR)
+            return Abandon(rw, Failure(rc, "replace", rw.dataName));
+        // 6. There is no previous version; an X.BAK of an older one goes, as
+        //    it always did. Should that fail, the new X.DAT goes too (its
+        //    lock is still ours, so nobody has written to it).
+        rc = DosDelete(rw.bakName.c_str());
+        if (rc != NO_ERROR && rc != ERROR_FILE_NOT_FOUND) {
+            DosDelete(rw.dataName.c_str());
+            CloseAll(rw);
+            return Failure(rc, "backup", rw.bakName);
+        }
+    }
+
+    // 7. Make the renames durable. The files are in place whatever this says.
+    rc = DosSyncDirectory();
+    CloseAll(rw);
+    if (rc != NO_ERROR)
+        return Failure(rc, "sync", rw.dataName);
+    return RewriteResult();
+}
