@@ -1,0 +1,16 @@
+// Round Addition (template 4000): one round of the chosen golfer on the
+// chosen course, typed as 18 one-character hole scores and the date played.
+#pragma once
+
+#include "platform/pm.h"
+
+// Controls of the dialog.
+constexpr ULONG ID_ROUND_HOLE_FIRST = 4021; // holes 1 to 18 are 4021 to 4038
+constexpr ULONG ID_ROUND_HOLE_LAST = 4038;
+constexpr ULONG ID_ROUND_DATE = 4039;
+
+// The dialog procedure. OK appends the round to ROUNDS.DAT unless its total
+// is 0 and ends the dialog; an append that fails is shown and keeps the
+// dialog open with what was typed. Cancel (the default button) writes
+// nothing.
+MRESULT RoundAdditionDialog(HWND dialog, ULONG msg, MPARAM mp1, MPARAM mp2);
