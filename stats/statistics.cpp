@@ -237,16 +237,9 @@ void ComputeStatistics()
             return;
         if (!courses)
             courses.emplace(CourseTable::Match::First);
-        // The course field may fill its 30 bytes without a terminator in a
-        // damaged file: look it up by its text within the field.
-        char courseName[sizeof round.course + 1];
-        const void *end = std::memchr(round.course, '\0', sizeof round.course);
-        const std::size_t length =
-            end != nullptr ? static_cast<std::size_t>(static_cast<const char *>(end) - round.course)
-                           : sizeof round.course;
-        std::memcpy(courseName, round.course, length);
-        courseName[length] = '\0';
-        const CourseRecord *course = courses->Find(courseName);
+        // A long course name is stored cut in its rounds; the table
+        // matches the cut name.
+        const CourseRecord *course = courses->FindForRound(round);
         if (course == nullptr)
             return;
         CountRound(tally, round, *course);
