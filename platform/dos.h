@@ -38,6 +38,9 @@ constexpr APIRET ERROR_FILE_NOT_COMPLETE = 113; // a write stopped short
 constexpr APIRET ERROR_NOT_SUPPORTED = 50;
 constexpr APIRET ERROR_BAD_COMMAND = 22;
 constexpr APIRET ERROR_GEN_FAILURE = 31;
+constexpr APIRET ERROR_BAD_FORMAT = 11;            // a child program that cannot be run
+constexpr APIRET ERROR_NOT_SAME_DEVICE = 17;       // a move between file systems
+constexpr APIRET ERROR_FILENAME_EXCED_RANGE = 206; // a name too long
 
 // A short text for a result code, for the messages the program shows
 // ("the disk is full", "access is denied" ...). Never null.
@@ -60,6 +63,8 @@ constexpr ULONG OPEN_SHARE_DENYREAD = 0x0030;
 constexpr ULONG OPEN_SHARE_DENYNONE = 0x0040;
 // ulAttribute
 constexpr ULONG FILE_NORMAL = 0x0000;
+constexpr ULONG FILE_READONLY = 0x0001;  // attrFile: the owner may not write it
+constexpr ULONG FILE_DIRECTORY = 0x0010; // attrFile: a directory
 // *pulAction on return
 constexpr ULONG FILE_EXISTED = 0x0001;
 constexpr ULONG FILE_CREATED = 0x0002;
@@ -176,6 +181,10 @@ struct RESULTCODES {
     ULONG codeResult;    // the child's exit status
 };
 using PRESULTCODES = RESULTCODES *;
+// codeResult when a child could not be started, or when the command
+// processor finds no program for its command (no player; neither lp nor lpr
+// on PATH). The shell reports "command not found" the same way.
+constexpr ULONG EXEC_RESULT_NO_PROGRAM = 127;
 
 // Runs a child program and (EXEC_SYNC) waits for it to end. pArg is the
 // argument block: program name, NUL, argument text, NUL, NUL. The child
@@ -189,5 +198,14 @@ using PRESULTCODES = RESULTCODES *;
 //                       standard input;
 // any other command ends with a non-zero result. The result is NO_ERROR when
 // the child ran; pRes carries its exit status.
+// The command processor looks a NAME missing as written up in the working
+// directory without regard to case ("print.dat" finds PRINT.DAT). A command
+// it does not know gives ERROR_BAD_COMMAND, a NAME it cannot read the
+// reason (both with codeResult 1). A child that cannot be started gives the
+// reason, codeTerminate 2 and codeResult EXEC_RESULT_NO_PROGRAM; when it
+// failed to load, its name is copied into pObjname (cut to cbObjname).
+// Only EXEC_SYNC is supported. pEnv null: the child inherits this process's
+// environment; otherwise pEnv is the child's environment block (NAME=VALUE
+// strings, each ended by a NUL, then one more NUL).
 APIRET DosExecPgm(PCHAR pObjname, LONG cbObjname, ULONG execFlag, PCSZ pArg, PCSZ pEnv, PRESULTCODES pRes,
                   PCSZ pName);

@@ -1,0 +1,450 @@
+// File handles: DosOpen, DosRead, DosWrite, DosSetFilePtr, DosSetFileSize,
+// DosResetBuffer, DosClose.
+//
+// A handle (HFILE) names a slot of our own table: the slot number in the low
+// 16 bits and the slot's generation in the high 16 bits, so a handle that
+// has been closed stays invalid when its slot is used again. Every
+// descriptor is opened close-on-exec, so a child program never inherits a
+// file or, worse, its lock.
+//
+// Share modes are open-file-description locks on the whole file. They belong
+// to the open file, not to the process, so two handles of this process
+// exclude each other just as two processes do. A lock held elsewhere is
+// polled for with short sleeps up to a deadline. Once a lock is held the
+// name is checked to still refer to the locked file; a rewrite that renamed
+// a new file over the name in the meantime makes us open the name again.
+//
+// Read-only handles read through a buffer so that reading a file record by
+// record costs few system calls. The file position the caller sees is the
+// descriptor's position less what is still buffered.
+#include "platform/dos.h"
+#include "platform/dosinternal.h"
+#include "platform/syscalltable.h"
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <fcntl.h>
+#include <memory>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+using dosinternal::Doing;
+using dosinternal::FromErrno;
+
+namespace {
+
+// Large enough that a scan of a log of 133-byte records costs about what
+// reading it in big blocks costs; small enough to keep per handle.
+constexpr size_t kReadAheadBytes = 64 * 1024;
+// How long an open waits for a share lock held by someone else; the old
+// system's users saw about this long before "the file is in use".
+constexpr auto kLockWait = std::chrono::milliseconds(2000);
+// How often an open follows a name that was replaced under it before giving
+// up: each retry means another program rewrote the file meanwhile.
+constexpr int kReopenTries = 8;
+// Handles live in the low 16 bits.
+constexpr size_t kMaxSlots = 0xFFFF;
+
+struct OpenFile {
+    int fd = -1;
+    bool inUse = false;
+    USHORT generation = 0;
+    bool canRead = false;
+    bool canWrite = false;
+    std::unique_ptr<unsigned char[]> ahead; // read-ahead buffer (read-only handles)
+    size_t aheadPos = 0;                     // next unread byte in ahead
+    size_t aheadLen = 0;                     // bytes held in ahead
+};
+
+std::vector<OpenFile> files;
+
+OpenFile *Lookup(HFILE h)
+{
+    ULONG slot = LOUSHORT(h);
+    if (slot == 0 || slot > files.size())
+        return nullptr;
+    OpenFile &f = files[slot - 1];
+    if (!f.inUse || f.generation != HIUSHORT(h))
+        return nullptr;
+    return &f;
+}
+
+// Takes a free slot for fd; NULLHANDLE when the table is full.
+HFILE AddHandle(int fd, bool canRead, bool canWrite)
+{
+    size_t slot = 0;
+    while (slot < files.size() && files[slot].inUse)
+        ++slot;
+    if (slot == files.size()) {
+        if (files.size() >= kMaxSlots)
+            return NULLHANDLE;
+        files.emplace_back();
+    }
+    OpenFile &f = files[slot];
+    f.fd = fd;
+    f.inUse = true;
+    f.canRead = canRead;
+    f.canWrite = canWrite;
+    f.aheadPos = f.aheadLen = 0;
+    if (canRead && !canWrite) {
+        if (!f.ahead)
+            f.ahead.reset(new unsigned char[kReadAheadBytes]);
+    } else {
+        f.ahead.reset();
+    }
+    return MAKELONG(static_cast<USHORT>(slot + 1), f.generation);
+}
+
+void CloseQuietly(int fd)
+{
+    int saved = errno;
+    sys::Close(fd);
+    errno = saved;
+}
+
+// Opens an existing file or creates a new one as the open actions say.
+// *created tells which; on failure returns -1 with *rc set.
+int OpenOrCreate(const char *name, int access, ULONG ifExists, ULONG ifNew, bool *created, APIRET *rc)
+{
+    // A file may appear or vanish between our two tries: go round again.
+    for (int round = 0; round < kReopenTries; ++round) {
+        if (ifExists != OPEN_ACTION_FAIL_IF_EXISTS) {
+            int fd = sys::Open(name, access);
+            if (fd >= 0) {
+                *created = false;
+                return fd;
+            }
+            if (errno != ENOENT || ifNew != OPEN_ACTION_CREATE_IF_NEW) {
+                *rc = FromErrno(errno);
+                return -1;
+            }
+        }
+        int fd = sys::Open(name, access | O_CREAT | O_EXCL, 0666);
+        if (fd >= 0) {
+            *created = true;
+            return fd;
+        }
+        if (errno != EEXIST || ifExists == OPEN_ACTION_FAIL_IF_EXISTS) {
+            *rc = FromErrno(errno);
+            return -1;
+        }
+    }
+    *rc = ERROR_SHARING_VIOLATION;
+    return -1;
+}
+
+// Takes the share lock, waiting until deadline for another holder.
+APIRET LockWithin(int fd, short type, std::chrono::steady_clock::time_point deadline)
+{
+    struct flock fl {};
+    fl.l_type = type;
+    fl.l_whence = SEEK_SET;
+    auto pause = std::chrono::milliseconds(1);
+    for (;;) {
+        fl.l_pid = 0; // required for open-file-description locks
+        if (sys::FcntlLock(fd, F_OFD_SETLK, &fl) == 0)
+            return NO_ERROR;
+        int err = errno;
+        if (err == EINTR)
+            continue;
+        if (err == EINVAL || err == ENOSYS || err == EOPNOTSUPP)
+            return NO_ERROR; // a file system without such locks: go on unprotected
+        if (err != EAGAIN && err != EACCES)
+            return FromErrno(err);
+        auto now = std::chrono::steady_clock::now();
+        if (now >= deadline)
+            return ERROR_SHARING_VIOLATION;
+        std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(pause, deadline - now));
+        pause = std::min(pause * 2, std::chrono::milliseconds(50));
+    }
+}
+
+// Whether name still refers to the file open on fd.
+APIRET StillNamed(int fd, const char *name, bool *same)
+{
+    struct stat open {}, named {};
+    if (sys::Fstat(fd, &open) != 0)
+        return FromErrno(errno);
+    if (sys::Stat(name, &named) != 0) {
+        if (errno != ENOENT)
+            return FromErrno(errno);
+        *same = false;
+        return NO_ERROR;
+    }
+    *same = open.st_dev == named.st_dev && open.st_ino == named.st_ino;
+    return NO_ERROR;
+}
+
+bool ValidOpenArguments(ULONG fsOpenFlags, ULONG fsOpenMode)
+{
+    ULONG ifExists = fsOpenFlags & 0x000F;
+    ULONG ifNew = fsOpenFlags & 0x00F0;
+    ULONG access = fsOpenMode & 0x0007;
+    ULONG share = fsOpenMode & 0x0070;
+    if (fsOpenFlags & ~0x00FFu)
+        return false;
+    if (ifExists > OPEN_ACTION_REPLACE_IF_EXISTS || (ifNew != 0 && ifNew != OPEN_ACTION_CREATE_IF_NEW))
+        return false;
+    if (ifExists == OPEN_ACTION_FAIL_IF_EXISTS && ifNew == OPEN_ACTION_FAIL_IF_NEW)
+        return false; // nothing could ever be opened
+    if (access > OPEN_ACCESS_READWRITE || share < OPEN_SHARE_DENYREADWRITE)
+        return false;
+    // Emptying a file needs a handle that writes.
+    return !(ifExists == OPEN_ACTION_REPLACE_IF_EXISTS && access == OPEN_ACCESS_READONLY);
+}
+
+} // namespace
+
+APIRET DosOpen(PCSZ pszFileName, PHFILE pHf, PULONG pulAction, ULONG cbFile, ULONG, ULONG fsOpenFlags,
+               ULONG fsOpenMode, PEAOP2)
+{
+    if (pHf)
+        *pHf = NULLHANDLE;
+    if (!pszFileName || !*pszFileName || !pHf || !ValidOpenArguments(fsOpenFlags, fsOpenMode))
+        return ERROR_INVALID_PARAMETER;
+    ULONG ifExists = fsOpenFlags & 0x000F;
+    ULONG ifNew = fsOpenFlags & 0x00F0;
+    ULONG access = fsOpenMode & 0x0007;
+    bool canRead = access != OPEN_ACCESS_WRITEONLY;
+    bool canWrite = access != OPEN_ACCESS_READONLY;
+    int flags = (canRead && canWrite ? O_RDWR : canWrite ? O_WRONLY : O_RDONLY) | O_CLOEXEC | O_NOCTTY;
+    bool share = (fsOpenMode & 0x0070) != OPEN_SHARE_DENYNONE;
+    auto deadline = std::chrono::steady_clock::now() + kLockWait;
+
+    for (int round = 0; round < kReopenTries; ++round) {
+        APIRET rc = NO_ERROR;
+        bool created = false;
+        int fd = OpenOrCreate(pszFileName, flags, ifExists, ifNew, &created, &rc);
+        if (fd < 0)
+            return rc;
+        if (share) {
+            // A writer denies other writers; a reader that denies writing
+            // shares with other such readers.
+            rc = LockWithin(fd, canWrite ? F_WRLCK : F_RDLCK, deadline);
+            bool same = true;
+            if (rc == NO_ERROR)
+                rc = StillNamed(fd, pszFileName, &same);
+            if (rc != NO_ERROR) {
+                CloseQuietly(fd);
+                return rc;
+            }
+            if (!same) {
+                CloseQuietly(fd); // a rewrite replaced the file: follow the name
+                continue;
+            }
+        }
+        // Emptied only now that the lock is ours: another copy of the program
+        // may still be writing the file it holds.
+        bool emptied = !created && ifExists == OPEN_ACTION_REPLACE_IF_EXISTS;
+        if ((emptied && sys::Ftruncate(fd, 0) != 0) ||
+            ((created || emptied) && cbFile > 0 && sys::Ftruncate(fd, cbFile) != 0)) {
+            rc = FromErrno(errno, Doing::Writing);
+            CloseQuietly(fd);
+            return rc;
+        }
+        HFILE h = AddHandle(fd, canRead, canWrite);
+        if (h == NULLHANDLE) {
+            CloseQuietly(fd);
+            return ERROR_TOO_MANY_OPEN_FILES;
+        }
+        *pHf = h;
+        if (pulAction)
+            *pulAction = created ? FILE_CREATED : emptied ? FILE_TRUNCATED : FILE_EXISTED;
+        return NO_ERROR;
+    }
+    return ERROR_SHARING_VIOLATION;
+}
+
+namespace {
+
+// Reads exactly n bytes or up to the end of the file straight from fd. On a
+// failure the descriptor goes back to where it was.
+APIRET ReadFully(int fd, unsigned char *to, size_t n, size_t *got)
+{
+    size_t done = 0;
+    while (done < n) {
+        ssize_t r = sys::Read(fd, to + done, n - done);
+        if (r < 0) {
+            if (errno == EINTR)
+                continue;
+            APIRET rc = FromErrno(errno, Doing::Reading);
+            if (done > 0)
+                sys::Lseek(fd, -static_cast<off_t>(done), SEEK_CUR);
+            return rc;
+        }
+        if (r == 0)
+            break;
+        done += static_cast<size_t>(r);
+    }
+    *got = done;
+    return NO_ERROR;
+}
+
+// A read of a read-only handle. Requests that fit the buffer are served from
+// it, refilled as needed; bytes stay buffered until delivered, so a failed
+// refill consumes nothing.
+APIRET ReadAhead(OpenFile &f, unsigned char *to, size_t n, size_t *got)
+{
+    size_t held = f.aheadLen - f.aheadPos;
+    if (held >= n) {
+        std::memcpy(to, f.ahead.get() + f.aheadPos, n);
+        f.aheadPos += n;
+        *got = n;
+        return NO_ERROR;
+    }
+    if (n > kReadAheadBytes) {
+        // Larger than the buffer: hand over what is held, read the rest
+        // straight into the caller's buffer.
+        std::memcpy(to, f.ahead.get() + f.aheadPos, held);
+        size_t direct = 0;
+        APIRET rc = ReadFully(f.fd, to + held, n - held, &direct);
+        if (rc != NO_ERROR)
+            return rc;
+        f.aheadPos = f.aheadLen = 0;
+        *got = held + direct;
+        return NO_ERROR;
+    }
+    std::memmove(f.ahead.get(), f.ahead.get() + f.aheadPos, held);
+    f.aheadPos = 0;
+    f.aheadLen = held;
+    while (f.aheadLen < n) {
+        ssize_t r = sys::Read(f.fd, f.ahead.get() + f.aheadLen, kReadAheadBytes - f.aheadLen);
+        if (r < 0) {
+            if (errno == EINTR)
+                continue;
+            return FromErrno(errno, Doing::Reading);
+        }
+        if (r == 0)
+            break; // end of file: deliver what there is
+        f.aheadLen += static_cast<size_t>(r);
+    }
+    size_t take = std::min(n, f.aheadLen);
+    std::memcpy(to, f.ahead.get(), take);
+    f.aheadPos = take;
+    *got = take;
+    return NO_ERROR;
+}
+
+} // namespace
+
+APIRET DosRead(HFILE hFile, PVOID pBuffer, ULONG cbRead, PULONG pcbActual)
+{
+    if (pcbActual)
+        *pcbActual = 0;
+    OpenFile *f = Lookup(hFile);
+    if (!f)
+        return ERROR_INVALID_HANDLE;
+    if (!pcbActual || (!pBuffer && cbRead > 0))
+        return ERROR_INVALID_PARAMETER;
+    if (!f->canRead)
+        return ERROR_ACCESS_DENIED;
+    if (cbRead == 0)
+        return NO_ERROR;
+    size_t got = 0;
+    auto *to = static_cast<unsigned char *>(pBuffer);
+    APIRET rc = f->ahead ? ReadAhead(*f, to, cbRead, &got) : ReadFully(f->fd, to, cbRead, &got);
+    if (rc == NO_ERROR)
+        *pcbActual = static_cast<ULONG>(got);
+    return rc;
+}
+
+APIRET DosWrite(HFILE hFile, const void *pBuffer, ULONG cbWrite, PULONG pcbActual)
+{
+    if (pcbActual)
+        *pcbActual = 0;
+    OpenFile *f = Lookup(hFile);
+    if (!f)
+        return ERROR_INVALID_HANDLE;
+    if (!pBuffer && cbWrite > 0)
+        return ERROR_INVALID_PARAMETER;
+    if (!f->canWrite)
+        return ERROR_ACCESS_DENIED;
+    auto *from = static_cast<const unsigned char *>(pBuffer);
+    size_t done = 0;
+    int idle = 0; // writes in a row that put nothing
+    APIRET rc = NO_ERROR;
+    while (done < cbWrite) {
+        ssize_t w = sys::Write(f->fd, from + done, cbWrite - done);
+        if (w < 0) {
+            if (errno == EINTR)
+                continue;
+            rc = FromErrno(errno, Doing::Writing);
+            break;
+        }
+        if (w == 0) {
+            // A file write that puts nothing twice is stuck; once may be a
+            // disk at its limit, which the next try reports properly.
+            if (++idle == 2) {
+                rc = ERROR_WRITE_FAULT;
+                break;
+            }
+            continue;
+        }
+        idle = 0;
+        done += static_cast<size_t>(w);
+    }
+    if (pcbActual)
+        *pcbActual = static_cast<ULONG>(done);
+    return rc;
+}
+
+APIRET DosSetFilePtr(HFILE hFile, LONG ib, ULONG method, PULONG pibActual)
+{
+    OpenFile *f = Lookup(hFile);
+    if (!f)
+        return ERROR_INVALID_HANDLE;
+    int whence = method == FILE_BEGIN ? SEEK_SET : method == FILE_CURRENT ? SEEK_CUR : method == FILE_END ? SEEK_END : -1;
+    if (whence < 0)
+        return ERROR_INVALID_PARAMETER;
+    off_t offset = ib;
+    if (whence == SEEK_CUR)
+        offset -= static_cast<off_t>(f->aheadLen - f->aheadPos); // the caller's position is behind ours
+    off_t at = sys::Lseek(f->fd, offset, whence);
+    if (at < 0)
+        return FromErrno(errno);
+    f->aheadPos = f->aheadLen = 0;
+    if (pibActual)
+        *pibActual = at > 0xFFFFFFFF ? 0xFFFFFFFFu : static_cast<ULONG>(at);
+    return NO_ERROR;
+}
+
+APIRET DosSetFileSize(HFILE hFile, ULONG cbSize)
+{
+    OpenFile *f = Lookup(hFile);
+    if (!f)
+        return ERROR_INVALID_HANDLE;
+    if (!f->canWrite)
+        return ERROR_ACCESS_DENIED;
+    if (sys::Ftruncate(f->fd, cbSize) != 0)
+        return FromErrno(errno, Doing::Writing);
+    return NO_ERROR;
+}
+
+APIRET DosResetBuffer(HFILE hFile)
+{
+    OpenFile *f = Lookup(hFile);
+    if (!f)
+        return ERROR_INVALID_HANDLE;
+    if (sys::Fsync(f->fd) != 0)
+        return FromErrno(errno, Doing::Writing);
+    return NO_ERROR;
+}
+
+APIRET DosClose(HFILE hFile)
+{
+    OpenFile *f = Lookup(hFile);
+    if (!f)
+        return ERROR_INVALID_HANDLE;
+    int fd = f->fd;
+    f->fd = -1;
+    f->inUse = false;
+    ++f->generation;
+    f->aheadPos = f->aheadLen = 0;
+    // The handle is gone whatever close says; an error here means data
+    // written earlier may not have reached the disk.
+    if (sys::Close(fd) != 0)
+        return FromErrno(errno, Doing::Writing);
+    return NO_ERROR;
+}

@@ -1,0 +1,43 @@
+// Fault injection for the file and process services.
+//
+// Every system call that the file and process services make (open, read,
+// write, fsync, rename, link, unlink, fcntl, stat, the child-program calls
+// ...) goes through one table (platform/syscalltable.h). Tests use this
+// header to count those calls and to make the nth one fail as a full disk,
+// an I/O error, a short write or a crash would, without root tricks or
+// special file systems. When nothing is armed the cost is one well-predicted
+// branch per call.
+//
+// The counter and the fault are process-wide and not meant for threads; a
+// forked child inherits them, which is how crash tests run.
+#pragma once
+
+namespace syscall_faults {
+
+enum class Fault {
+    Error,      // the call does nothing and fails with the given errno
+    ShortWrite, // a write puts about half of its bytes and returns that count,
+                // and the next write fails with ENOSPC (a disk filling up);
+                // at any call other than a write this acts as Error
+    Kill,       // the process is killed (SIGKILL) before the call runs
+};
+
+// Resets the counter to 0 and counts every call from now on.
+void StartCounting();
+
+// The number of calls counted since StartCounting.
+unsigned long Calls();
+
+// Arms a fault: the nth counted call (1 for the first after StartCounting)
+// fails as kind says; errnoValue is the errno it fails with. Starts counting
+// if it is not on. One fault at a time; a later FailAt replaces it.
+void FailAt(unsigned long nth, int errnoValue, Fault kind = Fault::Error);
+
+// Disarms the fault and stops counting.
+void Clear();
+
+// The name of the nth counted call ("write", "rename" ...), for test
+// messages; "" when there was no such call.
+const char *NameOfCall(unsigned long nth);
+
+} // namespace syscall_faults
