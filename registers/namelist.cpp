@@ -58,13 +58,15 @@ bool ReportRewrite(HWND owner, const RewriteResult &result, const char *failedTe
                       result.rc);
         return true;
     }
-    if (std::strcmp(result.file, fileName) == 0 || result.file[0] == '\0') {
-        ShowFileError(owner, failedText, fileName, result.rc);
-    } else {
-        // The failure was on a helper file (NEW.DAT, the backup): name both.
-        char where[200];
-        std::snprintf(where, sizeof where, "%s (%s)", fileName, result.file);
-        ShowFileError(owner, failedText, where, result.rc);
-    }
+    // The failure may lie on a helper file (NEW.DAT, the backup): named
+    // after the reason, so the user can find it.
+    char text[400];
+    if (std::strcmp(result.file, fileName) == 0 || result.file[0] == '\0')
+        std::snprintf(text, sizeof text, "%s %s: %s.", failedText, fileName, DosErrorText(result.rc));
+    else
+        std::snprintf(text, sizeof text, "%s %s: %s (%s).", failedText, fileName, DosErrorText(result.rc),
+                      result.file);
+    WinAlarm(HWND_DESKTOP, WA_ERROR);
+    WinMessageBox(HWND_DESKTOP, owner, text, nullptr, 14, MB_OK | MB_ERROR);
     return false;
 }
