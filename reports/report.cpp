@@ -159,8 +159,9 @@ ReportFileResult WriteReportFile(ReportKind kind, const char *selectedLine)
             return;
         if (!courses)
             courses.emplace(CourseTable::Match::Last);
-        // The course field may fill its width without a terminator.
-        const CourseRecord *course = courses->Find(FieldText(round.course, sizeof round.course).c_str());
+        // A long course name is stored cut in its rounds; the table knows
+        // the cut names too.
+        const CourseRecord *course = courses->FindForRound(round);
         if (course != nullptr)
             courseFound = true;
 

@@ -29,6 +29,8 @@ void DescribeFailure(APIRET rc, const RESULTCODES &results, char *text, std::siz
         std::snprintf(text, size, "The print command was stopped before it had ended.");
     else if (results.codeTerminate == 2)
         std::snprintf(text, size, "The print command could not be run.");
+    else if (results.codeResult == EXEC_RESULT_NO_PROGRAM)
+        std::snprintf(text, size, "No print program (lp or lpr) was found.");
     else if (results.codeTerminate != 0 || results.codeResult != 0)
         std::snprintf(text, size,
                       "The print command failed (status %u): is a printer set up, and is the print "
