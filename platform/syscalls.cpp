@@ -217,12 +217,10 @@ unsigned long Calls() { return sys::calls; }
 
 void FailAt(unsigned long nth, int errnoValue, Fault kind)
 {
-    if (!sys::counting)
-        StartCounting();
+    StartCounting();
     sys::failAt = nth;
     sys::failErrno = errnoValue;
     sys::failKind = kind;
-    sys::nextWriteFullDisk = false;
 }
 
 void Clear()

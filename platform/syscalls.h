@@ -28,9 +28,9 @@ void StartCounting();
 // The number of calls counted since StartCounting.
 unsigned long Calls();
 
-// Arms a fault: the nth counted call (1 for the first after StartCounting)
-// fails as kind says; errnoValue is the errno it fails with. Starts counting
-// if it is not on. One fault at a time; a later FailAt replaces it.
+// Arms a fault and starts counting afresh (as StartCounting): the nth call
+// from now on (1 for the very next) fails as kind says; errnoValue is the
+// errno it fails with. One fault at a time; a later FailAt replaces it.
 void FailAt(unsigned long nth, int errnoValue, Fault kind = Fault::Error);
 
 // Disarms the fault and stops counting.
