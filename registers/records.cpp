@@ -4,8 +4,9 @@
 //
 // A field is read up to its terminator and never beyond its width, so a
 // field filled to the brim (no terminator) is still read safely. An append
-// remembers the file's length before it writes; a write that fails or stops
-// short cuts the file back to that length, so no partial record is left.
+// remembers the file's length before it writes; a write or flush that fails
+// or stops short cuts the file back to that length, so no partial record is
+// left, and an append reports success exactly when the record is stored.
 #include "registers/records.h"
 
 #include <climits>
@@ -14,7 +15,8 @@
 
 #include "rounds/roundrecord.h"
 
-namespace {
+namespace
+{
 
 bool IsBlank(char c)
 {
@@ -110,14 +112,23 @@ APIRET AppendRecord(const char *fileName, const void *record, ULONG size)
     }
     ULONG written = 0;
     rc = DosWrite(file, record, size, &written);
-    if (rc != NO_ERROR || written != size) {
+    if (rc == NO_ERROR && written != size)
+        rc = ERROR_FILE_NOT_COMPLETE;
+    // Flushed before it counts as stored: an error that would only surface
+    // later (at the close, or never) surfaces here, while the record can
+    // still be taken back.
+    if (rc == NO_ERROR)
+        rc = DosResetBuffer(file);
+    if (rc != NO_ERROR) {
         // Take back whatever part of the record reached the file; the lock is
         // still ours, so nobody has appended behind it.
         DosSetFileSize(file, oldLength);
         DosClose(file);
-        return rc != NO_ERROR ? rc : ERROR_FILE_NOT_COMPLETE;
+        return rc;
     }
-    return DosClose(file);
+    // The record is on the disk; what the close says no longer changes that.
+    DosClose(file);
+    return NO_ERROR;
 }
 
 void ReadRecords(const char *fileName, ULONG size, const std::function<void(const void *)> &step)
@@ -126,7 +137,8 @@ void ReadRecords(const char *fileName, ULONG size, const std::function<void(cons
         return;
     HFILE file = NULLHANDLE;
     ULONG action = 0;
-    if (DosOpen(fileName, &file, &action, 0, FILE_NORMAL, OPEN_ACTION_OPEN_IF_EXISTS | OPEN_ACTION_FAIL_IF_NEW,
+    if (DosOpen(fileName, &file, &action, 0, FILE_NORMAL,
+                OPEN_ACTION_OPEN_IF_EXISTS | OPEN_ACTION_FAIL_IF_NEW,
                 OPEN_SHARE_DENYNONE | OPEN_ACCESS_READONLY, nullptr) != NO_ERROR)
         return;
     std::vector<unsigned char> record(size);

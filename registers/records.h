@@ -44,9 +44,9 @@ int CoursePar(const CourseRecord &course, int hole); // 1 <= hole <= 18
 void CopyGolferRecord(const void *in, void *out);
 void CopyCourseRecord(const void *in, void *out);
 
-// Appends one record to a register file (created if missing). Returns
-// NO_ERROR when the whole record was written; otherwise the file keeps its
-// previous length.
+// Appends one record to a data file (created if missing). Returns NO_ERROR
+// when the whole record was written and flushed to the disk; otherwise the
+// file keeps its previous length and the result says why.
 APIRET AppendRecord(const char *fileName, const void *record, ULONG size);
 
 // Hands every record of a register file to step, in file order, each read
@@ -55,8 +55,9 @@ void ReadRecords(const char *fileName, ULONG size, const std::function<void(cons
 
 // COURSE.DAT read once into a table by name, for the reports (the last
 // record of a name counts) and the statistics (the first one counts).
-class CourseTable {
-public:
+class CourseTable
+{
+  public:
     enum class Match { First, Last };
     explicit CourseTable(Match match);
     // The course record named exactly `name` (byte for byte), or null.
@@ -68,7 +69,7 @@ public:
     // cut in its rounds and would not be found by Find.
     const CourseRecord *FindForRound(const RoundRecord &round) const;
 
-private:
+  private:
     std::vector<CourseRecord> records_; // every record, in file order
     std::unordered_map<std::string, std::size_t> byName_;
     std::unordered_map<std::string, std::size_t> byRoundName_; // by the name cut to a round's field

@@ -27,7 +27,8 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace
+{
 
 constexpr char NEW_FILE[] = "NEW.DAT";
 // Output is gathered and written in blocks of about this size: large enough
@@ -115,7 +116,8 @@ RewriteResult CopyKept(Rewrite &rw, ULONG recordSize, const std::function<bool(c
 {
     std::vector<unsigned char> record(recordSize);
     std::vector<unsigned char> output(recordSize);
-    ULONG blockBytes = COPY_BLOCK_BYTES > recordSize ? COPY_BLOCK_BYTES / recordSize * recordSize : recordSize;
+    ULONG blockBytes =
+        COPY_BLOCK_BYTES > recordSize ? COPY_BLOCK_BYTES / recordSize * recordSize : recordSize;
     std::vector<unsigned char> block;
     block.reserve(blockBytes);
     while (rw.dataFile != NULLHANDLE) {
@@ -183,8 +185,8 @@ RewriteResult RewriteWithBackup(const char *baseName, ULONG recordSize,
         return Failure(rc, "open", NEW_FILE);
     }
     rc = DosOpen(rw.dataName.c_str(), &rw.dataFile, &action, 0, FILE_NORMAL,
-                 OPEN_ACTION_OPEN_IF_EXISTS | OPEN_ACTION_FAIL_IF_NEW, OPEN_SHARE_DENYWRITE | OPEN_ACCESS_READONLY,
-                 nullptr);
+                 OPEN_ACTION_OPEN_IF_EXISTS | OPEN_ACTION_FAIL_IF_NEW,
+                 OPEN_SHARE_DENYWRITE | OPEN_ACCESS_READONLY, nullptr);
     bool missing = rc == ERROR_FILE_NOT_FOUND;
     if (rc != NO_ERROR && !missing)
         return Abandon(rw, Failure(rc, "open", rw.dataName));

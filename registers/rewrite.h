@@ -9,12 +9,12 @@
 
 // What happened to a rewrite, for the caller to report.
 struct RewriteResult {
-    APIRET rc = NO_ERROR;   // NO_ERROR: X.DAT holds the kept records, X.BAK the previous X.DAT
+    APIRET rc = NO_ERROR; // NO_ERROR: X.DAT holds the kept records, X.BAK the previous X.DAT
     // What failed: "open", "read", "write", "flush" (NEW.DAT to the disk),
     // "backup", "replace" (NEW.DAT over X.DAT), "sync" (the directory, after
     // the files are in place: the new X.DAT and X.BAK stand).
     const char *step = "";
-    const char *file = "";  // the file it failed on; valid for the life of the program
+    const char *file = ""; // the file it failed on; valid for the life of the program
 };
 
 // keep(record) decides whether a record goes into the new file; copy(in,

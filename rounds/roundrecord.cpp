@@ -15,7 +15,8 @@
 
 #include "registers/records.h"
 
-namespace {
+namespace
+{
 
 // A name as a round's field holds it: up to its terminator, at most the
 // field's width less one (the field always keeps a terminator).
@@ -79,11 +80,11 @@ std::string FormatRoundLine(const RoundRecord &round)
         h[hole - 1] = HoleValue(round, hole);
     int total = RoundTotal(round);
     auto format = [&](char *buffer, std::size_t size) {
-        return std::snprintf(buffer, size,
-                             "%5s - %2d%3d%3d%3d%3d%3d%3d%3d%3d%3d%3d%3d%3d%3d%3d%3d%3d%3d = %3d - %-20s - %-20s",
-                             date.c_str(), h[0], h[1], h[2], h[3], h[4], h[5], h[6], h[7], h[8], h[9], h[10],
-                             h[11], h[12], h[13], h[14], h[15], h[16], h[17], total, golfer.c_str(),
-                             course.c_str());
+        return std::snprintf(
+            buffer, size,
+            "%5s - %2d%3d%3d%3d%3d%3d%3d%3d%3d%3d%3d%3d%3d%3d%3d%3d%3d%3d = %3d - %-20s - %-20s",
+            date.c_str(), h[0], h[1], h[2], h[3], h[4], h[5], h[6], h[7], h[8], h[9], h[10], h[11], h[12],
+            h[13], h[14], h[15], h[16], h[17], total, golfer.c_str(), course.c_str());
     };
     // Measure first: the line is never cut, whatever its length.
     int length = format(nullptr, 0);
@@ -98,7 +99,8 @@ void ReadRounds(const std::function<void(const RoundRecord &)> &step)
 {
     HFILE file = NULLHANDLE;
     ULONG action = 0;
-    if (DosOpen(ROUNDS_FILE, &file, &action, 0, FILE_NORMAL, OPEN_ACTION_OPEN_IF_EXISTS | OPEN_ACTION_FAIL_IF_NEW,
+    if (DosOpen(ROUNDS_FILE, &file, &action, 0, FILE_NORMAL,
+                OPEN_ACTION_OPEN_IF_EXISTS | OPEN_ACTION_FAIL_IF_NEW,
                 OPEN_SHARE_DENYNONE | OPEN_ACCESS_READONLY, nullptr) != NO_ERROR)
         return;
     RoundRecord round;

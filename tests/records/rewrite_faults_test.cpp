@@ -1,0 +1,176 @@
+// RewriteWithBackup under failures: every system call of a rewrite is made
+// to fail in turn (an I/O error, a full disk, a short write), and the
+// process is killed at every call in turn. Whatever happens, ROUNDS.DAT is
+// whole and nothing is lost.
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "platform/syscalls.h"
+#include "registers/rewrite.h"
+#include "rounds/roundrecord.h"
+#include "tests/records/fixtures.h"
+#include "tests/support/tempdir.h"
+
+using namespace recordfixtures;
+using testsupport::FileExists;
+using testsupport::ReadFile;
+using testsupport::WriteFile;
+
+namespace
+{
+
+RewriteResult DeleteGolferRounds(const char *golfer)
+{
+    return RewriteWithBackup(
+        "ROUNDS", sizeof(RoundRecord),
+        [golfer](const void *record) {
+            const auto &round = *static_cast<const RoundRecord *>(record);
+            return round.golfer[0] != '\0' && !RoundGolferIs(round, golfer);
+        },
+        [](const void *in, void *out) { CopyWhole(in, out, sizeof(RoundRecord)); });
+}
+
+class RewriteFaults : public testsupport::InTempDir
+{
+  protected:
+    void SetUp() override
+    {
+        for (int i = 0; i < 10; ++i) {
+            std::string round = Bytes(MakeRound("95/06/1" + std::to_string(i), i % 3 ? "A Golfer" : "Gone",
+                                                "Lakeside", "453445344543454345"));
+            before += round;
+            if (i % 3)
+                after += round;
+        }
+        // A partial record at the end shows that a failed rewrite does not
+        // even make it whole.
+        std::string tail = Bytes(MakeRound("95/07/01", "B Golfer", "Hilltop", "4")).substr(0, 50);
+        before += tail;
+        after += tail + std::string(133 - 50, '\0');
+    }
+    void TearDown() override { syscall_faults::Clear(); }
+
+    void Reset() const
+    {
+        for (const char *name : {"ROUNDS.DAT", "ROUNDS.BAK", "ROUNDS.NBK", "NEW.DAT"})
+            std::remove(name);
+        WriteFile("ROUNDS.DAT", before);
+        WriteFile("ROUNDS.BAK", oldBackup);
+    }
+
+    // The number of system calls of an undisturbed rewrite.
+    unsigned long CountCalls() const
+    {
+        Reset();
+        syscall_faults::StartCounting();
+        RewriteResult result = DeleteGolferRounds("Gone");
+        unsigned long calls = syscall_faults::Calls();
+        syscall_faults::Clear();
+        EXPECT_EQ(result.rc, NO_ERROR);
+        EXPECT_EQ(ReadFile("ROUNDS.DAT"), after);
+        return calls;
+    }
+
+    std::string before, after;
+    const std::string oldBackup = "the backup of an earlier rewrite";
+};
+
+TEST_F(RewriteFaults, EveryFailedCallLeavesTheOldStateOrTheNew)
+{
+    const unsigned long calls = CountCalls();
+    ASSERT_GT(calls, 0u);
+    struct Fault {
+        const char *label;
+        int err;
+        syscall_faults::Fault kind;
+    } faults[] = {
+        {"EIO", EIO, syscall_faults::Fault::Error},
+        {"ENOSPC", ENOSPC, syscall_faults::Fault::Error},
+        {"short write", ENOSPC, syscall_faults::Fault::ShortWrite},
+    };
+    int failures = 0;
+    for (const Fault &f : faults) {
+        for (unsigned long i = 1; i <= calls; ++i) {
+            Reset();
+            syscall_faults::StartCounting();
+            syscall_faults::FailAt(i, f.err, f.kind);
+            RewriteResult result = DeleteGolferRounds("Gone");
+            std::string call = syscall_faults::NameOfCall(i);
+            syscall_faults::Clear();
+            std::string where = std::string(f.label) + " at call " + std::to_string(i) + " (" + call + ")";
+
+            bool newState = result.rc == NO_ERROR || std::string(result.step) == "sync";
+            if (newState) {
+                EXPECT_EQ(ReadFile("ROUNDS.DAT"), after) << where;
+                EXPECT_EQ(ReadFile("ROUNDS.BAK"), before) << where;
+            } else {
+                EXPECT_EQ(ReadFile("ROUNDS.DAT"), before) << where << ", step " << result.step;
+                EXPECT_EQ(ReadFile("ROUNDS.BAK"), oldBackup) << where << ", step " << result.step;
+            }
+            if (result.rc != NO_ERROR) {
+                ++failures;
+                EXPECT_STRNE(result.step, "") << where;
+                EXPECT_STRNE(result.file, "") << where;
+            }
+            EXPECT_FALSE(FileExists("NEW.DAT")) << where;
+            EXPECT_FALSE(FileExists("ROUNDS.NBK")) << where;
+            // A failed write, flush, rename or link is never taken for success.
+            if (call == "write" || call == "fsync" || call == "rename" || call == "renameat2" ||
+                call == "link") {
+                EXPECT_NE(result.rc, NO_ERROR) << where;
+            }
+        }
+    }
+    EXPECT_GT(failures, 0);
+}
+
+// The process is killed before each system call in turn. Afterwards
+// ROUNDS.DAT is the old or the new version, whole; the old version is still
+// there (as the data file or a backup); and the next rewrite finishes the job.
+TEST_F(RewriteFaults, AKillAtAnyCallLeavesAWholeFileAndLosesNothing)
+{
+    const unsigned long calls = CountCalls();
+    ASSERT_GT(calls, 0u);
+    int killed = 0;
+    for (unsigned long i = 1; i <= calls; ++i) {
+        Reset();
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            syscall_faults::StartCounting();
+            syscall_faults::FailAt(i, 0, syscall_faults::Fault::Kill);
+            RewriteResult result = DeleteGolferRounds("Gone");
+            _exit(result.rc == NO_ERROR ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        std::string where = "killed at call " + std::to_string(i);
+        if (WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+            ++killed;
+        else
+            ADD_FAILURE() << where << ": the child was not killed (status " << status << ")";
+
+        std::string dat = ReadFile("ROUNDS.DAT");
+        ASSERT_TRUE(FileExists("ROUNDS.DAT")) << where;
+        EXPECT_TRUE(dat == before || dat == after) << where << ": ROUNDS.DAT has " << dat.size() << " bytes";
+        bool oldKept = dat == before || ReadFile("ROUNDS.BAK") == before || ReadFile("ROUNDS.NBK") == before;
+        EXPECT_TRUE(oldKept) << where << ": the previous version is lost";
+
+        // The next rewrite (deleting nobody) brings everything to the new state.
+        RewriteResult again = DeleteGolferRounds("Gone");
+        EXPECT_EQ(again.rc, NO_ERROR) << where << ": " << again.step << " " << again.file;
+        EXPECT_EQ(ReadFile("ROUNDS.DAT"), after) << where;
+        EXPECT_FALSE(FileExists("NEW.DAT")) << where;
+        EXPECT_FALSE(FileExists("ROUNDS.NBK")) << where;
+    }
+    EXPECT_EQ(killed, static_cast<int>(calls));
+}
+
+} // namespace
