@@ -7,8 +7,8 @@
 //      reading with writing denied: an append by another copy waits for the
 //      rewrite instead of going into a file that is being copied (and,
 //      having waited, opens the new X.DAT).
-//   2. The kept records are gathered in a large buffer and written in
-//      blocks; every read and write is checked.
+//   2. X.DAT is read and the kept records are written in large blocks;
+//      every read and write is checked.
 //   3. NEW.DAT is flushed to the disk and stays open (locked) until renamed.
 //   4. The backup is made as a second name of X.DAT, X.NBK (a link where the
 //      file system has links, else a flushed copy), so the previous version
@@ -70,13 +70,12 @@ RewriteResult Failure(APIRET rc, const char *step, const std::string &file)
     return result;
 }
 
-APIRET WriteAll(HFILE file, const std::vector<unsigned char> &bytes)
+APIRET WriteAll(HFILE file, const unsigned char *bytes, ULONG size)
 {
-    if (bytes.empty())
+    if (size == 0)
         return NO_ERROR;
     ULONG written = 0;
-    auto size = static_cast<ULONG>(bytes.size());
-    APIRET rc = DosWrite(file, bytes.data(), size, &written);
+    APIRET rc = DosWrite(file, bytes, size, &written);
     if (rc != NO_ERROR)
         return rc;
     return written == size ? NO_ERROR : ERROR_FILE_NOT_COMPLETE;
@@ -110,42 +109,59 @@ RewriteResult Abandon(Rewrite &rw, RewriteResult failure)
     return failure;
 }
 
-// Steps 2 and 3: copies the kept records of X.DAT into NEW.DAT and flushes it.
+// Steps 2 and 3: copies the kept records of X.DAT into NEW.DAT and flushes
+// it. X.DAT is read in blocks of whole records; a partial record at its end
+// is handed on as a whole one whose missing bytes are zero. Kept records are
+// gathered in a block of the same size and written when it is full.
 RewriteResult CopyKept(Rewrite &rw, ULONG recordSize, const std::function<bool(const void *)> &keep,
                        const std::function<void(const void *, void *)> &copy)
 {
-    std::vector<unsigned char> record(recordSize);
-    std::vector<unsigned char> output(recordSize);
-    ULONG blockBytes =
+    const ULONG blockBytes =
         COPY_BLOCK_BYTES > recordSize ? COPY_BLOCK_BYTES / recordSize * recordSize : recordSize;
-    std::vector<unsigned char> block;
-    block.reserve(blockBytes);
-    while (rw.dataFile != NULLHANDLE) {
-        std::memset(record.data(), 0, recordSize);
+    std::vector<unsigned char> input(blockBytes);
+    std::vector<unsigned char> output(blockBytes);
+    ULONG have = 0;   // bytes read but not yet handed on (less than a record between reads)
+    ULONG filled = 0; // bytes gathered in output
+    bool end = rw.dataFile == NULLHANDLE;
+    while (!end) {
         ULONG got = 0;
-        APIRET rc = DosRead(rw.dataFile, record.data(), recordSize, &got);
+        APIRET rc = DosRead(rw.dataFile, input.data() + have, blockBytes - have, &got);
         // A read that fails is not the end of the file: stopping there would
         // drop the records behind it.
         if (rc != NO_ERROR)
             return Failure(rc, "read", rw.dataName);
-        if (got == 0)
-            break;
-        if (keep && !keep(record.data()))
-            continue;
-        std::memset(output.data(), 0, recordSize);
-        if (copy)
-            copy(record.data(), output.data());
-        else
-            CopyWhole(record.data(), output.data(), recordSize);
-        if (block.size() + recordSize > blockBytes) {
-            rc = WriteAll(rw.newFile, block);
-            if (rc != NO_ERROR)
-                return Failure(rc, "write", NEW_FILE);
-            block.clear();
+        if (got == 0) {
+            end = true;
+            if (have == 0)
+                break;
+            std::memset(input.data() + have, 0, recordSize - have);
+            have = recordSize;
+        } else {
+            have += got;
         }
-        block.insert(block.end(), output.begin(), output.end());
+        const ULONG whole = have / recordSize * recordSize;
+        for (ULONG at = 0; at < whole; at += recordSize) {
+            const unsigned char *record = input.data() + at;
+            if (keep && !keep(record))
+                continue;
+            if (filled + recordSize > blockBytes) {
+                rc = WriteAll(rw.newFile, output.data(), filled);
+                if (rc != NO_ERROR)
+                    return Failure(rc, "write", NEW_FILE);
+                filled = 0;
+            }
+            unsigned char *out = output.data() + filled;
+            std::memset(out, 0, recordSize);
+            if (copy)
+                copy(record, out);
+            else
+                CopyWhole(record, out, recordSize);
+            filled += recordSize;
+        }
+        std::memmove(input.data(), input.data() + whole, have - whole);
+        have -= whole;
     }
-    APIRET rc = WriteAll(rw.newFile, block);
+    APIRET rc = WriteAll(rw.newFile, output.data(), filled);
     if (rc != NO_ERROR)
         return Failure(rc, "write", NEW_FILE);
     rc = DosResetBuffer(rw.newFile);
