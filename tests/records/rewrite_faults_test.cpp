@@ -121,9 +121,9 @@ TEST_F(RewriteFaults, EveryFailedCallLeavesTheOldStateOrTheNew)
             }
             EXPECT_FALSE(FileExists("NEW.DAT")) << where;
             EXPECT_FALSE(FileExists("ROUNDS.NBK")) << where;
-            // A failed write, flush, rename or link is never taken for success.
-            if (call == "write" || call == "fsync" || call == "rename" || call == "renameat2" ||
-                call == "link") {
+            // A failed read, write, flush, rename or link is never taken for success.
+            if (call == "read" || call == "write" || call == "fsync" || call == "rename" ||
+                call == "renameat2" || call == "link") {
                 EXPECT_NE(result.rc, NO_ERROR) << where;
             }
         }
