@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include <sys/wait.h>
@@ -37,6 +38,18 @@ RewriteResult DeleteGolferRounds(const char *golfer)
         [](const void *in, void *out) { CopyWhole(in, out, sizeof(RoundRecord)); });
 }
 
+using File = std::optional<std::string>; // nullopt: no such file
+
+// ROUNDS.DAT and ROUNDS.BAK at one moment.
+struct Files {
+    File dat, bak;
+};
+
+File Get(const char *name)
+{
+    return FileExists(name) ? File(ReadFile(name)) : std::nullopt;
+}
+
 class RewriteFaults : public testsupport::InTempDir
 {
   protected:
@@ -57,24 +70,26 @@ class RewriteFaults : public testsupport::InTempDir
     }
     void TearDown() override { syscall_faults::Clear(); }
 
-    void Reset() const
+    static void Reset(const Files &start)
     {
         for (const char *name : {"ROUNDS.DAT", "ROUNDS.BAK", "ROUNDS.NBK", "NEW.DAT"})
             std::remove(name);
-        WriteFile("ROUNDS.DAT", before);
-        WriteFile("ROUNDS.BAK", oldBackup);
+        if (start.dat)
+            WriteFile("ROUNDS.DAT", *start.dat);
+        if (start.bak)
+            WriteFile("ROUNDS.BAK", *start.bak);
     }
 
     // The number of system calls of an undisturbed rewrite.
-    unsigned long CountCalls() const
+    static unsigned long CountCalls(const Files &start, const Files &end)
     {
-        Reset();
+        Reset(start);
         syscall_faults::StartCounting();
         RewriteResult result = DeleteGolferRounds("Gone");
         unsigned long calls = syscall_faults::Calls();
         syscall_faults::Clear();
         EXPECT_EQ(result.rc, NO_ERROR);
-        EXPECT_EQ(ReadFile("ROUNDS.DAT"), after);
+        EXPECT_EQ(Get("ROUNDS.DAT"), end.dat);
         return calls;
     }
 
@@ -84,8 +99,14 @@ class RewriteFaults : public testsupport::InTempDir
 
 TEST_F(RewriteFaults, EveryFailedCallLeavesTheOldStateOrTheNew)
 {
-    const unsigned long calls = CountCalls();
-    ASSERT_GT(calls, 0u);
+    struct Start {
+        const char *label;
+        Files before, after;
+    } starts[] = {
+        {"ROUNDS.DAT", {before, oldBackup}, {after, before}},
+        // No log yet: the rewrite makes an empty one and an old backup goes.
+        {"no ROUNDS.DAT", {std::nullopt, oldBackup}, {std::string(), std::nullopt}},
+    };
     struct Fault {
         const char *label;
         int err;
@@ -95,40 +116,41 @@ TEST_F(RewriteFaults, EveryFailedCallLeavesTheOldStateOrTheNew)
         {"ENOSPC", ENOSPC, syscall_faults::Fault::Error},
         {"short write", ENOSPC, syscall_faults::Fault::ShortWrite},
     };
-    int failures = 0;
-    for (const Fault &f : faults) {
-        for (unsigned long i = 1; i <= calls; ++i) {
-            Reset();
-            syscall_faults::StartCounting();
-            syscall_faults::FailAt(i, f.err, f.kind);
-            RewriteResult result = DeleteGolferRounds("Gone");
-            std::string call = syscall_faults::NameOfCall(i);
-            syscall_faults::Clear();
-            std::string where = std::string(f.label) + " at call " + std::to_string(i) + " (" + call + ")";
+    for (const Start &start : starts) {
+        const unsigned long calls = CountCalls(start.before, start.after);
+        ASSERT_GT(calls, 0u) << start.label;
+        int failures = 0;
+        for (const Fault &f : faults) {
+            for (unsigned long i = 1; i <= calls; ++i) {
+                Reset(start.before);
+                syscall_faults::StartCounting();
+                syscall_faults::FailAt(i, f.err, f.kind);
+                RewriteResult result = DeleteGolferRounds("Gone");
+                std::string call = syscall_faults::NameOfCall(i);
+                syscall_faults::Clear();
+                std::string where = std::string(start.label) + ", " + f.label + " at call " +
+                                    std::to_string(i) + " (" + call + "), step " + result.step;
 
-            bool newState = result.rc == NO_ERROR || std::string(result.step) == "sync";
-            if (newState) {
-                EXPECT_EQ(ReadFile("ROUNDS.DAT"), after) << where;
-                EXPECT_EQ(ReadFile("ROUNDS.BAK"), before) << where;
-            } else {
-                EXPECT_EQ(ReadFile("ROUNDS.DAT"), before) << where << ", step " << result.step;
-                EXPECT_EQ(ReadFile("ROUNDS.BAK"), oldBackup) << where << ", step " << result.step;
-            }
-            if (result.rc != NO_ERROR) {
-                ++failures;
-                EXPECT_STRNE(result.step, "") << where;
-                EXPECT_STRNE(result.file, "") << where;
-            }
-            EXPECT_FALSE(FileExists("NEW.DAT")) << where;
-            EXPECT_FALSE(FileExists("ROUNDS.NBK")) << where;
-            // A failed read, write, flush, rename or link is never taken for success.
-            if (call == "read" || call == "write" || call == "fsync" || call == "rename" ||
-                call == "renameat2" || call == "link") {
-                EXPECT_NE(result.rc, NO_ERROR) << where;
+                bool newState = result.rc == NO_ERROR || std::string(result.step) == "sync";
+                const Files &expected = newState ? start.after : start.before;
+                EXPECT_EQ(Get("ROUNDS.DAT"), expected.dat) << where;
+                EXPECT_EQ(Get("ROUNDS.BAK"), expected.bak) << where;
+                if (result.rc != NO_ERROR) {
+                    ++failures;
+                    EXPECT_STRNE(result.step, "") << where;
+                    EXPECT_STRNE(result.file, "") << where;
+                }
+                EXPECT_FALSE(FileExists("NEW.DAT")) << where;
+                EXPECT_FALSE(FileExists("ROUNDS.NBK")) << where;
+                // A failed read, write, flush, rename or link is never taken for success.
+                if (call == "read" || call == "write" || call == "fsync" || call == "rename" ||
+                    call == "renameat2" || call == "link") {
+                    EXPECT_NE(result.rc, NO_ERROR) << where;
+                }
             }
         }
+        EXPECT_GT(failures, 0) << start.label;
     }
-    EXPECT_GT(failures, 0);
 }
 
 // The process is killed before each system call in turn. Afterwards
@@ -136,11 +158,12 @@ TEST_F(RewriteFaults, EveryFailedCallLeavesTheOldStateOrTheNew)
 // there (as the data file or a backup); and the next rewrite finishes the job.
 TEST_F(RewriteFaults, AKillAtAnyCallLeavesAWholeFileAndLosesNothing)
 {
-    const unsigned long calls = CountCalls();
+    const Files start{before, oldBackup};
+    const unsigned long calls = CountCalls(start, {after, before});
     ASSERT_GT(calls, 0u);
     int killed = 0;
     for (unsigned long i = 1; i <= calls; ++i) {
-        Reset();
+        Reset(start);
         pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
