@@ -24,7 +24,8 @@
 
 #include "platform/dos.h"
 
-namespace {
+namespace
+{
 
 constexpr long RECORDS = 1000000;
 constexpr ULONG RECORD_SIZE = 133;
@@ -38,7 +39,8 @@ void GenerateLog()
     for (char &b : bytes)
         b = static_cast<char>(' ' + random() % 95);
     const int fd = open(LOG, O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (fd < 0 || write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()) || close(fd) != 0) {
+    if (fd < 0 || write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()) ||
+        close(fd) != 0) {
         std::perror("cannot write the log");
         std::exit(1);
     }
@@ -116,8 +118,9 @@ void DosReadRecords(benchmark::State &state)
 
 // Keeps the median real and CPU time of each benchmark for the ratios. On a
 // busy machine the real times wander; the CPU times show the work done.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
+class RatioReporter : public benchmark::ConsoleReporter
+{
+  public:
     std::map<std::string, double> median, medianCpu;
     void ReportRuns(const std::vector<Run> &runs) override
     {
@@ -148,7 +151,9 @@ int main(int argc, char **argv)
     benchmark::RegisterBenchmark("HandBufferedRecords", HandBufferedRecords)
         ->Unit(benchmark::kMillisecond)
         ->Repetitions(5);
-    benchmark::RegisterBenchmark("DosReadRecords", DosReadRecords)->Unit(benchmark::kMillisecond)->Repetitions(5);
+    benchmark::RegisterBenchmark("DosReadRecords", DosReadRecords)
+        ->Unit(benchmark::kMillisecond)
+        ->Repetitions(5);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
 

@@ -29,7 +29,8 @@
 using dosinternal::Doing;
 using dosinternal::FromErrno;
 
-namespace {
+namespace
+{
 
 // Unicode of the code page 437 bytes 0x80 to 0xFF.
 constexpr char16_t kCp437High[128] = {
@@ -91,7 +92,7 @@ bool StartsWithIgnoringCase(const std::string &text, const char *word)
 // without regard to case.
 std::string FindFile(const std::string &name)
 {
-    struct stat st {};
+    struct stat st = {};
     if (name.find('/') != std::string::npos || sys::Stat(name.c_str(), &st) == 0)
         return name;
     DIR *dir = sys::Opendir(".");
@@ -215,7 +216,8 @@ size_t SkipBlanks(const std::string &s, size_t i)
 
 } // namespace
 
-namespace dosinternal {
+namespace dosinternal
+{
 
 APIRET RunCommandProcessor(const std::string &commandLine, RESULTCODES *res)
 {

@@ -89,6 +89,8 @@ APIRET DosOpen(PCSZ pszFileName, PHFILE pHf, PULONG pulAction, ULONG cbFile, ULO
 // read: cbRead, fewer at the end of the file, 0 at the end or after a
 // failure. Bytes not read are left as they were. Reads of a read-only
 // handle are served from a read-ahead buffer.
+// A failed read consumes nothing: the next read starts at the same place.
+// (Only a failed read of more than 64 KiB may have written into pBuffer.)
 APIRET DosRead(HFILE hFile, PVOID pBuffer, ULONG cbRead, PULONG pcbActual);
 
 // Writes all cbWrite bytes at the file position (retrying partial writes).

@@ -4,7 +4,8 @@
 #include <ctime>
 #include <optional>
 
-namespace {
+namespace
+{
 std::optional<DATETIME> testClock;
 }
 
@@ -16,9 +17,9 @@ APIRET DosGetDateTime(PDATETIME pdt)
         *pdt = *testClock;
         return NO_ERROR;
     }
-    struct timespec now {};
+    struct timespec now = {};
     clock_gettime(CLOCK_REALTIME, &now);
-    struct tm tm {};
+    struct tm tm = {};
     localtime_r(&now.tv_sec, &tm);
     pdt->hours = static_cast<UCHAR>(tm.tm_hour);
     pdt->minutes = static_cast<UCHAR>(tm.tm_min);

@@ -8,11 +8,13 @@
 #include <cstring>
 #include <string>
 
-namespace {
+namespace
+{
 int lastErrno = 0;
 }
 
-namespace dosinternal {
+namespace dosinternal
+{
 
 APIRET FromErrno(int err, Doing doing)
 {
@@ -68,7 +70,10 @@ APIRET FromErrno(int err, Doing doing)
     }
 }
 
-int LastErrno() { return lastErrno; }
+int LastErrno()
+{
+    return lastErrno;
+}
 
 } // namespace dosinternal
 

@@ -22,7 +22,8 @@ extern char **environ;
 
 using dosinternal::FromErrno;
 
-namespace dosinternal {
+namespace dosinternal
+{
 
 std::string FindOnPath(const std::string &name)
 {
@@ -33,7 +34,7 @@ std::string FindOnPath(const std::string &name)
         size_t end = dirs.find(':', start);
         std::string dir = dirs.substr(start, end == std::string::npos ? std::string::npos : end - start);
         std::string full = (dir.empty() ? std::string(".") : dir) + "/" + name;
-        struct stat st {};
+        struct stat st = {};
         if (sys::Stat(full.c_str(), &st) == 0 && S_ISREG(st.st_mode) && sys::Access(full.c_str(), X_OK) == 0)
             return full;
         if (end == std::string::npos)
@@ -94,7 +95,8 @@ APIRET RunChild(const std::string &path, bool usePath, const std::vector<std::st
 
 } // namespace dosinternal
 
-namespace {
+namespace
+{
 
 bool IsCommandProcessor(const char *name)
 {
@@ -136,7 +138,7 @@ APIRET DosExecPgm(PCHAR pObjname, LONG cbObjname, ULONG execFlag, PCSZ pArg, PCS
 {
     if (pObjname && cbObjname > 0)
         pObjname[0] = 0;
-    RESULTCODES ignored {};
+    RESULTCODES ignored = {};
     RESULTCODES *res = pRes ? pRes : &ignored;
     *res = {2, 127};
     if (!pName || !*pName)

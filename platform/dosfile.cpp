@@ -33,7 +33,8 @@
 using dosinternal::Doing;
 using dosinternal::FromErrno;
 
-namespace {
+namespace
+{
 
 // Large enough that a scan of a log of 133-byte records costs about what
 // reading it in big blocks costs; small enough to keep per handle.
@@ -54,8 +55,8 @@ struct OpenFile {
     bool canRead = false;
     bool canWrite = false;
     std::unique_ptr<unsigned char[]> ahead; // read-ahead buffer (read-only handles)
-    size_t aheadPos = 0;                     // next unread byte in ahead
-    size_t aheadLen = 0;                     // bytes held in ahead
+    size_t aheadPos = 0;                    // next unread byte in ahead
+    size_t aheadLen = 0;                    // bytes held in ahead
 };
 
 std::vector<OpenFile> files;
@@ -138,7 +139,7 @@ int OpenOrCreate(const char *name, int access, ULONG ifExists, ULONG ifNew, bool
 // Takes the share lock, waiting until deadline for another holder.
 APIRET LockWithin(int fd, short type, std::chrono::steady_clock::time_point deadline)
 {
-    struct flock fl {};
+    struct flock fl = {};
     fl.l_type = type;
     fl.l_whence = SEEK_SET;
     auto pause = std::chrono::milliseconds(1);
@@ -164,7 +165,7 @@ APIRET LockWithin(int fd, short type, std::chrono::steady_clock::time_point dead
 // Whether name still refers to the file open on fd.
 APIRET StillNamed(int fd, const char *name, bool *same)
 {
-    struct stat open {}, named {};
+    struct stat open = {}, named = {};
     if (sys::Fstat(fd, &open) != 0)
         return FromErrno(errno);
     if (sys::Stat(name, &named) != 0) {
@@ -257,7 +258,8 @@ APIRET DosOpen(PCSZ pszFileName, PHFILE pHf, PULONG pulAction, ULONG cbFile, ULO
     return ERROR_SHARING_VIOLATION;
 }
 
-namespace {
+namespace
+{
 
 // Reads exactly n bytes or up to the end of the file straight from fd. On a
 // failure the descriptor goes back to where it was.
@@ -395,7 +397,10 @@ APIRET DosSetFilePtr(HFILE hFile, LONG ib, ULONG method, PULONG pibActual)
     OpenFile *f = Lookup(hFile);
     if (!f)
         return ERROR_INVALID_HANDLE;
-    int whence = method == FILE_BEGIN ? SEEK_SET : method == FILE_CURRENT ? SEEK_CUR : method == FILE_END ? SEEK_END : -1;
+    int whence = method == FILE_BEGIN     ? SEEK_SET
+                 : method == FILE_CURRENT ? SEEK_CUR
+                 : method == FILE_END     ? SEEK_END
+                                          : -1;
     if (whence < 0)
         return ERROR_INVALID_PARAMETER;
     off_t offset = ib;

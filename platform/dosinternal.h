@@ -7,7 +7,8 @@
 #include <string>
 #include <vector>
 
-namespace dosinternal {
+namespace dosinternal
+{
 
 // What a failed call was doing, where one errno means different things
 // (EIO is a read fault while reading and a write fault while writing).

@@ -18,7 +18,8 @@
 using dosinternal::Doing;
 using dosinternal::FromErrno;
 
-namespace {
+namespace
+{
 
 // Link errors that mean "this file system has no (more) links here", after
 // which a copy does the job.
@@ -89,7 +90,7 @@ APIRET CopyFile(const char *existing, const char *name)
 
 void SetDateTime(time_t t, FDATE *date, FTIME *time)
 {
-    struct tm tm {};
+    struct tm tm = {};
     localtime_r(&t, &tm);
     int years = tm.tm_year + 1900 - 1980; // file dates count years from 1980
     years = years < 0 ? 0 : years > 127 ? 127 : years;
@@ -101,7 +102,10 @@ void SetDateTime(time_t t, FDATE *date, FTIME *time)
     time->twosecs = static_cast<USHORT>(tm.tm_sec / 2);
 }
 
-ULONG Clamp32(unsigned long long v) { return v > 0xFFFFFFFFull ? 0xFFFFFFFFu : static_cast<ULONG>(v); }
+ULONG Clamp32(unsigned long long v)
+{
+    return v > 0xFFFFFFFFull ? 0xFFFFFFFFu : static_cast<ULONG>(v);
+}
 
 } // namespace
 
@@ -134,7 +138,7 @@ APIRET DosMove(PCSZ pszOld, PCSZ pszNew)
     err = errno;
     if (!NoLinksHere(err))
         return FromErrno(err, Doing::Writing);
-    struct stat st {};
+    struct stat st = {};
     if (sys::Stat(pszNew, &st) == 0)
         return ERROR_FILE_EXISTS;
     if (errno != ENOENT)
@@ -182,11 +186,11 @@ APIRET DosQueryPathInfo(PCSZ pszPathName, ULONG ulInfoLevel, PVOID pInfoBuf, ULO
 {
     if (!pszPathName || !*pszPathName || ulInfoLevel != FIL_STANDARD)
         return ERROR_INVALID_PARAMETER;
-    struct stat st {};
+    struct stat st = {};
     if (sys::Stat(pszPathName, &st) != 0)
         return FromErrno(errno, Doing::Reading);
     if (pInfoBuf && cbInfoBuf >= sizeof(FILESTATUS3)) {
-        FILESTATUS3 info {};
+        FILESTATUS3 info = {};
         // Linux keeps no creation time: the last change stands in for it.
         SetDateTime(st.st_ctime, &info.fdateCreation, &info.ftimeCreation);
         SetDateTime(st.st_atime, &info.fdateLastAccess, &info.ftimeLastAccess);

@@ -16,7 +16,8 @@
 #include <unistd.h>
 #include <vector>
 
-namespace sys {
+namespace sys
+{
 
 Table table = {
     [](const char *path, int flags, mode_t mode) { return ::open(path, flags, mode); },
@@ -45,7 +46,8 @@ Table table = {
     ::waitpid,
 };
 
-namespace {
+namespace
+{
 
 enum class Action { Run, Fail, Short };
 
@@ -97,17 +99,20 @@ inline Action Intercept(const char *name, int *err, bool isWrite = false)
 } // namespace
 
 // The usual -1-and-errno shape, for calls that return an int or an offset.
-#define SYS_CALL(name, call)                                                                             \
-    do {                                                                                                 \
-        int err = 0;                                                                                     \
-        if (Intercept(name, &err) != Action::Run) {                                                      \
-            errno = err;                                                                                 \
-            return -1;                                                                                   \
-        }                                                                                                \
-        return call;                                                                                     \
+#define SYS_CALL(name, call)                                                                                 \
+    do {                                                                                                     \
+        int err = 0;                                                                                         \
+        if (Intercept(name, &err) != Action::Run) {                                                          \
+            errno = err;                                                                                     \
+            return -1;                                                                                       \
+        }                                                                                                    \
+        return call;                                                                                         \
     } while (0)
 
-int Open(const char *path, int flags, mode_t mode) { SYS_CALL("open", table.open(path, flags, mode)); }
+int Open(const char *path, int flags, mode_t mode)
+{
+    SYS_CALL("open", table.open(path, flags, mode));
+}
 int Close(int fd)
 {
     int err = 0;
@@ -118,22 +123,58 @@ int Close(int fd)
     }
     return table.close(fd);
 }
-ssize_t Read(int fd, void *buf, size_t n) { SYS_CALL("read", table.read(fd, buf, n)); }
-off_t Lseek(int fd, off_t offset, int whence) { SYS_CALL("lseek", table.lseek(fd, offset, whence)); }
-int Fsync(int fd) { SYS_CALL("fsync", table.fsync(fd)); }
-int Ftruncate(int fd, off_t size) { SYS_CALL("ftruncate", table.ftruncate(fd, size)); }
-int FcntlLock(int fd, int cmd, struct flock *lock) { SYS_CALL("fcntl", table.fcntlLock(fd, cmd, lock)); }
-int Fstat(int fd, struct stat *st) { SYS_CALL("fstat", table.fstat(fd, st)); }
-int Stat(const char *path, struct stat *st) { SYS_CALL("stat", table.stat(path, st)); }
-int Access(const char *path, int mode) { SYS_CALL("access", table.access(path, mode)); }
-int Rename(const char *from, const char *to) { SYS_CALL("rename", table.rename(from, to)); }
+ssize_t Read(int fd, void *buf, size_t n)
+{
+    SYS_CALL("read", table.read(fd, buf, n));
+}
+off_t Lseek(int fd, off_t offset, int whence)
+{
+    SYS_CALL("lseek", table.lseek(fd, offset, whence));
+}
+int Fsync(int fd)
+{
+    SYS_CALL("fsync", table.fsync(fd));
+}
+int Ftruncate(int fd, off_t size)
+{
+    SYS_CALL("ftruncate", table.ftruncate(fd, size));
+}
+int FcntlLock(int fd, int cmd, struct flock *lock)
+{
+    SYS_CALL("fcntl", table.fcntlLock(fd, cmd, lock));
+}
+int Fstat(int fd, struct stat *st)
+{
+    SYS_CALL("fstat", table.fstat(fd, st));
+}
+int Stat(const char *path, struct stat *st)
+{
+    SYS_CALL("stat", table.stat(path, st));
+}
+int Access(const char *path, int mode)
+{
+    SYS_CALL("access", table.access(path, mode));
+}
+int Rename(const char *from, const char *to)
+{
+    SYS_CALL("rename", table.rename(from, to));
+}
 int RenameNoReplace(const char *from, const char *to)
 {
     SYS_CALL("renameat2", table.renameNoReplace(from, to));
 }
-int Link(const char *existing, const char *name) { SYS_CALL("link", table.link(existing, name)); }
-int Unlink(const char *path) { SYS_CALL("unlink", table.unlink(path)); }
-int Mkostemp(char *pattern, int flags) { SYS_CALL("mkostemp", table.mkostemp(pattern, flags)); }
+int Link(const char *existing, const char *name)
+{
+    SYS_CALL("link", table.link(existing, name));
+}
+int Unlink(const char *path)
+{
+    SYS_CALL("unlink", table.unlink(path));
+}
+int Mkostemp(char *pattern, int flags)
+{
+    SYS_CALL("mkostemp", table.mkostemp(pattern, flags));
+}
 int Closedir(DIR *dir)
 {
     int err = 0;
@@ -144,7 +185,10 @@ int Closedir(DIR *dir)
     }
     return table.closedir(dir);
 }
-pid_t Waitpid(pid_t pid, int *status, int options) { SYS_CALL("waitpid", table.waitpid(pid, status, options)); }
+pid_t Waitpid(pid_t pid, int *status, int options)
+{
+    SYS_CALL("waitpid", table.waitpid(pid, status, options));
+}
 
 #undef SYS_CALL
 
@@ -203,7 +247,8 @@ int PosixSpawnp(pid_t *pid, const char *file, const posix_spawn_file_actions_t *
 
 } // namespace sys
 
-namespace syscall_faults {
+namespace syscall_faults
+{
 
 void StartCounting()
 {
@@ -213,7 +258,10 @@ void StartCounting()
     sys::names.clear();
 }
 
-unsigned long Calls() { return sys::calls; }
+unsigned long Calls()
+{
+    return sys::calls;
+}
 
 void FailAt(unsigned long nth, int errnoValue, Fault kind)
 {

@@ -12,7 +12,8 @@
 // forked child inherits them, which is how crash tests run.
 #pragma once
 
-namespace syscall_faults {
+namespace syscall_faults
+{
 
 enum class Fault {
     Error,      // the call does nothing and fails with the given errno

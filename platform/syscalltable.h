@@ -16,7 +16,8 @@
 #include <sys/stat.h>
 #include <sys/types.h>
 
-namespace sys {
+namespace sys
+{
 
 struct Table {
     int (*open)(const char *path, int flags, mode_t mode);

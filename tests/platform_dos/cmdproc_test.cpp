@@ -16,7 +16,8 @@ using testsupport::ReadFile;
 using testsupport::WriteFile;
 namespace fs = std::filesystem;
 
-namespace {
+namespace
+{
 
 // Code page 437 to UTF-8 through the C library's converter: an oracle of
 // its own, independent of the program's table.
@@ -37,8 +38,9 @@ std::string Cp437ToUtf8(const std::string &in)
     return out;
 }
 
-class CommandProcessor : public testsupport::InTempDir {
-protected:
+class CommandProcessor : public testsupport::InTempDir
+{
+  protected:
     void SetUp() override
     {
         for (const char *v : {"PATH", "TMPDIR"}) {
@@ -85,11 +87,13 @@ protected:
     }
 
     // Runs program with the argument text as the program does.
-    APIRET Exec(const std::string &program, const std::string &args, RESULTCODES *res, std::string *failed = nullptr)
+    APIRET Exec(const std::string &program, const std::string &args, RESULTCODES *res,
+                std::string *failed = nullptr)
     {
         std::string block = program + '\0' + args + '\0' + '\0';
         char objname[128] = "untouched";
-        APIRET rc = DosExecPgm(objname, sizeof objname, EXEC_SYNC, block.data(), nullptr, res, program.c_str());
+        APIRET rc =
+            DosExecPgm(objname, sizeof objname, EXEC_SYNC, block.data(), nullptr, res, program.c_str());
         if (failed)
             *failed = objname;
         return rc;
@@ -108,10 +112,10 @@ TEST_F(CommandProcessor, PrintHandsTheReportToLpAsUtf8TextWithoutNuls)
     std::string high;
     for (int b = 0x80; b <= 0xFF; ++b)
         high += static_cast<char>(b);
-    const std::string report = std::string("Name  :  M\x81ller\0\0\0", 19) + "\r\n\x0c" + high + "\x01\x1b\x7f" +
-                               std::string(5, '\0');
+    const std::string report = std::string("Name  :  M\x81ller\0\0\0", 19) + "\r\n\x0c" + high +
+                               "\x01\x1b\x7f" + std::string(5, '\0');
     WriteFile("PRINT.DAT", report);
-    RESULTCODES res {9, 9};
+    RESULTCODES res{9, 9};
     // The program names the file in lower case.
     ASSERT_EQ(Cmd("/C print print.dat", &res), NO_ERROR);
     EXPECT_EQ(res.codeTerminate, 0u);
@@ -153,7 +157,7 @@ TEST_F(CommandProcessor, PrintUsesLpOrElseLprAndReportsTheirOutcome)
             Recorder("lp", c.lp, true);
         if (c.lpr >= 0)
             Recorder("lpr", c.lpr, true);
-        RESULTCODES res {9, 9};
+        RESULTCODES res{9, 9};
         EXPECT_EQ(Cmd("/C print print.dat", &res), NO_ERROR);
         EXPECT_EQ(res.codeTerminate, c.res.codeTerminate);
         EXPECT_EQ(res.codeResult, c.res.codeResult);
@@ -183,7 +187,7 @@ TEST_F(CommandProcessor, PlayUsesTheFirstPlayerOnPath)
         ForgetPrograms();
         for (const char *player : c.present)
             Recorder(player);
-        RESULTCODES res {9, 9};
+        RESULTCODES res{9, 9};
         EXPECT_EQ(Cmd("/C play file=golf.wav", &res), NO_ERROR);
         EXPECT_EQ(res.codeTerminate, 0u);
         EXPECT_EQ(res.codeResult, c.ran ? 0u : EXEC_RESULT_NO_PROGRAM);
@@ -204,7 +208,7 @@ TEST_F(CommandProcessor, FileNamesAreTakenLiterally)
     const std::string name = "a;b $(x) `x` | x > y & 'q\".dat";
     WriteFile(name, "literal");
     WriteFile("-quiet.wav", "RIFF");
-    RESULTCODES res {9, 9};
+    RESULTCODES res{9, 9};
     ASSERT_EQ(Cmd("/C print " + name, &res), NO_ERROR);
     EXPECT_EQ(res.codeResult, 0u);
     EXPECT_EQ(Input("lp"), "literal");
@@ -223,10 +227,11 @@ TEST_F(CommandProcessor, OtherCommandsFailWithoutRunningAnything)
     Recorder("pw-play");
     Recorder("dir");
     WriteFile("golf.wav", "RIFF");
-    for (const char *args : {"/C dir", "/C print", "/C print nothing.dat", "/C play golf.wav", "/C play file=",
-                             "play file=golf.wav", "print golf.wav", "/K print golf.wav", "", "/C"}) {
+    for (const char *args :
+         {"/C dir", "/C print", "/C print nothing.dat", "/C play golf.wav",
+          "/C play file=", "play file=golf.wav", "print golf.wav", "/K print golf.wav", "", "/C"}) {
         SCOPED_TRACE(std::string("\"") + args + "\"");
-        RESULTCODES res {0, 0};
+        RESULTCODES res{0, 0};
         APIRET rc = Cmd(args, &res);
         EXPECT_TRUE(rc != NO_ERROR || res.codeTerminate != 0 || res.codeResult != 0);
         EXPECT_NE(res.codeResult, 0u);
@@ -239,7 +244,7 @@ TEST_F(CommandProcessor, OtherCommandsFailWithoutRunningAnything)
 TEST_F(CommandProcessor, OtherProgramsRunFromTheirArgumentText)
 {
     Recorder("tool", 5);
-    RESULTCODES res {9, 9};
+    RESULTCODES res{9, 9};
     ASSERT_EQ(Exec("tool", "one  two\tthree", &res), NO_ERROR);
     EXPECT_EQ(Args("tool"), "one\ntwo\nthree\n");
     EXPECT_EQ(res.codeTerminate, 0u);
@@ -262,7 +267,7 @@ TEST_F(CommandProcessor, ChildrenInheritTheEnvironmentAndWorkingDirectory)
     Program("probe", "pwd > '" + (records / "probe").string() + "'\nprintf '%s\\n' \"$TALLIVAR_PROBE\" >> '" +
                          (records / "probe").string() + "'\n");
     setenv("TALLIVAR_PROBE", "inherited value", 1);
-    RESULTCODES res {9, 9};
+    RESULTCODES res{9, 9};
     ASSERT_EQ(Exec("probe", "", &res), NO_ERROR);
     unsetenv("TALLIVAR_PROBE");
     EXPECT_EQ(res.codeResult, 0u);

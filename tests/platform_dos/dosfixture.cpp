@@ -2,7 +2,8 @@
 
 #include <filesystem>
 
-namespace dostest {
+namespace dostest
+{
 
 int OpenDescriptors()
 {

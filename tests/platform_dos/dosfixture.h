@@ -6,7 +6,8 @@
 
 #include <string>
 
-namespace dostest {
+namespace dostest
+{
 
 // The three open forms the program uses.
 struct OpenForm {

@@ -1,9 +1,9 @@
 // Failures of system calls, injected through the call table: every result
 // code says what happened, nothing is half done where it must not be, and
 // nothing leaks.
-#include "tests/platform_dos/dosfixture.h"
 #include "platform/syscalls.h"
 #include "platform/syscalltable.h"
+#include "tests/platform_dos/dosfixture.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -18,10 +18,12 @@ using testsupport::FileExists;
 using testsupport::ReadFile;
 using testsupport::WriteFile;
 
-namespace {
+namespace
+{
 
-class Faults : public testsupport::InTempDir {
-protected:
+class Faults : public testsupport::InTempDir
+{
+  protected:
     void TearDown() override
     {
         syscall_faults::Clear();
@@ -38,8 +40,8 @@ TEST_F(Faults, WriteReportsAFullDiskAnIOErrorAndAShortWrite)
         APIRET rc;
         ULONG written;
     } cases[] = {
-        {ENOSPC, Fault::Error, ERROR_DISK_FULL, 0},  {EDQUOT, Fault::Error, ERROR_DISK_FULL, 0},
-        {EFBIG, Fault::Error, ERROR_DISK_FULL, 0},   {EIO, Fault::Error, ERROR_WRITE_FAULT, 0},
+        {ENOSPC, Fault::Error, ERROR_DISK_FULL, 0},   {EDQUOT, Fault::Error, ERROR_DISK_FULL, 0},
+        {EFBIG, Fault::Error, ERROR_DISK_FULL, 0},    {EIO, Fault::Error, ERROR_WRITE_FAULT, 0},
         {0, Fault::ShortWrite, ERROR_DISK_FULL, 500}, {EINTR, Fault::Error, NO_ERROR, 1000},
     };
     const std::string data(1000, 'd');
@@ -64,11 +66,12 @@ TEST_F(Faults, AnOpenFailingAtAnyCallChangesNothing)
     struct Case {
         OpenForm form;
         const char *before; // null: no file
-    } cases[] = {{kRead, "data"}, {kGuardedRead, "data"}, {kAppend, "data"}, {kAppend, nullptr},
-                 {kNewFile, "data"}, {kNewFile, nullptr}};
+    } cases[] = {{kRead, "data"},    {kGuardedRead, "data"}, {kAppend, "data"},
+                 {kAppend, nullptr}, {kNewFile, "data"},     {kNewFile, nullptr}};
     for (const Case &c : cases) {
         for (int err : {EIO, ENOSPC, EPERM}) {
-            SCOPED_TRACE(std::string(c.form.name) + (c.before ? " of a file, " : " of no file, ") + std::strerror(err));
+            SCOPED_TRACE(std::string(c.form.name) + (c.before ? " of a file, " : " of no file, ") +
+                         std::strerror(err));
             DosDelete("F.DAT");
             if (c.before)
                 WriteFile("F.DAT", c.before);
@@ -108,7 +111,8 @@ TEST_F(Faults, AFailedReadConsumesNothing)
     for (int i = 0; i < 200000; ++i)
         bytes += static_cast<char>('a' + i % 23);
     WriteFile("R.DAT", bytes);
-    const OpenForm readWrite = {"read-write", OPEN_ACTION_OPEN_IF_EXISTS, OPEN_SHARE_DENYNONE | OPEN_ACCESS_READWRITE};
+    const OpenForm readWrite = {"read-write", OPEN_ACTION_OPEN_IF_EXISTS,
+                                OPEN_SHARE_DENYNONE | OPEN_ACCESS_READWRITE};
     // A first read of `first` bytes, then a read of `size` whose first system
     // call fails, then the same read again. 65486 leaves 50 bytes in the
     // read-ahead buffer, so the failing call is a refill.
@@ -118,7 +122,8 @@ TEST_F(Faults, AFailedReadConsumesNothing)
     } cases[] = {{0, 133}, {0, 150000}, {65486, 133}, {10, 150000}};
     for (const OpenForm &form : {kRead, readWrite}) {
         for (const Case &c : cases) {
-            SCOPED_TRACE(std::string(form.name) + ", " + std::to_string(c.first) + " then " + std::to_string(c.size));
+            SCOPED_TRACE(std::string(form.name) + ", " + std::to_string(c.first) + " then " +
+                         std::to_string(c.size));
             HFILE h = NULLHANDLE;
             ASSERT_EQ(Open("R.DAT", form, &h), NO_ERROR);
             std::vector<char> buffer(std::max(c.first, c.size), '#');

@@ -12,9 +12,12 @@ using testsupport::FileExists;
 using testsupport::ReadFile;
 using testsupport::WriteFile;
 
-namespace {
+namespace
+{
 
-class FileHandles : public testsupport::InTempDir {};
+class FileHandles : public testsupport::InTempDir
+{
+};
 
 // A file of n records of 133 bytes, each different in every position.
 std::string Records(int n, int size = 133)
@@ -35,12 +38,9 @@ TEST_F(FileHandles, OpenFormsCreateKeepOrEmptyTheFile)
         ULONG action;
         const char *after; // after appending "xy"; null: no file
     } cases[] = {
-        {kRead, nullptr, ERROR_FILE_NOT_FOUND, 0, nullptr},
-        {kRead, "abc", NO_ERROR, FILE_EXISTED, "abc"},
-        {kAppend, nullptr, NO_ERROR, FILE_CREATED, "xy"},
-        {kAppend, "abc", NO_ERROR, FILE_EXISTED, "abcxy"},
-        {kNewFile, nullptr, NO_ERROR, FILE_CREATED, "xy"},
-        {kNewFile, "abc", NO_ERROR, FILE_TRUNCATED, "xy"},
+        {kRead, nullptr, ERROR_FILE_NOT_FOUND, 0, nullptr}, {kRead, "abc", NO_ERROR, FILE_EXISTED, "abc"},
+        {kAppend, nullptr, NO_ERROR, FILE_CREATED, "xy"},   {kAppend, "abc", NO_ERROR, FILE_EXISTED, "abcxy"},
+        {kNewFile, nullptr, NO_ERROR, FILE_CREATED, "xy"},  {kNewFile, "abc", NO_ERROR, FILE_TRUNCATED, "xy"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.form.name) + (c.before ? " of an existing file" : " of a missing file"));
@@ -81,7 +81,8 @@ TEST_F(FileHandles, OpenRefusesMeaninglessArguments)
         SCOPED_TRACE(c.why);
         HFILE h = 1;
         ULONG action = 0;
-        EXPECT_EQ(DosOpen("F.DAT", &h, &action, 0, FILE_NORMAL, c.flags, c.mode, nullptr), ERROR_INVALID_PARAMETER);
+        EXPECT_EQ(DosOpen("F.DAT", &h, &action, 0, FILE_NORMAL, c.flags, c.mode, nullptr),
+                  ERROR_INVALID_PARAMETER);
         EXPECT_EQ(h, NULLHANDLE);
     }
     EXPECT_EQ(ReadFile("F.DAT"), "keep");
@@ -92,8 +93,8 @@ TEST_F(FileHandles, CreateOnlyFailsForAnExistingFile)
     WriteFile("F.DAT", "keep");
     HFILE h = 1;
     ULONG action = 0;
-    EXPECT_EQ(DosOpen("F.DAT", &h, &action, 0, FILE_NORMAL, OPEN_ACTION_FAIL_IF_EXISTS | OPEN_ACTION_CREATE_IF_NEW,
-                      kAppend.mode, nullptr),
+    EXPECT_EQ(DosOpen("F.DAT", &h, &action, 0, FILE_NORMAL,
+                      OPEN_ACTION_FAIL_IF_EXISTS | OPEN_ACTION_CREATE_IF_NEW, kAppend.mode, nullptr),
               ERROR_FILE_EXISTS);
     EXPECT_EQ(h, NULLHANDLE);
     EXPECT_EQ(ReadFile("F.DAT"), "keep");
@@ -142,9 +143,18 @@ TEST_F(FileHandles, ReadAheadDeliversTheFileAsWrittenWhateverTheReadSizes)
             ULONG method;
             LONG offset;
         } steps[] = {
-            {133, 99, 0},       {133, FILE_CURRENT, 0}, {65000, 99, 0},         {1000, 99, 0},
-            {100000, 99, 0},    {35, FILE_CURRENT, -50}, {88, FILE_BEGIN, 65530}, {133, FILE_CURRENT, 7},
-            {150000, 99, 0},    {1, FILE_END, -10},      {100, 99, 0},           {100, 99, 0},
+            {133, 99, 0},
+            {133, FILE_CURRENT, 0},
+            {65000, 99, 0},
+            {1000, 99, 0},
+            {100000, 99, 0},
+            {35, FILE_CURRENT, -50},
+            {88, FILE_BEGIN, 65530},
+            {133, FILE_CURRENT, 7},
+            {150000, 99, 0},
+            {1, FILE_END, -10},
+            {100, 99, 0},
+            {100, 99, 0},
         };
         for (const Step &s : steps) {
             ULONG got = 0;

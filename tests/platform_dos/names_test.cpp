@@ -1,8 +1,8 @@
 // Services on names (delete, move, replace, link or copy, directory sync,
 // path information), the clock and the error texts.
-#include "tests/platform_dos/dosfixture.h"
 #include "platform/syscalls.h"
 #include "platform/syscalltable.h"
+#include "tests/platform_dos/dosfixture.h"
 
 #include <cerrno>
 #include <ctime>
@@ -14,10 +14,12 @@ using testsupport::FileExists;
 using testsupport::ReadFile;
 using testsupport::WriteFile;
 
-namespace {
+namespace
+{
 
-class Names : public testsupport::InTempDir {
-protected:
+class Names : public testsupport::InTempDir
+{
+  protected:
     void TearDown() override
     {
         sys::table = saved;
@@ -28,7 +30,7 @@ protected:
 
 ino_t Inode(const char *name)
 {
-    struct stat st {};
+    struct stat st = {};
     return ::stat(name, &st) == 0 ? st.st_ino : 0;
 }
 
@@ -50,7 +52,9 @@ TEST_F(Names, MoveRefusesAnExistingTargetOnEveryFileSystem)
         const char *name;
         bool noReplaceRename;
         bool links;
-    } ways[] = {{"rename refusing", true, true}, {"link and unlink", false, true}, {"check and rename", false, false}};
+    } ways[] = {{"rename refusing", true, true},
+                {"link and unlink", false, true},
+                {"check and rename", false, false}};
     for (const Way &w : ways) {
         SCOPED_TRACE(w.name);
         sys::table = saved;
@@ -123,11 +127,11 @@ TEST_F(Names, PathInfoSucceedsExactlyWhenTheFileExists)
 {
     static_assert(sizeof(FILESTATUS3) == 24, "the program passes a 24-byte buffer");
     WriteFile("golf.wav", std::string(1234, 'w'));
-    FILESTATUS3 info {};
+    FILESTATUS3 info = {};
     EXPECT_EQ(DosQueryPathInfo("golf.wav", FIL_STANDARD, &info, sizeof info), NO_ERROR);
     EXPECT_EQ(info.cbFile, 1234u);
     std::time_t now = std::time(nullptr);
-    std::tm local {};
+    std::tm local = {};
     localtime_r(&now, &local);
     EXPECT_EQ(info.fdateLastWrite.year + 1980, local.tm_year + 1900);
     EXPECT_EQ(DosQueryPathInfo("GOLF.WAV", FIL_STANDARD, &info, sizeof info), ERROR_FILE_NOT_FOUND);
@@ -140,13 +144,13 @@ TEST_F(Names, PathInfoSucceedsExactlyWhenTheFileExists)
 
 TEST_F(Names, TheClockIsLocalTimeUnlessATestFixesIt)
 {
-    DATETIME fixed {};
+    DATETIME fixed = {};
     fixed.year = 1999;
     fixed.month = 12;
     fixed.day = 31;
     fixed.hours = 23;
     DosSetTestDateTime(&fixed);
-    DATETIME dt {};
+    DATETIME dt = {};
     ASSERT_EQ(DosGetDateTime(&dt), NO_ERROR);
     EXPECT_EQ(dt.year, 1999);
     EXPECT_EQ(dt.month, 12);
@@ -157,7 +161,7 @@ TEST_F(Names, TheClockIsLocalTimeUnlessATestFixesIt)
     std::time_t after = std::time(nullptr);
     // The date of one of the two moments (a run across midnight).
     auto matches = [&dt](std::time_t t) {
-        std::tm tm {};
+        std::tm tm = {};
         localtime_r(&t, &tm);
         return dt.year == tm.tm_year + 1900 && dt.month == tm.tm_mon + 1 && dt.day == tm.tm_mday;
     };

@@ -6,8 +6,8 @@
 // holds its file. Where a child must hold a file while the parent waits, the
 // child holds it for a while on purpose (the parent cannot signal while it
 // waits inside DosOpen).
-#include "tests/platform_dos/dosfixture.h"
 #include "platform/syscalls.h"
+#include "tests/platform_dos/dosfixture.h"
 
 #include <chrono>
 #include <csignal>
@@ -21,9 +21,12 @@ using namespace dostest;
 using testsupport::ReadFile;
 using testsupport::WriteFile;
 
-namespace {
+namespace
+{
 
-class ShareModes : public testsupport::InTempDir {};
+class ShareModes : public testsupport::InTempDir
+{
+};
 
 // A forked child running body; its exit status is 0 when body returns true.
 // `ready` is written to by the child (Signal) and read by the parent (Await).
@@ -76,7 +79,10 @@ struct Child {
     }
 };
 
-void Hold(std::chrono::milliseconds d) { std::this_thread::sleep_for(d); }
+void Hold(std::chrono::milliseconds d)
+{
+    std::this_thread::sleep_for(d);
+}
 
 TEST_F(ShareModes, AWaitingAppendGetsInOnceTheHolderCloses)
 {
