@@ -13,10 +13,15 @@
 // polled for with short sleeps up to a deadline. Once a lock is held the
 // name is checked to still refer to the locked file; a rewrite that renamed
 // a new file over the name in the meantime makes us open the name again.
+// OPEN_SHARE_DENYREAD and OPEN_SHARE_DENYREADWRITE lock as DENYWRITE does
+// (the program uses neither); a handle that denies nothing takes no lock, so
+// plain readers are never kept out and never wait.
 //
 // Read-only handles read through a buffer so that reading a file record by
 // record costs few system calls. The file position the caller sees is the
 // descriptor's position less what is still buffered.
+//
+// The table is not guarded: the program has one thread.
 #include "platform/dos.h"
 #include "platform/dosinternal.h"
 #include "platform/syscalltable.h"
