@@ -130,7 +130,7 @@ TEST_F(ShareModes, AHolderThatNeverClosesMakesTheOpenFailAfterTheWait)
 }
 
 // Locks belong to the open file, so two handles of one process meet the same
-// rules as two processes.
+// rules as two processes. (Writer against writer is the test above.)
 TEST_F(ShareModes, WritersExcludeEachOtherAndGuardedReadersExcludeWriters)
 {
     struct Case {
@@ -139,7 +139,6 @@ TEST_F(ShareModes, WritersExcludeEachOtherAndGuardedReadersExcludeWriters)
         APIRET rc;
     } cases[] = {
         {kAppend, kRead, NO_ERROR},
-        {kAppend, kAppend, ERROR_SHARING_VIOLATION},
         {kGuardedRead, kGuardedRead, NO_ERROR},
         {kGuardedRead, kNewFile, ERROR_SHARING_VIOLATION},
         {kRead, kAppend, NO_ERROR},
