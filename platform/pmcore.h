@@ -1,0 +1,166 @@
+// Inside the window layer: the table of live windows, message delivery,
+// text and coordinate conversion, and the hooks the GUI test driver uses.
+// Only platform/*.cpp include this header (it names Qt types).
+//
+// A HWND is (generation << 16) | slot. A slot is reused only with a new
+// generation, so a handle kept after its window ended finds nothing: sent
+// messages answer 0, posted ones are refused or dropped on delivery.
+#pragma once
+
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/pm.h"
+
+namespace pm {
+
+enum class WindowKind { Object, Frame, Client, Dialog, Static, Entry, ListBox, Button, Menu };
+
+// Data of one kind of window (dialog state, menu items ...).
+struct WindowExtra {
+    virtual ~WindowExtra() = default;
+};
+
+struct WindowRecord {
+    WindowKind kind = WindowKind::Object;
+    USHORT generation = 0;
+    bool live = false;
+    HWND self = NULLHANDLE;
+    HWND parent = NULLHANDLE;
+    HWND owner = NULLHANDLE;
+    ULONG id = 0;
+    ULONG style = 0;
+    PFNWP proc = nullptr;
+    QPointer<QWidget> widget;
+    std::string text; // code page 437, for windows whose text lives here
+    std::vector<HWND> children;
+    std::unique_ptr<WindowExtra> extra;
+};
+
+// ---- the window table -------------------------------------------------------
+// Makes a live window record and returns its handle; `widget` (may be null)
+// is tagged with the handle so that events can find their window.
+HWND CreateWindowRecord(WindowKind kind, HWND parent, HWND owner, ULONG id, ULONG style, PFNWP proc,
+                        QWidget *widget);
+// The record of a live window, null for a stale or pseudo handle.
+WindowRecord *Find(HWND hwnd);
+template <typename T> T *ExtraOf(HWND hwnd)
+{
+    WindowRecord *r = Find(hwnd);
+    return r ? dynamic_cast<T *>(r->extra.get()) : nullptr;
+}
+QWidget *WidgetOf(HWND hwnd);
+// The window a widget belongs to: the widget itself or its nearest tagged
+// ancestor; NULLHANDLE when none.
+HWND HandleOfWidget(const QWidget *widget);
+// WM_DESTROY to the window, then its children; then the handles end and
+// the widgets go (later, when control is back in the event loop).
+void DestroyWindowTree(HWND hwnd);
+
+// ---- messages -------------------------------------------------------------------
+// Calls the window's procedure (the test hook sees it first).
+MRESULT Deliver(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+// Delivers the oldest posted message other than WM_QUIT; false when none.
+bool DeliverOnePosted();
+bool HasPostedMessages();
+// While one lives, posted messages are delivered by Qt's event processing
+// rather than left for WinGetMsg: every nested loop (dialogs, message
+// boxes) holds one.
+class NestedLoopScope {
+public:
+    NestedLoopScope();
+    ~NestedLoopScope();
+    NestedLoopScope(const NestedLoopScope &) = delete;
+    NestedLoopScope &operator=(const NestedLoopScope &) = delete;
+
+private:
+    bool saved;
+};
+// Creates the QApplication when there is none (programs), once.
+void EnsureApplication();
+
+// ---- text -------------------------------------------------------------------------
+QString ToQString(std::string_view cp437);
+QString ToQString(const char *cp437); // null gives ""
+// Characters code page 437 lacks are left out.
+std::string FromQString(const QString &text);
+// Copies at most max - 1 bytes and a NUL into buffer (max >= 1); returns
+// the number of bytes copied.
+LONG CopyOut(std::string_view text, LONG max, char *buffer);
+// Menu and button text: "~x" marks the mnemonic, Qt wants "&x".
+QString MnemonicText(const char *cp437);
+
+// ---- screen and coordinates ------------------------------------------------------
+// The screen size the program sees (SV_CXSCREEN, SV_CYSCREEN).
+QSize ScreenSize();
+// Converts between the platform's lower-left origin and Qt's upper-left for
+// a top-level window of height h.
+QPoint TopLevelToQt(LONG x, LONG y, int height);
+void TopLevelFromQt(QPoint topLeft, int height, LONG &x, LONG &y);
+// One dialog unit in pixels (x: a quarter of the average character width,
+// y: an eighth of the character height of the application font).
+double DialogUnitX();
+double DialogUnitY();
+
+// ---- services shared across the layer ---------------------------------------------
+// Dialog procedure entry points used by the frame and menu code.
+void PostCommand(HWND target, USHORT id, USHORT source);
+void ShowSystemMenu(HWND frameOrDialog);
+// Builds the Qt menu of a menu window on demand; owner gets WM_INITMENU.
+class QMenu *QtMenuOf(HWND menu);
+// Whether the window is a dialog still in WM_INITDLG (showing waits).
+bool DialogInitialising(HWND hwnd);
+// Hands F1 pressed in a frame or dialog to the help code.
+void HelpKeyPressed(HWND frameOrDialog);
+// The frame or dialog a widget lies in.
+HWND TopLevelHandle(const QWidget *widget);
+// Brings a top-level window to the front and makes it the active window
+// now (window managers, and the offscreen platform, do it in their own time).
+void ActivateWindow(QWidget *window);
+// Drawing colour of a colour index.
+QColor ColourOf(LONG colour, bool foreground);
+// A client's paintEvent lends its painter to WinBeginPaint meanwhile.
+void BeginClientPaint(HWND hwnd, class QPainter *painter);
+void EndClientPaint(HWND hwnd);
+// Installs the application-wide keys (Alt+Space, F1) once.
+void InstallGlobalKeys();
+// Dialog services the controls use.
+void MoveDialogFocus(HWND dialog, HWND from, int direction); // as Tab (+1) or Backtab (-1)
+void Notify(HWND control, USHORT code);                       // WM_CONTROL to the owner
+// Handles a dialog key (Enter, Escape, Tab, arrows) pressed in `focus`;
+// true when it was the dialog's to handle.
+bool HandleDialogKey(HWND dialog, HWND focus, class QKeyEvent *event);
+
+// ---- hooks for the GUI test driver ----------------------------------------------------
+struct MessageBoxCall {
+    HWND owner;
+    std::string text;
+    std::string caption;
+    ULONG style;
+};
+
+struct TestHooks {
+    std::function<void(HWND, ULONG, MPARAM, MPARAM)> messageHook;
+    LONG screenCx = 0; // 0: the real screen
+    LONG screenCy = 0;
+    int alarms = 0;
+    LONG pointer = SPTR_ARROW;
+    // Called by WinDlgBox once the dialog is shown and active, inside its loop.
+    std::function<void(HWND)> dialogShown;
+    // Called when a dialog's loop begins to wait; returns the time in ms
+    // after which the dialog is ended as abandoned (0: never).
+    std::function<int()> dialogTimeout;
+    std::function<void(HWND, const std::string &)> dialogAbandoned;
+    // Answers a message box without showing a loop when set (test mode).
+    std::function<bool(const MessageBoxCall &, ULONG &answer)> messageBox;
+};
+TestHooks &Hooks();
+
+} // namespace pm

@@ -1,0 +1,148 @@
+// Pointers, alarms, message boxes and the string and message tables.
+//
+// The wait pointer is one application override cursor at most: showing it
+// twice stacks nothing, and the arrow takes it away whatever happened in
+// between.
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include "platform/pmcore.h"
+#include "platform/pmres.h"
+
+using namespace pm;
+
+namespace {
+
+// Pointer handles are the pointer numbers offset so that none is 0.
+constexpr HPOINTER pointerBase = 0x5000;
+bool waitShown = false;
+
+const StringTemplate *FindText(const StringTemplate *table, std::size_t count, ULONG id)
+{
+    for (std::size_t i = 0; i < count; ++i)
+        if (table[i].id == id)
+            return &table[i];
+    return nullptr;
+}
+
+LONG LoadText(bool messages, ULONG id, LONG cchMax, PSZ buffer)
+{
+    const ResourceCatalogue *c = WinQueryProgramResources();
+    const StringTemplate *t = nullptr;
+    if (c)
+        t = messages ? FindText(c->messages, c->messageCount, id) : FindText(c->strings, c->stringCount, id);
+    if (!t || !t->text) {
+        CopyOut("", cchMax, buffer);
+        return 0;
+    }
+    return CopyOut(t->text, cchMax, buffer);
+}
+
+} // namespace
+
+HPOINTER WinQuerySysPointer(HWND, LONG iptr, BOOL)
+{
+    return pointerBase + static_cast<HPOINTER>(iptr);
+}
+
+BOOL WinSetPointer(HWND, HPOINTER hptrNew)
+{
+    EnsureApplication();
+    LONG pointer = static_cast<LONG>(hptrNew - pointerBase);
+    if (pointer == SPTR_WAIT) {
+        if (!waitShown)
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+        waitShown = true;
+        Hooks().pointer = SPTR_WAIT;
+    } else {
+        if (waitShown)
+            QApplication::restoreOverrideCursor();
+        waitShown = false;
+        Hooks().pointer = SPTR_ARROW;
+    }
+    return TRUE;
+}
+
+BOOL WinAlarm(HWND, ULONG)
+{
+    EnsureApplication();
+    QApplication::beep();
+    ++Hooks().alarms;
+    return TRUE;
+}
+
+ULONG WinMessageBox(HWND, HWND hwndOwner, PCSZ pszText, PCSZ pszCaption, ULONG, ULONG flStyle)
+{
+    EnsureApplication();
+    MessageBoxCall call{hwndOwner, pszText ? pszText : "", pszCaption ? pszCaption : "Tallivar", flStyle};
+    QWidget *owner = WidgetOf(hwndOwner);
+    QMessageBox box(owner ? owner->window() : nullptr);
+    box.setWindowTitle(ToQString(call.caption));
+    box.setText(ToQString(call.text));
+    switch (flStyle & 0x00F0) {
+    case MB_ERROR:
+        box.setIcon(QMessageBox::Critical);
+        break;
+    case MB_WARNING:
+        box.setIcon(QMessageBox::Warning);
+        break;
+    case MB_INFORMATION:
+        box.setIcon(QMessageBox::Information);
+        break;
+    case MB_QUERY:
+        box.setIcon(QMessageBox::Question);
+        break;
+    default:
+        break;
+    }
+    switch (flStyle & 0x000F) {
+    case MB_OKCANCEL:
+        box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+        break;
+    case MB_YESNO:
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        break;
+    default:
+        box.setStandardButtons(QMessageBox::Ok);
+        break;
+    }
+    QPointer<QWidget> previouslyActive = QApplication::activeWindow();
+    NestedLoopScope scope;
+    ULONG answer = MBID_OK;
+    if (Hooks().messageBox || QGuiApplication::platformName() == QLatin1String("offscreen")) {
+        // Nobody can answer a box on this display: the box comes and goes
+        // as the test driver says, or with its first button.
+        box.show();
+        QApplication::setActiveWindow(&box);
+        if (!Hooks().messageBox || !Hooks().messageBox(call, answer))
+            answer = (flStyle & 0x000F) == MB_YESNO ? MBID_YES : MBID_OK;
+        box.hide();
+        if (previouslyActive && previouslyActive->isVisible())
+            QApplication::setActiveWindow(previouslyActive);
+        return answer;
+    }
+    box.exec();
+    if (previouslyActive && previouslyActive->isVisible())
+        QApplication::setActiveWindow(previouslyActive);
+    switch (box.standardButton(box.clickedButton())) {
+    case QMessageBox::Cancel:
+        return MBID_CANCEL;
+    case QMessageBox::Yes:
+        return MBID_YES;
+    case QMessageBox::No:
+        return MBID_NO;
+    default:
+        return MBID_OK;
+    }
+}
+
+LONG WinLoadString(HAB, HMODULE, ULONG id, LONG cchMax, PSZ pchBuffer)
+{
+    return LoadText(false, id, cchMax, pchBuffer);
+}
+
+LONG WinLoadMessage(HAB, HMODULE, ULONG id, LONG cchMax, PSZ pchBuffer)
+{
+    return LoadText(true, id, cchMax, pchBuffer);
+}

@@ -1,0 +1,501 @@
+// The GUI test driver over the window layer's test hooks.
+#include "platform/testdriver.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPixmap>
+#include <QTest>
+
+#include <cstdio>
+#include <deque>
+
+#include "platform/cp437.h"
+#include "platform/pmcore.h"
+#include "platform/pmmenu.h"
+
+namespace pmtest {
+namespace {
+
+struct DriverState {
+    bool installed = false;
+    std::deque<std::function<void(HWND)>> scripts;
+    std::deque<std::function<ULONG(const MessageBoxRecord &)>> answers;
+    std::vector<MessageBoxRecord> boxes;
+    std::vector<std::string> failures;
+    std::function<void(const std::string &)> failureHandler;
+    std::function<void(HWND, ULONG, MPARAM, MPARAM)> userHook;
+    bool spying = false;
+    HWND spied = NULLHANDLE;
+    std::vector<SpiedMessage> spiedMessages;
+    int timeout = 20000;
+};
+
+DriverState &State()
+{
+    static DriverState state;
+    return state;
+}
+
+void Fail(const std::string &what)
+{
+    DriverState &s = State();
+    s.failures.push_back(what);
+    std::fprintf(stderr, "pmtest: %s\n", what.c_str());
+    if (s.failureHandler)
+        s.failureHandler(what);
+}
+
+void Install()
+{
+    DriverState &s = State();
+    if (s.installed)
+        return;
+    s.installed = true;
+    pm::TestHooks &h = pm::Hooks();
+    h.dialogShown = [](HWND dialog) {
+        DriverState &st = State();
+        if (st.scripts.empty())
+            return;
+        auto script = std::move(st.scripts.front());
+        st.scripts.pop_front();
+        script(dialog);
+    };
+    h.dialogTimeout = [] { return State().timeout; };
+    h.dialogAbandoned = [](HWND, const std::string &title) {
+        Fail("dialog \"" + title + "\" was left open; ended with DID_CANCEL");
+    };
+    h.messageBox = [](const pm::MessageBoxCall &call, ULONG &answer) {
+        DriverState &st = State();
+        MessageBoxRecord record{call.owner, call.text, call.caption, call.style};
+        st.boxes.push_back(record);
+        if (st.answers.empty())
+            return false;
+        auto a = std::move(st.answers.front());
+        st.answers.pop_front();
+        answer = a(record);
+        return true;
+    };
+    h.messageHook = [](HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+        DriverState &st = State();
+        if (st.spying && (st.spied == NULLHANDLE || st.spied == hwnd))
+            st.spiedMessages.push_back(SpiedMessage{hwnd, msg, LONGFROMMP(mp1), LONGFROMMP(mp2)});
+        if (st.userHook)
+            st.userHook(hwnd, msg, mp1, mp2);
+    };
+}
+
+QWidget *Control(HWND dialog, ULONG id)
+{
+    QWidget *w = pm::WidgetOf(WinWindowFromID(dialog, id));
+    if (!w)
+        Fail("no control " + std::to_string(id) + " in the dialog");
+    return w;
+}
+
+// Makes the dialog the active window, as the user's attention is there.
+void Attend(HWND dialog)
+{
+    QWidget *w = pm::WidgetOf(dialog);
+    if (w && w->isVisible() && QApplication::activeWindow() != w->window())
+        QApplication::setActiveWindow(w->window());
+}
+
+QWidget *FocusTarget(HWND dialog)
+{
+    if (QWidget *f = QApplication::focusWidget())
+        return f;
+    return pm::WidgetOf(dialog);
+}
+
+void SendKey(QWidget *target, Qt::Key key, const QString &text, Qt::KeyboardModifiers modifiers)
+{
+    if (!target)
+        return;
+    QTest::sendKeyEvent(QTest::Press, target, key, text, modifiers);
+    // The press may have moved the focus (auto-tab) or ended the window.
+    QWidget *now = QApplication::focusWidget() ? QApplication::focusWidget() : target;
+    QTest::sendKeyEvent(QTest::Release, now, key, text, modifiers);
+}
+
+void TypeByte(HWND dialog, unsigned char byte)
+{
+    char32_t u = Cp437ToUnicode(byte);
+    QChar ch(static_cast<char16_t>(u));
+    Qt::Key key = static_cast<Qt::Key>(ch.toUpper().unicode());
+    if (byte == ' ')
+        key = Qt::Key_Space;
+    SendKey(FocusTarget(dialog), key, QString(ch), Qt::NoModifier);
+}
+
+QAbstractItemView *ListView(HWND dialog, ULONG listId)
+{
+    auto *view = qobject_cast<QAbstractItemView *>(Control(dialog, listId));
+    if (!view && pm::WidgetOf(WinWindowFromID(dialog, listId)))
+        Fail("control " + std::to_string(listId) + " is not a list box");
+    return view;
+}
+
+QPoint ItemCentre(QAbstractItemView *view, int index)
+{
+    QModelIndex idx = view->model()->index(index, 0);
+    view->scrollTo(idx);
+    return view->visualRect(idx).center();
+}
+
+} // namespace
+
+void OnNextDialog(std::function<void(HWND)> script)
+{
+    Install();
+    State().scripts.push_back(std::move(script));
+}
+
+std::size_t PendingScripts()
+{
+    return State().scripts.size();
+}
+
+void SetDialogTimeoutForTests(int milliseconds)
+{
+    Install();
+    State().timeout = milliseconds;
+}
+
+std::vector<std::string> Failures()
+{
+    return State().failures;
+}
+
+void ClearFailures()
+{
+    State().failures.clear();
+}
+
+void SetFailureHandler(std::function<void(const std::string &)> handler)
+{
+    Install();
+    State().failureHandler = std::move(handler);
+}
+
+void Type(HWND dialog, ULONG id, const std::string &cp437)
+{
+    QWidget *w = Control(dialog, id);
+    if (!w)
+        return;
+    Attend(dialog);
+    w->setFocus(Qt::MouseFocusReason);
+    if (auto *edit = qobject_cast<QLineEdit *>(w))
+        edit->end(false);
+    for (char c : cp437)
+        TypeByte(dialog, static_cast<unsigned char>(c));
+}
+
+void TypeKeys(HWND dialog, const std::string &cp437)
+{
+    Attend(dialog);
+    for (char c : cp437)
+        TypeByte(dialog, static_cast<unsigned char>(c));
+}
+
+void Key(HWND dialog, KeyName key)
+{
+    Attend(dialog);
+    QWidget *target = FocusTarget(dialog);
+    switch (key) {
+    case KeyName::Enter:
+        SendKey(target, Qt::Key_Return, QStringLiteral("\r"), Qt::NoModifier);
+        break;
+    case KeyName::Escape:
+        SendKey(target, Qt::Key_Escape, QStringLiteral("\x1b"), Qt::NoModifier);
+        break;
+    case KeyName::Tab:
+        SendKey(target, Qt::Key_Tab, QStringLiteral("\t"), Qt::NoModifier);
+        break;
+    case KeyName::Backtab:
+        SendKey(target, Qt::Key_Backtab, QString(), Qt::ShiftModifier);
+        break;
+    case KeyName::Space:
+        SendKey(target, Qt::Key_Space, QStringLiteral(" "), Qt::NoModifier);
+        break;
+    case KeyName::Up:
+        SendKey(target, Qt::Key_Up, QString(), Qt::NoModifier);
+        break;
+    case KeyName::Down:
+        SendKey(target, Qt::Key_Down, QString(), Qt::NoModifier);
+        break;
+    case KeyName::Left:
+        SendKey(target, Qt::Key_Left, QString(), Qt::NoModifier);
+        break;
+    case KeyName::Right:
+        SendKey(target, Qt::Key_Right, QString(), Qt::NoModifier);
+        break;
+    case KeyName::Home:
+        SendKey(target, Qt::Key_Home, QString(), Qt::NoModifier);
+        break;
+    case KeyName::End:
+        SendKey(target, Qt::Key_End, QString(), Qt::NoModifier);
+        break;
+    case KeyName::Backspace:
+        SendKey(target, Qt::Key_Backspace, QStringLiteral("\b"), Qt::NoModifier);
+        break;
+    case KeyName::Delete:
+        SendKey(target, Qt::Key_Delete, QString(), Qt::NoModifier);
+        break;
+    case KeyName::AltSpace:
+        SendKey(target, Qt::Key_Space, QStringLiteral(" "), Qt::AltModifier);
+        break;
+    case KeyName::F1:
+        SendKey(target, Qt::Key_F1, QString(), Qt::NoModifier);
+        break;
+    }
+}
+
+void Click(HWND dialog, ULONG id)
+{
+    QWidget *w = Control(dialog, id);
+    if (!w)
+        return;
+    Attend(dialog);
+    QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, w->rect().center());
+}
+
+void SelectItem(HWND dialog, ULONG listId, int index)
+{
+    QAbstractItemView *view = ListView(dialog, listId);
+    if (!view)
+        return;
+    Attend(dialog);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, ItemCentre(view, index));
+}
+
+void DoubleClickItem(HWND dialog, ULONG listId, int index)
+{
+    QAbstractItemView *view = ListView(dialog, listId);
+    if (!view)
+        return;
+    Attend(dialog);
+    QPoint at = ItemCentre(view, index);
+    // A double click as the system delivers it: press, release, then the
+    // second press arrives as a double click.
+    QTest::mousePress(view->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    QTest::mouseRelease(view->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+}
+
+void Paste(HWND dialog, ULONG id, const std::string &utf8)
+{
+    QWidget *w = Control(dialog, id);
+    if (!w)
+        return;
+    Attend(dialog);
+    QGuiApplication::clipboard()->setText(QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())));
+    w->setFocus(Qt::MouseFocusReason);
+    if (auto *edit = qobject_cast<QLineEdit *>(w))
+        edit->end(false);
+    SendKey(w, Qt::Key_V, QString(), Qt::ControlModifier);
+}
+
+void ChooseMenuItem(HWND window, USHORT id)
+{
+    HWND holder = NULLHANDLE;
+    if (!pm::LocateMenuItem(window, id, holder)) {
+        Fail("no menu item " + std::to_string(id));
+        return;
+    }
+    Attend(window);
+    if (pm::IsActionBar(holder)) {
+        QAction *a = pm::ActionOfItem(holder, id, nullptr);
+        QMenuBar *bar = pm::WidgetOf(window) ? pm::WidgetOf(window)->findChild<QMenuBar *>() : nullptr;
+        if (!a || !bar) {
+            Fail("menu item " + std::to_string(id) + " is not on the action bar");
+            return;
+        }
+        QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->actionGeometry(a).center());
+        return;
+    }
+    QMenu *menu = pm::QtMenuOf(holder);
+    QWidget *w = pm::WidgetOf(window);
+    menu->popup(w ? w->mapToGlobal(QPoint(0, 0)) : QPoint(0, 0)); // WM_INITMENU, then the items
+    QMenu *container = nullptr;
+    QAction *a = pm::ActionOfItem(holder, id, &container);
+    if (!a || !container) {
+        menu->hide();
+        Fail("menu item " + std::to_string(id) + " is not shown");
+        return;
+    }
+    QTest::mouseClick(container, Qt::LeftButton, Qt::NoModifier, container->actionGeometry(a).center());
+    menu->hide();
+}
+
+void Flush()
+{
+    pm::NestedLoopScope scope;
+    for (int round = 0; round < 10000; ++round) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        bool delivered = false;
+        while (pm::DeliverOnePosted())
+            delivered = true;
+        if (!delivered && !pm::HasPostedMessages())
+            break;
+    }
+}
+
+std::string Text(HWND dialog, ULONG id)
+{
+    HWND h = WinWindowFromID(dialog, id);
+    LONG n = WinQueryWindowTextLength(h);
+    std::string text(static_cast<std::size_t>(n) + 1, '\0');
+    LONG got = WinQueryWindowText(h, n + 1, text.data());
+    text.resize(static_cast<std::size_t>(got));
+    return text;
+}
+
+int ItemCount(HWND dialog, ULONG listId)
+{
+    return static_cast<int>(LONGFROMMR(WinSendDlgItemMsg(dialog, listId, LM_QUERYITEMCOUNT, nullptr, nullptr)));
+}
+
+std::string ItemText(HWND dialog, ULONG listId, int index)
+{
+    auto length = static_cast<LONG>(LONGFROMMR(
+        WinSendDlgItemMsg(dialog, listId, LM_QUERYITEMTEXTLENGTH, MPFROMSHORT(static_cast<USHORT>(index)), nullptr)));
+    if (length < 0)
+        return std::string();
+    std::string text(static_cast<std::size_t>(length) + 1, '\0');
+    WinSendDlgItemMsg(dialog, listId, LM_QUERYITEMTEXT,
+                      MPFROM2SHORT(static_cast<USHORT>(index), static_cast<USHORT>(length + 1)), text.data());
+    text.resize(static_cast<std::size_t>(length));
+    return text;
+}
+
+int SelectedItem(HWND dialog, ULONG listId)
+{
+    auto s = static_cast<LONG>(
+        LONGFROMMR(WinSendDlgItemMsg(dialog, listId, LM_QUERYSELECTION, MPFROMSHORT(LIT_FIRST), nullptr)));
+    return s < 0 ? -1 : static_cast<int>(s);
+}
+
+ULONG FocusId(HWND dialog)
+{
+    QWidget *w = pm::WidgetOf(dialog);
+    if (!w)
+        return 0;
+    QWidget *focus = w->window()->focusWidget();
+    HWND h = pm::HandleOfWidget(focus);
+    pm::WindowRecord *r = pm::Find(h);
+    return (r && r->parent == dialog) ? r->id : 0;
+}
+
+bool IsEnabled(HWND window)
+{
+    return WinIsWindowEnabled(window) != FALSE;
+}
+
+bool IsVisible(HWND window)
+{
+    return WinIsWindowVisible(window) != FALSE;
+}
+
+std::string WindowTitle(HWND window)
+{
+    pm::WindowRecord *r = pm::Find(window);
+    return r ? r->text : std::string();
+}
+
+HWND ActiveWindow()
+{
+    return WinQueryActiveWindow(HWND_DESKTOP);
+}
+
+LONG Pointer()
+{
+    return pm::Hooks().pointer;
+}
+
+std::vector<MessageBoxRecord> MessageBoxes()
+{
+    Install();
+    return State().boxes;
+}
+
+void ClearMessageBoxes()
+{
+    State().boxes.clear();
+}
+
+void OnNextMessageBox(std::function<ULONG(const MessageBoxRecord &)> answer)
+{
+    Install();
+    State().answers.push_back(std::move(answer));
+}
+
+int AlarmCount()
+{
+    return pm::Hooks().alarms;
+}
+
+void SetScreenSize(LONG cx, LONG cy)
+{
+    pm::Hooks().screenCx = cx;
+    pm::Hooks().screenCy = cy;
+}
+
+bool Grab(HWND window, const std::string &pngPath, double scale)
+{
+    QWidget *w = pm::WidgetOf(window);
+    if (!w || scale <= 0)
+        return false;
+    QPixmap picture(w->size() * scale);
+    picture.setDevicePixelRatio(scale);
+    picture.fill(w->palette().color(QPalette::Window));
+    w->render(&picture);
+    return picture.save(QString::fromStdString(pngPath), "PNG");
+}
+
+void SetMessageHook(std::function<void(HWND, ULONG, MPARAM, MPARAM)> hook)
+{
+    Install();
+    State().userHook = std::move(hook);
+}
+
+void SpyOn(HWND window)
+{
+    Install();
+    DriverState &s = State();
+    s.spying = true;
+    s.spied = window;
+    s.spiedMessages.clear();
+}
+
+std::vector<SpiedMessage> SpiedMessages()
+{
+    return State().spiedMessages;
+}
+
+void StopSpy()
+{
+    State().spying = false;
+}
+
+void Reset()
+{
+    Install();
+    DriverState &s = State();
+    s.scripts.clear();
+    s.answers.clear();
+    s.boxes.clear();
+    s.userHook = nullptr;
+    s.spying = false;
+    s.spied = NULLHANDLE;
+    s.spiedMessages.clear();
+    s.timeout = 20000;
+    pm::Hooks().alarms = 0;
+    SetScreenSize(0, 0);
+}
+
+} // namespace pmtest

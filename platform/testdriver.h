@@ -1,0 +1,115 @@
+// The GUI test driver: runs real dialogs on Qt's offscreen platform and
+// works them as a user would, with key presses and mouse clicks.
+//
+// A test queues a script for each dialog it expects, then starts the code
+// that opens them. WinDlgBox runs the next script once its dialog is shown
+// and active (WM_INITDLG and the first WM_ACTIVATE are done), inside the
+// dialog's own loop; when the script returns the loop goes on until the
+// dialog is dismissed. A dialog that nobody ends is ended with DID_CANCEL
+// after a timeout and recorded as a failure, so a test never hangs.
+//
+// Message boxes are logged and answered at once (OK, or Yes) unless a
+// queued answer says otherwise. Texts are code page 437 bytes unless a
+// name says UTF-8.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/pm.h"
+
+namespace pmtest {
+
+// ---- dialogs ------------------------------------------------------------------
+void OnNextDialog(std::function<void(HWND dialog)> script);
+// Scripts still waiting for their dialog.
+std::size_t PendingScripts();
+// How long a dialog may stay open after its script (default 20000 ms;
+// 0: for ever).
+void SetDialogTimeoutForTests(int milliseconds);
+
+// Failures the driver found (abandoned dialogs, missing controls), also
+// passed to the failure handler when one is set (a test framework's
+// "add failure").
+std::vector<std::string> Failures();
+void ClearFailures();
+void SetFailureHandler(std::function<void(const std::string &)> handler);
+
+// ---- a user's actions -------------------------------------------------------------
+enum class KeyName { Enter, Escape, Tab, Backtab, Space, Up, Down, Left, Right, Home, End, Backspace, Delete, AltSpace, F1 };
+
+// Focuses control `id` (cursor at the end of an entry field), then types
+// the characters one key at a time into whatever has the focus, so text
+// limits and auto-tab act as for a user.
+void Type(HWND dialog, ULONG id, const std::string &cp437);
+// Types into whatever has the focus now.
+void TypeKeys(HWND dialog, const std::string &cp437);
+// Presses and releases one key in whatever has the focus.
+void Key(HWND dialog, KeyName key);
+// A left click in the middle of control `id`.
+void Click(HWND dialog, ULONG id);
+// A click or double click on item `index` of list box `listId` (scrolled
+// into view first).
+void SelectItem(HWND dialog, ULONG listId, int index);
+void DoubleClickItem(HWND dialog, ULONG listId, int index);
+// Puts UTF-8 text on the clipboard and pastes it into control `id` (Ctrl+V).
+void Paste(HWND dialog, ULONG id, const std::string &utf8);
+// Opens the pull-down holding menu item `id` of a frame's action bar or of
+// a frame's or dialog's system menu, and clicks the item. The command it
+// gives is posted: Flush() or a running loop delivers it.
+void ChooseMenuItem(HWND window, USHORT id);
+// Delivers posted messages and processes Qt events until none is left.
+void Flush();
+
+// ---- what the user sees ---------------------------------------------------------------
+std::string Text(HWND dialog, ULONG id);
+int ItemCount(HWND dialog, ULONG listId);
+std::string ItemText(HWND dialog, ULONG listId, int index);
+int SelectedItem(HWND dialog, ULONG listId); // -1 when none
+// The id of the control with the focus in the dialog, 0 when none.
+ULONG FocusId(HWND dialog);
+bool IsEnabled(HWND window);
+bool IsVisible(HWND window);
+std::string WindowTitle(HWND window);
+HWND ActiveWindow();
+// SPTR_WAIT or SPTR_ARROW.
+LONG Pointer();
+
+// ---- message boxes and alarms -------------------------------------------------------------
+struct MessageBoxRecord {
+    HWND owner;
+    std::string text;
+    std::string caption;
+    ULONG style;
+};
+std::vector<MessageBoxRecord> MessageBoxes();
+void ClearMessageBoxes();
+// Answers the next message box (after it is logged) with the result of `answer`.
+void OnNextMessageBox(std::function<ULONG(const MessageBoxRecord &)> answer);
+int AlarmCount();
+
+// ---- screen and pictures -------------------------------------------------------------------
+// Overrides SV_CXSCREEN and SV_CYSCREEN (0, 0: the real screen).
+void SetScreenSize(LONG cx, LONG cy);
+// Renders the window into a PNG file at the given scale; false on failure.
+bool Grab(HWND window, const std::string &pngPath, double scale = 1.0);
+
+// ---- messages -------------------------------------------------------------------------------
+struct SpiedMessage {
+    HWND hwnd;
+    ULONG msg;
+    ULONG mp1;
+    ULONG mp2;
+};
+// Sees every message delivered to a window procedure (sent or posted).
+void SetMessageHook(std::function<void(HWND, ULONG, MPARAM, MPARAM)> hook);
+// Records the messages of one window (NULLHANDLE: of every window).
+void SpyOn(HWND window);
+std::vector<SpiedMessage> SpiedMessages();
+void StopSpy();
+
+// Forgets scripts, answers, logs, counters, the spy and the screen size.
+void Reset();
+
+} // namespace pmtest

@@ -1,0 +1,85 @@
+// Shared pieces of the window layer's tests: a small resource catalogue of
+// their own (dialogs, a menu, strings, a picture), a fixture that starts
+// each test with a clean driver, and a dialog procedure that records what
+// it receives.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/pm.h"
+#include "platform/pmres.h"
+#include "platform/testdriver.h"
+
+namespace wintest {
+
+// Dialog "Entry": a label, three entry fields (103 and 104 auto-tab), OK and
+// Cancel (the default).
+constexpr ULONG DLG_ENTRY = 100;
+constexpr ULONG ID_LABEL = 101;
+constexpr ULONG ID_NAME = 102;
+constexpr ULONG ID_RATING = 103; // auto-tab, limit set by the test
+constexpr ULONG ID_SLOPE = 104;  // auto-tab
+
+// Dialog "List": a list box (tab stop, horizontal scroll bar, monospace
+// font) and OK and Cancel (the default).
+constexpr ULONG DLG_LIST = 200;
+constexpr ULONG ID_LIST = 201;
+
+// Frameless notice: one text, one default OK button.
+constexpr ULONG DLG_NOTICE = 300;
+constexpr ULONG ID_NOTICE_TEXT = 301;
+
+// Two rows of three one-character auto-tab fields, then a date field
+// without auto-tab, OK and Cancel (the default).
+constexpr ULONG DLG_ROWS = 400;
+constexpr ULONG ID_ROW_FIRST = 410; // 410..415: row one then row two
+constexpr ULONG ID_DATE = 420;
+
+// Dialog with one field, one list, and a group of three buttons for the
+// arrow keys.
+constexpr ULONG DLG_GROUP = 500;
+constexpr ULONG ID_GROUP_A = 501;
+constexpr ULONG ID_GROUP_B = 502;
+constexpr ULONG ID_GROUP_C = 503;
+
+constexpr ULONG MENU_MAIN = 50;
+constexpr USHORT CMD_FILE = 51;
+constexpr USHORT CMD_OPEN = 52;
+constexpr USHORT CMD_EXIT = 53;
+constexpr USHORT CMD_HELP = 60;
+
+constexpr ULONG STR_GREETING = 10;   // "Hello"
+constexpr ULONG MSG_FAILED = 20;     // "Failed to load string."
+constexpr ULONG BMP_HALVES = 9;      // 16 x 8, left half set bits, right half clear
+
+const ResourceCatalogue &TestCatalogue();
+
+struct Received {
+    HWND hwnd;
+    ULONG msg;
+    ULONG mp1;
+    ULONG mp2;
+    bool operator==(const Received &) const = default;
+};
+
+// Messages the recording procedures received, in order.
+std::vector<Received> &Log();
+
+// A dialog procedure that logs WM_INITDLG, WM_ACTIVATE, WM_COMMAND,
+// WM_CONTROL, WM_CLOSE and WM_USER, ends the dialog with 77 on LN_ENTER and
+// leaves everything else to WinDefDlgProc.
+MRESULT RecordingDialog(HWND dialog, ULONG msg, MPARAM mp1, MPARAM mp2);
+
+// The logged messages of one kind, as (msg, mp1) pairs.
+std::vector<std::pair<ULONG, ULONG>> Logged(ULONG msg);
+
+class WindowTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+};
+
+} // namespace wintest
