@@ -1,0 +1,200 @@
+// List boxes: the two sorted orders and plain positions, bounded item text,
+// selection queries, a large list against a sorted reference, and the
+// horizontal scroll range of long lines.
+#include <QFontMetrics>
+#include <QListView>
+#include <QScrollBar>
+
+#include <algorithm>
+#include <random>
+
+#include "platform/pmcore.h"
+#include "tests/platform_window/windowtest.h"
+
+using namespace wintest;
+
+namespace {
+
+// Runs `body` inside an open List dialog.
+void WithList(const std::function<void(HWND)> &body)
+{
+    pmtest::OnNextDialog([&](HWND d) {
+        body(d);
+        WinDismissDlg(d, DID_OK);
+    });
+    WinDlgBox(HWND_DESKTOP, HWND_DESKTOP, RecordingDialog, NULLHANDLE, DLG_LIST, nullptr);
+}
+
+LONG Insert(HWND d, SHORT where, const std::string &text)
+{
+    return static_cast<LONG>(LONGFROMMR(
+        WinSendDlgItemMsg(d, ID_LIST, LM_INSERTITEM, MPFROMSHORT(static_cast<USHORT>(where)), MPFROMP(text.c_str()))));
+}
+
+std::vector<std::string> Items(HWND d)
+{
+    std::vector<std::string> items;
+    for (int i = 0; i < pmtest::ItemCount(d, ID_LIST); ++i)
+        items.push_back(pmtest::ItemText(d, ID_LIST, i));
+    return items;
+}
+
+struct OrderCase {
+    const char *what;
+    SHORT where;
+    std::vector<std::string> inserted;
+    std::vector<std::string> listed;
+    std::vector<LONG> indexes; // what each LM_INSERTITEM answered
+};
+
+void PrintTo(const OrderCase &c, std::ostream *out) { *out << c.what; }
+
+class ListOrder : public WindowTest, public ::testing::WithParamInterface<OrderCase> {};
+
+TEST_P(ListOrder, KeepsItemsInOrder)
+{
+    const OrderCase &c = GetParam();
+    std::vector<std::string> listed;
+    std::vector<LONG> indexes;
+    WithList([&](HWND d) {
+        for (const std::string &text : c.inserted)
+            indexes.push_back(Insert(d, c.where, text));
+        listed = Items(d);
+    });
+    EXPECT_EQ(listed, c.listed);
+    EXPECT_EQ(indexes, c.indexes);
+}
+
+const OrderCase orderCases[] = {
+    {"names ignore letter case, equal names stand together", LIT_SORTASCENDING,
+     {"bob ray", "John Smith", "Ann Lee", "john smith", "Jo", "ann lee", "John Smith", "Zed"},
+     {"Ann Lee", "ann lee", "bob ray", "Jo", "John Smith", "John Smith", "john smith", "Zed"},
+     {0, 1, 0, 3, 2, 1, 5, 7}},
+    {"accented capitals fold to their small letters", LIT_SORTASCENDING,
+     {"\x90lan", "Zoe", "\x82lan", "Eve"},
+     {"Eve", "Zoe", "\x82lan", "\x90lan"},
+     {0, 0, 1, 0}},
+    {"round lines by bytes, newest date first", LIT_SORTDESCENDING,
+     {"95/06/14 -  4", "00/01/01 -  3", "99/12/31 -  5", "6/1/95 -  2", "95/06/14 -  4"},
+     {"99/12/31 -  5", "95/06/14 -  4", "95/06/14 -  4", "6/1/95 -  2", "00/01/01 -  3"},
+     {0, 1, 0, 2, 2}},
+    {"bytes above 0x7F order after ASCII", LIT_SORTDESCENDING,
+     {"a", "\xe1", "z"},
+     {"\xe1", "z", "a"},
+     {0, 0, 1}},
+    {"LIT_END keeps the order of insertion", LIT_END, {"c", "a", "b"}, {"c", "a", "b"}, {0, 1, 2}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Orders, ListOrder, ::testing::ValuesIn(orderCases));
+
+TEST_F(WindowTest, ListInsertsAtAGivenPosition)
+{
+    std::vector<std::string> listed;
+    WithList([&](HWND d) {
+        Insert(d, LIT_END, "a");
+        Insert(d, LIT_END, "c");
+        EXPECT_EQ(Insert(d, 1, "b"), 1);
+        EXPECT_EQ(Insert(d, 99, "z"), 3); // past the end: appended
+        listed = Items(d);
+    });
+    EXPECT_EQ(listed, (std::vector<std::string>{"a", "b", "c", "z"}));
+}
+
+struct ItemTextCase {
+    USHORT buffer;
+    std::string copied;
+};
+
+class ListItemTextBounds : public WindowTest, public ::testing::WithParamInterface<ItemTextCase> {};
+
+TEST_P(ListItemTextBounds, CopiesAtMostOneLessThanTheBuffer)
+{
+    const ItemTextCase &c = GetParam();
+    std::string got;
+    LONG count = -1, length = -1;
+    WithList([&](HWND d) {
+        Insert(d, LIT_END, "first");
+        Insert(d, LIT_END, "95/06/14 -  4  5");
+        char buffer[40];
+        std::fill(std::begin(buffer), std::end(buffer), '#');
+        count = static_cast<LONG>(LONGFROMMR(
+            WinSendDlgItemMsg(d, ID_LIST, LM_QUERYITEMTEXT, MPFROM2SHORT(1, c.buffer), MPFROMP(buffer))));
+        length = static_cast<LONG>(
+            LONGFROMMR(WinSendDlgItemMsg(d, ID_LIST, LM_QUERYITEMTEXTLENGTH, MPFROMSHORT(1), nullptr)));
+        got.assign(buffer, c.copied.size() + 1);
+    });
+    EXPECT_EQ(count, static_cast<LONG>(c.copied.size()));
+    EXPECT_EQ(got, c.copied + std::string(1, '\0'));
+    EXPECT_EQ(length, 16);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, ListItemTextBounds,
+                         ::testing::Values(ItemTextCase{1, ""}, ItemTextCase{9, "95/06/14"},
+                                           ItemTextCase{16, "95/06/14 -  4  "}, ItemTextCase{17, "95/06/14 -  4  5"},
+                                           ItemTextCase{40, "95/06/14 -  4  5"}));
+
+TEST_F(WindowTest, ListSelectionQueries)
+{
+    WithList([&](HWND d) {
+        for (const char *t : {"a", "b", "c"})
+            Insert(d, LIT_END, t);
+        auto selection = [&] {
+            return static_cast<SHORT>(
+                SHORT1FROMMR(WinSendDlgItemMsg(d, ID_LIST, LM_QUERYSELECTION, MPFROMSHORT(LIT_FIRST), nullptr)));
+        };
+        EXPECT_EQ(selection(), LIT_NONE);
+        WinSendDlgItemMsg(d, ID_LIST, LM_SELECTITEM, MPFROMSHORT(2), MPFROMLONG(TRUE));
+        EXPECT_EQ(selection(), 2);
+        pmtest::SelectItem(d, ID_LIST, 0);
+        EXPECT_EQ(selection(), 0);
+        WinSendDlgItemMsg(d, ID_LIST, LM_SELECTITEM, MPFROMSHORT(0), MPFROMLONG(FALSE));
+        EXPECT_EQ(selection(), LIT_NONE);
+        WinSendDlgItemMsg(d, ID_LIST, LM_DELETEALL, nullptr, nullptr);
+        EXPECT_EQ(pmtest::ItemCount(d, ID_LIST), 0);
+        EXPECT_EQ(selection(), LIT_NONE);
+    });
+}
+
+TEST_F(WindowTest, LargeListMatchesASortedReference)
+{
+    // Enough items for the store to split its chunks many times over.
+    std::mt19937 random(437);
+    std::vector<std::string> reference;
+    std::vector<std::string> listed;
+    WithList([&](HWND d) {
+        for (int i = 0; i < 20000; ++i) {
+            std::string line = std::to_string(random() % 100) + "/" + std::to_string(random() % 13) + " - " +
+                               std::to_string(i % 7);
+            reference.push_back(line);
+            Insert(d, LIT_SORTDESCENDING, line);
+        }
+        std::sort(reference.begin(), reference.end(), std::greater<>());
+        for (int k = 0; k < 2000; ++k) {
+            auto at = static_cast<USHORT>(random() % reference.size());
+            reference.erase(reference.begin() + at);
+            WinSendDlgItemMsg(d, ID_LIST, LM_DELETEITEM, MPFROMSHORT(at), nullptr);
+        }
+        listed = Items(d);
+    });
+    EXPECT_EQ(listed, reference);
+}
+
+TEST_F(WindowTest, HorizontalScrollReachesTheEndOfTheLongestLine)
+{
+    WithList([&](HWND d) {
+        std::string longLine(300, 'x');
+        longLine += "END";
+        Insert(d, LIT_SORTDESCENDING, "short");
+        Insert(d, LIT_SORTDESCENDING, longLine);
+        auto *view = qobject_cast<QListView *>(pm::WidgetOf(WinWindowFromID(d, ID_LIST)));
+        ASSERT_NE(view, nullptr);
+        view->doItemsLayout();
+        int textWidth = QFontMetrics(view->font()).horizontalAdvance(QString::fromStdString(longLine));
+        QScrollBar *bar = view->horizontalScrollBar();
+        EXPECT_GE(bar->maximum() + view->viewport()->width(), textWidth);
+        // The list's font is the monospace one its template asks for.
+        EXPECT_TRUE(QFontInfo(view->font()).fixedPitch());
+    });
+}
+
+} // namespace
