@@ -1,0 +1,264 @@
+// The help manager as the program uses it: a help instance over GOLF.HLP
+// and help table 1000 shows panels in a help window, refuses panels the
+// library lacks, follows links, keeps to the cover page, answers F1 in the
+// frame it is associated with, and fails with a non-zero return code when
+// the library cannot be had.
+#include <QApplication>
+#include <QPushButton>
+#include <QTest>
+#include <QTextBrowser>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+#include "platform/pm.h"
+#include "platform/pmhelp.h"
+#include "resources/catalogue.h"
+#include "tests/support/tempdir.h"
+
+namespace {
+
+std::string ProgramLibrary()
+{
+    std::ifstream in(HELP_LIBRARY_SOURCE, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+QWidget *HelpWindow()
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String("helpWindow"))
+            return w;
+    return nullptr;
+}
+
+QString ShownText()
+{
+    QWidget *window = HelpWindow();
+    auto *browser = window ? window->findChild<QTextBrowser *>(QStringLiteral("helpText")) : nullptr;
+    return browser ? browser->toPlainText() : QString();
+}
+
+ULONG Display(HWND help, ULONG panel, ULONG form = HM_RESOURCEID)
+{
+    return LONGFROMMR(WinSendMsg(help, HM_DISPLAY_HELP, MPFROMSHORT(static_cast<USHORT>(panel)), MPFROMLONG(form)));
+}
+
+class HelpManager : public testsupport::InTempDir {
+protected:
+    void SetUp() override
+    {
+        WinSetProgramResources(&ProgramResources());
+        // Only the working directory is searched, so that a library beside
+        // the test or an installed one cannot stand in.
+        folders = {dir.path().string()};
+        SetHelpLibraryFoldersForTests(&folders);
+    }
+
+    void TearDown() override
+    {
+        if (help != NULLHANDLE)
+            WinDestroyHelpInstance(help);
+        SetHelpLibraryFoldersForTests(nullptr);
+        DeleteClosedWindows();
+    }
+
+    // Windows are deleted once control is back in the event loop; tests
+    // have no loop running, so they let it happen here.
+    static void DeleteClosedWindows() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+    // The help instance as the program makes it at start-up.
+    HWND Create(PHELPTABLE table = HELPTABLE_FROM_ID(1000))
+    {
+        init = HELPINIT{};
+        init.cb = sizeof(HELPINIT);
+        init.phtHelpTable = table;
+        init.pszHelpWindowTitle = title;
+        init.fShowPanelId = CMIC_HIDE_PANEL_ID;
+        init.pszHelpLibraryName = library;
+        help = WinCreateHelpInstance(NULLHANDLE, &init);
+        return help;
+    }
+
+    std::vector<std::string> folders;
+    char title[20] = "Tallivar";
+    char library[20] = "GOLF.HLP";
+    HELPINIT init{};
+    HWND help = NULLHANDLE;
+};
+
+TEST_F(HelpManager, ShowsAPanelInAHelpWindowAndRefusesPanelsTheLibraryLacks)
+{
+    testsupport::WriteFile("GOLF.HLP", ProgramLibrary());
+    ASSERT_NE(Create(), NULLHANDLE);
+    EXPECT_EQ(init.ulReturnCode, 0u);
+    EXPECT_EQ(HelpWindow(), nullptr) << "no window before the first panel";
+
+    EXPECT_EQ(Display(help, 1), 0u);
+    QWidget *window = HelpWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Tallivar"));
+    EXPECT_TRUE(ShownText().startsWith(QStringLiteral("Using Tallivar"))) << ShownText().toStdString();
+
+    EXPECT_EQ(Display(help, 2981), 0u);
+    EXPECT_TRUE(ShownText().startsWith(QStringLiteral("Handicaps"))) << ShownText().toStdString();
+
+    // A panel the library lacks, or one asked for by name, shows nothing.
+    EXPECT_NE(Display(help, 4711), 0u);
+    EXPECT_NE(Display(help, 1, HM_PANELNAME), 0u);
+    EXPECT_TRUE(ShownText().startsWith(QStringLiteral("Handicaps")));
+
+    // Destroying the instance closes its window and ends its handle.
+    ASSERT_TRUE(WinDestroyHelpInstance(help));
+    DeleteClosedWindows();
+    EXPECT_EQ(HelpWindow(), nullptr);
+    EXPECT_FALSE(WinIsWindow(NULLHANDLE, help));
+    EXPECT_EQ(Display(help, 1), 0u) << "a message to an ended instance is dropped";
+    EXPECT_FALSE(WinDestroyHelpInstance(help));
+    help = NULLHANDLE;
+}
+
+TEST_F(HelpManager, LinksLeadToTheirPanelsAndBackReturns)
+{
+    testsupport::WriteFile("GOLF.HLP", ":panel 1 Start here\n"
+                                       "Go to [[2 the second page]].\n"
+                                       ":panel 2 Second page\n"
+                                       "The end.\n");
+    ASSERT_NE(Create(), NULLHANDLE);
+    ASSERT_EQ(Display(help, 1), 0u);
+    QWidget *window = HelpWindow();
+    ASSERT_NE(window, nullptr);
+    auto *browser = window->findChild<QTextBrowser *>(QStringLiteral("helpText"));
+    ASSERT_NE(browser, nullptr);
+
+    // The keyboard way to a link: Tab to it, Enter to follow it.
+    browser->setFocus();
+    QTest::keyClick(browser, Qt::Key_Tab);
+    QTest::keyClick(browser, Qt::Key_Return);
+    EXPECT_TRUE(ShownText().startsWith(QStringLiteral("Second page"))) << ShownText().toStdString();
+
+    QPushButton *back = nullptr;
+    for (QPushButton *b : window->findChildren<QPushButton *>())
+        if (b->text().remove('&') == QLatin1String("Back"))
+            back = b;
+    ASSERT_NE(back, nullptr);
+    EXPECT_TRUE(back->isEnabled());
+    QTest::mouseClick(back, Qt::LeftButton);
+    EXPECT_TRUE(ShownText().startsWith(QStringLiteral("Start here"))) << ShownText().toStdString();
+    EXPECT_FALSE(back->isEnabled());
+}
+
+TEST_F(HelpManager, TheHelpWindowKeepsWithinTheCoverPage)
+{
+    testsupport::WriteFile("GOLF.HLP", ProgramLibrary());
+    ASSERT_NE(Create(), NULLHANDLE);
+    RECTL cover{0, 0, 420, 300};
+    // The program posts this message; the pointer stays valid meanwhile.
+    ASSERT_TRUE(WinPostMsg(help, HM_SET_COVERPAGE_SIZE, MPFROMP(&cover), MPVOID()));
+    QApplication::processEvents();
+    WinSendMsg(help, HM_SET_COVERPAGE_SIZE, MPFROMP(&cover), MPVOID());
+    ASSERT_EQ(Display(help, 1), 0u);
+    QWidget *window = HelpWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_LE(window->width(), 420);
+    EXPECT_LE(window->height(), 300);
+    EXPECT_GT(window->width(), 0);
+}
+
+TEST_F(HelpManager, LooksInTheFoldersInTurn)
+{
+    for (const char *folder : {"first", "second", "third"})
+        std::filesystem::create_directory(folder);
+    testsupport::WriteFile("first/GOLF.HLP", ":panel 1 From the first folder\nx\n");
+    testsupport::WriteFile("second/GOLF.HLP", ":panel 1 From the second folder\nx\n");
+    testsupport::WriteFile("third/GOLF.HLP", ":panel 1 From the third folder\nx\n");
+    struct Case {
+        std::vector<std::string> folders;
+        const char *title;
+    };
+    const std::string base = dir.path().string() + "/";
+    const Case cases[] = {
+        {{base + "first", base + "second"}, "From the first folder"},
+        {{base + "none", base + "second", base + "third"}, "From the second folder"},
+        {{base + "none", base + "none2", base + "third"}, "From the third folder"},
+    };
+    for (const Case &c : cases) {
+        folders = c.folders;
+        ASSERT_NE(Create(), NULLHANDLE) << c.title;
+        ASSERT_EQ(Display(help, 1), 0u);
+        EXPECT_TRUE(ShownText().startsWith(QString::fromLatin1(c.title))) << ShownText().toStdString();
+        WinDestroyHelpInstance(help);
+        help = NULLHANDLE;
+        DeleteClosedWindows();
+    }
+}
+
+TEST_F(HelpManager, FailsWithANonZeroReturnCodeWithoutItsLibraryOrTable)
+{
+    struct Case {
+        const char *name;
+        const char *libraryText; // null: no file at all
+        PHELPTABLE table;
+        ULONG returnCode;
+    };
+    const Case cases[] = {
+        {"no library anywhere", nullptr, HELPTABLE_FROM_ID(1000), HMERR_NO_HELP_LIBRARY},
+        {"a library that is not one", "just some text\n", HELPTABLE_FROM_ID(1000), HMERR_BAD_HELP_LIBRARY},
+        {"no such help table", ":panel 1 A\nx\n", HELPTABLE_FROM_ID(4711), HMERR_NO_HELP_TABLE},
+        {"a table given by address", ":panel 1 A\nx\n", reinterpret_cast<PHELPTABLE>(std::uintptr_t{0x1000}),
+         HMERR_NO_HELP_TABLE},
+    };
+    for (const Case &c : cases) {
+        std::remove("GOLF.HLP");
+        if (c.libraryText)
+            testsupport::WriteFile("GOLF.HLP", c.libraryText);
+        EXPECT_EQ(Create(c.table), NULLHANDLE) << c.name;
+        EXPECT_EQ(init.ulReturnCode, c.returnCode) << c.name;
+    }
+    EXPECT_EQ(HelpWindow(), nullptr);
+}
+
+// The main window as far as F1 needs it: a frame with a client.
+MRESULT ClientProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
+{
+    return WinDefWindowProc(hwnd, msg, mp1, mp2);
+}
+
+TEST_F(HelpManager, F1InTheAssociatedFrameShowsTheExtendedHelpPanel)
+{
+    testsupport::WriteFile("GOLF.HLP", ProgramLibrary());
+    ASSERT_TRUE(WinRegisterClass(NULLHANDLE, "HelpTestClient", ClientProc, 0, 0));
+    ULONG flags = FCF_TITLEBAR | FCF_SYSMENU | FCF_MENU | FCF_MINBUTTON | FCF_DLGBORDER;
+    HWND client = NULLHANDLE;
+    HWND frame = WinCreateStdWindow(HWND_DESKTOP, 0, &flags, "HelpTestClient", "Help test frame", 0, 0, 98, &client);
+    ASSERT_NE(frame, NULLHANDLE);
+    WinSetWindowPos(frame, HWND_TOP, 10, 10, 300, 200, SWP_SIZE | SWP_MOVE | SWP_SHOW | SWP_ACTIVATE);
+    QWidget *frameWidget = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->windowTitle() == QLatin1String("Help test frame"))
+            frameWidget = w;
+    ASSERT_NE(frameWidget, nullptr);
+
+    ASSERT_NE(Create(), NULLHANDLE);
+    // Not yet associated: F1 shows nothing.
+    QTest::keyClick(frameWidget, Qt::Key_F1);
+    EXPECT_EQ(HelpWindow(), nullptr);
+
+    ASSERT_TRUE(WinAssociateHelpInstance(help, frame));
+    QTest::keyClick(frameWidget, Qt::Key_F1);
+    ASSERT_NE(HelpWindow(), nullptr);
+    EXPECT_TRUE(HelpWindow()->isVisible());
+    EXPECT_TRUE(ShownText().startsWith(QStringLiteral("Keys and menus"))) << ShownText().toStdString();
+
+    EXPECT_FALSE(WinAssociateHelpInstance(help, 0x7FFF0001)) << "no such window";
+    WinDestroyWindow(frame);
+}
+
+} // namespace
