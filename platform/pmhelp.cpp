@@ -6,7 +6,7 @@
 // read from the program's resources, the cover-page rectangle and the frame
 // it is associated with. Panels are shown in one help window per instance:
 // a top-level window with the panel as rich text, links between panels,
-// and Back, Contents and Close buttons. The window is made on the first
+// and Back, Contents and Close buttons (Escape closes it too). The window is made on the first
 // panel and kept (hidden when closed) until the instance is destroyed.
 //
 // F1 in a frame, or in a dialog owned by it, reaches the key handler this
@@ -22,6 +22,7 @@
 #include <QHBoxLayout>
 #include <QPointer>
 #include <QPushButton>
+#include <QKeyEvent>
 #include <QScreen>
 #include <QTextBrowser>
 #include <QUrl>
@@ -97,6 +98,16 @@ public:
             history.push_back(id);
         backButton->setEnabled(history.size() > 1);
         return true;
+    }
+
+protected:
+    // Escape closes help as it closes a dialog.
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier)
+            close();
+        else
+            QWidget::keyPressEvent(event);
     }
 
 private:

@@ -153,6 +153,12 @@ TEST_F(HelpManager, LinksLeadToTheirPanelsAndBackReturns)
     QTest::mouseClick(back, Qt::LeftButton);
     EXPECT_TRUE(ShownText().startsWith(QStringLiteral("Start here"))) << ShownText().toStdString();
     EXPECT_FALSE(back->isEnabled());
+
+    // Escape closes help; the next panel opens it again.
+    QTest::keyClick(browser, Qt::Key_Escape);
+    EXPECT_FALSE(window->isVisible());
+    ASSERT_EQ(Display(help, 2), 0u);
+    EXPECT_TRUE(window->isVisible());
 }
 
 TEST_F(HelpManager, TheHelpWindowKeepsWithinTheCoverPage)
