@@ -18,7 +18,8 @@
 #include "platform/dos.h"
 #include "rounds/roundrecord.h"
 
-namespace {
+namespace
+{
 
 // Buffers of the field queries: a score cell takes 2 characters and its
 // terminator, the date 8 and its terminator.

@@ -17,6 +17,7 @@
 #include "rounds/roundslist.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -26,7 +27,8 @@
 #include "app/dialogs.h"
 #include "rounds/roundrecord.h"
 
-namespace {
+namespace
+{
 
 using RoundFilter = bool (*)(const RoundRecord &round);
 
@@ -79,6 +81,39 @@ struct GatheredLines {
     std::vector<size_t> starts;
 };
 
+// A line to order: its first eight bytes as one big-endian number, which
+// settles most comparisons (they hold the date) without touching the text.
+struct OrderedLine {
+    std::uint64_t head;
+    size_t start;
+};
+
+std::uint64_t LineHead(const char *line)
+{
+    std::uint64_t head = 0;
+    size_t i = 0;
+    for (; i < 8 && line[i] != '\0'; ++i)
+        head = head << 8 | static_cast<unsigned char>(line[i]);
+    return i == 0 ? 0 : head << 8 * (8 - i); // a short line is padded with zero bytes
+}
+
+// The lines in descending byte order, the list box's LIT_SORTDESCENDING.
+std::vector<OrderedLine> OrderNewestFirst(const GatheredLines &lines)
+{
+    const char *base = lines.text.data();
+    std::vector<OrderedLine> order;
+    order.reserve(lines.starts.size());
+    for (size_t start : lines.starts)
+        order.push_back({LineHead(base + start), start});
+    // strcmp orders by unsigned bytes, as the list box does.
+    std::sort(order.begin(), order.end(), [base](const OrderedLine &a, const OrderedLine &b) {
+        if (a.head != b.head)
+            return a.head > b.head;
+        return std::strcmp(base + a.start, base + b.start) > 0;
+    });
+    return order;
+}
+
 void FillRoundsList(HWND dialog, RoundFilter listed)
 {
     GatheredLines lines;
@@ -90,17 +125,18 @@ void FillRoundsList(HWND dialog, RoundFilter listed)
         lines.text += '\0';
     });
     const char *base = lines.text.data();
-    // strcmp orders by unsigned bytes, as the list box does.
-    std::sort(lines.starts.begin(), lines.starts.end(),
-              [base](size_t a, size_t b) { return std::strcmp(base + a, base + b) > 0; });
-
     HWND list = WinWindowFromID(dialog, ID_ROUNDS_LIST);
-    for (size_t start : lines.starts) {
+    for (const OrderedLine &line : OrderNewestFirst(lines)) {
         WinSendMsg(list, LM_INSERTITEM, MPFROMSHORT(static_cast<USHORT>(LIT_SORTDESCENDING)),
-                   MPFROMP(base + start));
+                   MPFROMP(base + line.start));
         ++roundCount;
-        ShowRoundCount(dialog);
     }
+    // The count is shown once the list is full. Showing it after every
+    // insert lays its text out again each time, which costs more than the
+    // inserts, and nobody can see the values in between: the fill does not
+    // go back to the event loop. An empty list keeps the field's "0".
+    if (roundCount > 0)
+        ShowRoundCount(dialog);
 }
 
 MRESULT RoundsListDialog(HWND dialog, ULONG msg, MPARAM mp1, MPARAM mp2, RoundFilter listed)
