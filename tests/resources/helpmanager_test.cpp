@@ -17,6 +17,7 @@
 
 #include "platform/pm.h"
 #include "platform/pmhelp.h"
+#include "platform/testdriver.h"
 #include "resources/catalogue.h"
 #include "tests/support/tempdir.h"
 
@@ -232,13 +233,40 @@ TEST_F(HelpManager, FailsWithANonZeroReturnCodeWithoutItsLibraryOrTable)
 }
 
 // The main window as far as F1 needs it: a frame with a client.
+ULONG focusId = 0;
+
 MRESULT ClientProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
 {
     return WinDefWindowProc(hwnd, msg, mp1, mp2);
 }
 
-TEST_F(HelpManager, F1InTheAssociatedFrameShowsTheExtendedHelpPanel)
+// A dialog whose entry field 6 is an item of help subtable 2000.
+const DlgItemTemplate figureItems[] = {
+    {WC_ENTRYFIELD, 6, "", WS_VISIBLE | WS_TABSTOP | ES_MARGIN, 10, 30, 60, 8, nullptr},
+    {WC_BUTTON, 1, "OK", WS_VISIBLE | WS_TABSTOP | WS_GROUP | BS_DEFAULT, 10, 5, 43, 20, nullptr},
+};
+const DlgTemplate figureDialog = {77, "Figures", FCF_TITLEBAR | FCF_SYSMENU, WS_VISIBLE | FS_DLGBORDER, 0, 0,
+                                  120, 60, figureItems, 2};
+
+MRESULT FocusOn(HWND dialog, ULONG msg, MPARAM mp1, MPARAM mp2)
 {
+    if (msg == WM_INITDLG) {
+        WinSetFocus(HWND_DESKTOP, WinWindowFromID(dialog, focusId));
+        return MRFROMLONG(TRUE);
+    }
+    return WinDefDlgProc(dialog, msg, mp1, mp2);
+}
+
+TEST_F(HelpManager, F1InTheAssociatedFrameOrItsDialogsShowsTheirHelpPanel)
+{
+    // The program's catalogue with one more dialog.
+    ResourceCatalogue catalogue = ProgramResources();
+    std::vector<DlgTemplate> dialogs(catalogue.dialogs, catalogue.dialogs + catalogue.dialogCount);
+    dialogs.push_back(figureDialog);
+    catalogue.dialogs = dialogs.data();
+    catalogue.dialogCount = dialogs.size();
+    WinSetProgramResources(&catalogue);
+
     testsupport::WriteFile("GOLF.HLP", ProgramLibrary());
     ASSERT_TRUE(WinRegisterClass(NULLHANDLE, "HelpTestClient", ClientProc, 0, 0));
     ULONG flags = FCF_TITLEBAR | FCF_SYSMENU | FCF_MENU | FCF_MINBUTTON | FCF_DLGBORDER;
@@ -263,8 +291,26 @@ TEST_F(HelpManager, F1InTheAssociatedFrameShowsTheExtendedHelpPanel)
     EXPECT_TRUE(HelpWindow()->isVisible());
     EXPECT_TRUE(ShownText().startsWith(QStringLiteral("Keys and menus"))) << ShownText().toStdString();
 
+    // In a dialog the frame owns: the panel of the focused control when the
+    // help subtable names it, else the extended help panel.
+    struct Case {
+        ULONG focus;
+        const char *panelTitle;
+    };
+    for (const Case &c : {Case{6, "Handicaps"}, Case{1, "Keys and menus"}}) {
+        Display(help, 2920);
+        focusId = c.focus;
+        pmtest::OnNextDialog([](HWND dialog) {
+            pmtest::Key(dialog, pmtest::KeyName::F1);
+            WinDismissDlg(dialog, DID_OK);
+        });
+        WinDlgBox(HWND_DESKTOP, frame, FocusOn, 0, 77, nullptr);
+        EXPECT_TRUE(ShownText().startsWith(QString::fromLatin1(c.panelTitle))) << ShownText().toStdString();
+    }
+
     EXPECT_FALSE(WinAssociateHelpInstance(help, 0x7FFF0001)) << "no such window";
     WinDestroyWindow(frame);
+    WinSetProgramResources(&ProgramResources());
 }
 
 } // namespace
