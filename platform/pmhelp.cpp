@@ -159,7 +159,8 @@ QRect HelpWindowGeometry(const HelpInstance &instance)
     if (cover.xRight > cover.xLeft && cover.yTop > cover.yBottom) {
         int screenHeight = WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN);
         // The cover page is in the platform's coordinates (origin lower left).
-        area = QRect(cover.xLeft, screenHeight - cover.yTop, cover.xRight - cover.xLeft, cover.yTop - cover.yBottom)
+        area = QRect(cover.xLeft, screenHeight - cover.yTop, cover.xRight - cover.xLeft,
+                     cover.yTop - cover.yBottom)
                    .intersected(available);
         if (area.isEmpty())
             area = available;
@@ -334,7 +335,8 @@ HWND WinCreateHelpInstance(HAB, PHELPINIT init)
         init->ulReturnCode = rc;
         return NULLHANDLE;
     }
-    instance->title = QString::fromStdString(Cp437ToUtf8(init->pszHelpWindowTitle ? init->pszHelpWindowTitle : ""));
+    instance->title =
+        QString::fromStdString(Cp437ToUtf8(init->pszHelpWindowTitle ? init->pszHelpWindowTitle : ""));
 
     HWND hwnd = PmCreateObjectWindow(HelpInstanceProc, 0);
     if (hwnd == NULLHANDLE) {

@@ -85,7 +85,8 @@ std::string TextHtml(const HelpLibrary &library, const std::string &text)
     for (const Link &link : links) {
         out += EscapedHtml(text.substr(at, link.begin - at));
         if (FindHelpPanel(library, link.target))
-            out += "<a href=\"panel:" + std::to_string(link.target) + "\">" + EscapedHtml(link.words) + "</a>";
+            out +=
+                "<a href=\"panel:" + std::to_string(link.target) + "\">" + EscapedHtml(link.words) + "</a>";
         else
             out += EscapedHtml(link.words);
         at = link.end;

@@ -73,7 +73,8 @@ void AddHoleRows(std::vector<Control> &out, ULONG (*labelId)(int), ULONG firstFi
         auto x = static_cast<SHORT>(10 + 30 * (k - 1));
         out.push_back(Control{labelId(hole), Static, std::to_string(hole), x, SHORT(front ? 100 : 60), cxMin,
                               cxMax, 8});
-        out.push_back(C(firstField + ULONG(hole - 1), Entry, "", SHORT(x + 2), SHORT(front ? 82 : 42), 16, 8));
+        out.push_back(
+            C(firstField + ULONG(hole - 1), Entry, "", SHORT(x + 2), SHORT(front ? 82 : 42), 16, 8));
     }
 }
 
@@ -113,8 +114,9 @@ std::map<ULONG, std::vector<Control>> ExpectedControls()
     for (const ListVariant &v : {ListVariant{502, "Round count =", 270, 9, 65, 345, 8, 4},
                                  ListVariant{505, "Round Count =", 268, 9, 66, 344, 8, 3},
                                  ListVariant{508, "Round Count =", 269, 10, 65, 344, 9, 3}})
-        t[v.id] = {C(6001, List, "", 8, 27, 374, 90), C(101, Static, v.label, v.labelX, v.labelY, v.labelCx, 8),
-                   C(8359, Entry, "0", v.fieldX, v.fieldY, 36, 12), C(2, Button, "Cancel", 6, v.cancelY, 43, 20)};
+        t[v.id] = {
+            C(6001, List, "", 8, 27, 374, 90), C(101, Static, v.label, v.labelX, v.labelY, v.labelCx, 8),
+            C(8359, Entry, "0", v.fieldX, v.fieldY, 36, 12), C(2, Button, "Cancel", 6, v.cancelY, 43, 20)};
     for (ULONG id : {503u, 509u})
         t[id] = {C(6003, List, "", 8, 29, 374, 90), C(1, Button, "OK", 6, 6, 43, 20),
                  C(2, Button, "Cancel", 59, 6, 43, 20)};
@@ -165,10 +167,12 @@ std::map<ULONG, std::vector<Control>> ExpectedControls()
     t[8000] = {C(8001, Static, "*", 10, 50, 180, 8), C(8002, Static, "*", 10, 40, 180, 8),
                C(8004, Static, "#99", 10, 10, 21, 16), C(8005, Static, "#99", 170, 10, 21, 16),
                C(1, Button, "OK", 79, 9, 43, 20)};
-    t[4500] = {C(4501, Static, "Golfer and Course not choosen", 10, 40, 180, 8), C(1, Button, "OK", 79, 6, 43, 20)};
+    t[4500] = {C(4501, Static, "Golfer and Course not choosen", 10, 40, 180, 8),
+               C(1, Button, "OK", 79, 6, 43, 20)};
     t[605] = {C(606, Static, "Golfer not chossen", 10, 40, 180, 8), C(1, Button, "OK", 79, 8, 43, 20)};
     t[608] = {C(609, Static, "Course not choosen", 10, 40, 180, 8), C(1, Button, "OK", 79, 10, 43, 20)};
-    t[8300] = {C(606, Static, "Not enough rounds to compute", 10, 40, 180, 8), C(1, Button, "OK", 79, 10, 43, 20)};
+    t[8300] = {C(606, Static, "Not enough rounds to compute", 10, 40, 180, 8),
+               C(1, Button, "OK", 79, 10, 43, 20)};
     return t;
 }
 
@@ -180,12 +184,24 @@ struct Frame {
 
 // Every dialog the main window runs with WinDlgBox, and nothing else.
 const Frame frames[] = {
-    {303, "Golfer Choose", 220, 108},  {321, "Golfer Delete", 220, 84},    {800, "Golfer Addition", 220, 84},
-    {402, "Course Choose", 220, 106},  {403, "Course Delete", 220, 84},    {3000, "Course Addition", 280, 200},
-    {4000, "Round Addition", 280, 140}, {502, "Rounds List", 390, 127},    {505, "Rounds List", 390, 127},
-    {508, "Rounds List", 390, 127},    {503, "Round Selection", 390, 129}, {507, "Round Selection", 390, 129},
-    {509, "Round Selection", 390, 129}, {8350, nullptr, 401, 157},         {8000, nullptr, 200, 74},
-    {4500, nullptr, 200, 64},          {605, nullptr, 200, 64},            {608, nullptr, 200, 64},
+    {303, "Golfer Choose", 220, 108},
+    {321, "Golfer Delete", 220, 84},
+    {800, "Golfer Addition", 220, 84},
+    {402, "Course Choose", 220, 106},
+    {403, "Course Delete", 220, 84},
+    {3000, "Course Addition", 280, 200},
+    {4000, "Round Addition", 280, 140},
+    {502, "Rounds List", 390, 127},
+    {505, "Rounds List", 390, 127},
+    {508, "Rounds List", 390, 127},
+    {503, "Round Selection", 390, 129},
+    {507, "Round Selection", 390, 129},
+    {509, "Round Selection", 390, 129},
+    {8350, nullptr, 401, 157},
+    {8000, nullptr, 200, 74},
+    {4500, nullptr, 200, 64},
+    {605, nullptr, 200, 64},
+    {608, nullptr, 200, 64},
     {8300, nullptr, 200, 64},
 };
 

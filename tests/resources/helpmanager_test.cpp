@@ -48,7 +48,8 @@ QString ShownText()
 
 ULONG Display(HWND help, ULONG panel, ULONG form = HM_RESOURCEID)
 {
-    return LONGFROMMR(WinSendMsg(help, HM_DISPLAY_HELP, MPFROMSHORT(static_cast<USHORT>(panel)), MPFROMLONG(form)));
+    return LONGFROMMR(
+        WinSendMsg(help, HM_DISPLAY_HELP, MPFROMSHORT(static_cast<USHORT>(panel)), MPFROMLONG(form)));
 }
 
 class HelpManager : public testsupport::InTempDir {
@@ -271,7 +272,8 @@ TEST_F(HelpManager, F1InTheAssociatedFrameOrItsDialogsShowsTheirHelpPanel)
     ASSERT_TRUE(WinRegisterClass(NULLHANDLE, "HelpTestClient", ClientProc, 0, 0));
     ULONG flags = FCF_TITLEBAR | FCF_SYSMENU | FCF_MENU | FCF_MINBUTTON | FCF_DLGBORDER;
     HWND client = NULLHANDLE;
-    HWND frame = WinCreateStdWindow(HWND_DESKTOP, 0, &flags, "HelpTestClient", "Help test frame", 0, 0, 98, &client);
+    HWND frame =
+        WinCreateStdWindow(HWND_DESKTOP, 0, &flags, "HelpTestClient", "Help test frame", 0, 0, 98, &client);
     ASSERT_NE(frame, NULLHANDLE);
     WinSetWindowPos(frame, HWND_TOP, 10, 10, 300, 200, SWP_SIZE | SWP_MOVE | SWP_SHOW | SWP_ACTIVATE);
     QWidget *frameWidget = nullptr;

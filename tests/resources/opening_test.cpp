@@ -58,7 +58,8 @@ TEST_F(OpeningTemplates, EveryTemplateOpensWithItsControlsAndTheFocusWhereTheUse
                 HWND control = WinWindowFromID(dialog, item.id);
                 ASSERT_NE(control, NULLHANDLE) << "control " << item.id;
                 EXPECT_TRUE(pmtest::IsVisible(control)) << "control " << item.id;
-                if (item.windowClass == WC_ENTRYFIELD || (item.windowClass == WC_STATIC && item.text[0] != '#')) {
+                if (item.windowClass == WC_ENTRYFIELD ||
+                    (item.windowClass == WC_STATIC && item.text[0] != '#')) {
                     EXPECT_EQ(pmtest::Text(dialog, item.id), item.text) << "control " << item.id;
                 }
             }

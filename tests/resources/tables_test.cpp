@@ -102,7 +102,8 @@ TEST(TextTables, HoldTheProgramsTextsAndTheyFitTheirBuffers)
     for (const Case &c : cases) {
         char buffer[64];
         std::memset(buffer, 'x', sizeof buffer);
-        LONG n = c.message ? WinLoadMessage(0, 0, c.id, c.buffer, buffer) : WinLoadString(0, 0, c.id, c.buffer, buffer);
+        LONG n = c.message ? WinLoadMessage(0, 0, c.id, c.buffer, buffer)
+                           : WinLoadString(0, 0, c.id, c.buffer, buffer);
         EXPECT_STREQ(buffer, c.text) << c.id;
         EXPECT_EQ(n, static_cast<LONG>(std::strlen(c.text))) << c.id;
         EXPECT_LT(std::strlen(c.text), static_cast<std::size_t>(c.buffer)) << c.id;
@@ -129,8 +130,8 @@ TEST(HelpTables, AreInTheWordFormAndNameOnlyPanelsTheLibraryHas)
     // Window 1: subtable 2000 as a resource reference (low word 2000, high
     // word 0xFFFF), extended help panel 2100; then window id 0.
     EXPECT_EQ(WordsOf(1000), (std::vector<USHORT>{1, 2000, 0xFFFF, 2100, 0}));
-    EXPECT_EQ(WordsOf(2000), (std::vector<USHORT>{2, 9100, 2920, 9200, 2930, 9300, 2940, 9400, 2950, 9500, 2960,
-                                                  5, 2980, 6, 2981, 7, 2982, 8, 2983, 0}));
+    EXPECT_EQ(WordsOf(2000), (std::vector<USHORT>{2,    9100, 2920, 9200, 2930, 9300, 2940, 9400, 2950, 9500,
+                                                  2960, 5,    2980, 6,    2981, 7,    2982, 8,    2983, 0}));
 
     std::ifstream in(HELP_LIBRARY_SOURCE, std::ios::binary);
     std::ostringstream text;
@@ -145,7 +146,10 @@ TEST(HelpTables, AreInTheWordFormAndNameOnlyPanelsTheLibraryHas)
         EXPECT_NE(FindHelpPanel(library, sub[at + 1]), nullptr) << "panel " << sub[at + 1];
 }
 
-std::uint32_t U32(const unsigned char *p) { return p[0] | p[1] << 8 | p[2] << 16 | std::uint32_t(p[3]) << 24; }
+std::uint32_t U32(const unsigned char *p)
+{
+    return p[0] | p[1] << 8 | p[2] << 16 | std::uint32_t(p[3]) << 24;
+}
 std::uint16_t U16(const unsigned char *p) { return static_cast<std::uint16_t>(p[0] | p[1] << 8); }
 
 TEST(Pictures, ThePictureIsA630By420OneBitBmpWithAWhiteAndBlackPalette)
