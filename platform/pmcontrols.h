@@ -3,6 +3,8 @@
 
 #include <QRect>
 
+#include <string>
+
 #include "platform/pm.h"
 #include "platform/pmres.h"
 
@@ -15,6 +17,9 @@ namespace pm {
 HWND CreateControl(HWND dialog, QWidget *dialogWidget, const DlgItemTemplate &item, int dialogHeight);
 // The list box control (pmlistbox.cpp).
 HWND CreateListBox(HWND dialog, QWidget *dialogWidget, const DlgItemTemplate &item, const QRect &geometry);
+// Item `index` of a list box, whatever the list's length (the messages
+// carry 16-bit indexes); false when there is no such item.
+bool ListItemText(HWND list, std::size_t index, std::string &text);
 // A click on a push button, as the mouse or Enter gives it.
 void PressButton(HWND button);
 // Whether a control can take the focus now.

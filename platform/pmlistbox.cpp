@@ -18,6 +18,7 @@
 #include <QScrollBar>
 
 #include <algorithm>
+#include <limits>
 
 #include "platform/pmcontrols.h"
 #include "platform/pmcore.h"
@@ -31,55 +32,55 @@ public:
 
     const std::string &at(std::size_t i) const
     {
-        std::size_t c = ChunkOf(i);
-        return chunks[c][i - prefix[c]];
+        auto [c, offset] = Locate(i);
+        return chunks[c][offset];
     }
 
     void insert(std::size_t i, std::string text)
     {
         if (chunks.empty()) {
             chunks.emplace_back();
-            prefix.push_back(0);
+            Rebuild();
         }
-        std::size_t c = i >= count ? chunks.size() - 1 : ChunkOf(i);
+        auto [c, offset] = i >= count ? std::pair(chunks.size() - 1, chunks.back().size()) : Locate(i);
         auto &chunk = chunks[c];
-        chunk.insert(chunk.begin() + static_cast<std::ptrdiff_t>(i - prefix[c]), std::move(text));
+        chunk.insert(chunk.begin() + static_cast<std::ptrdiff_t>(offset), std::move(text));
         ++count;
-        for (std::size_t k = c + 1; k < prefix.size(); ++k)
-            ++prefix[k];
         if (chunk.size() > chunkLimit) {
             std::vector<std::string> tail(std::make_move_iterator(chunk.begin() + chunkLimit / 2),
                                           std::make_move_iterator(chunk.end()));
             chunk.resize(chunkLimit / 2);
             chunks.insert(chunks.begin() + static_cast<std::ptrdiff_t>(c + 1), std::move(tail));
-            prefix.insert(prefix.begin() + static_cast<std::ptrdiff_t>(c + 1), prefix[c] + chunkLimit / 2);
+            Rebuild();
+        } else {
+            Add(c, +1);
         }
     }
 
     void erase(std::size_t i)
     {
-        std::size_t c = ChunkOf(i);
+        auto [c, offset] = Locate(i);
         auto &chunk = chunks[c];
-        chunk.erase(chunk.begin() + static_cast<std::ptrdiff_t>(i - prefix[c]));
+        chunk.erase(chunk.begin() + static_cast<std::ptrdiff_t>(offset));
         --count;
-        for (std::size_t k = c + 1; k < prefix.size(); ++k)
-            --prefix[k];
         if (chunk.empty()) {
             chunks.erase(chunks.begin() + static_cast<std::ptrdiff_t>(c));
-            prefix.erase(prefix.begin() + static_cast<std::ptrdiff_t>(c));
+            Rebuild();
+        } else {
+            Add(c, -1);
         }
     }
 
     void set(std::size_t i, std::string text)
     {
-        std::size_t c = ChunkOf(i);
-        chunks[c][i - prefix[c]] = std::move(text);
+        auto [c, offset] = Locate(i);
+        chunks[c][offset] = std::move(text);
     }
 
     void clear()
     {
         chunks.clear();
-        prefix.clear();
+        tree.clear();
         count = 0;
     }
 
@@ -92,21 +93,57 @@ public:
             return count;
         auto k = static_cast<std::size_t>(c - chunks.begin());
         auto in = std::upper_bound(c->begin(), c->end(), text, less);
-        return prefix[k] + static_cast<std::size_t>(in - c->begin());
+        return Before(k) + static_cast<std::size_t>(in - c->begin());
     }
 
 private:
-    // Why 512: a move inside a chunk costs at most 512 string moves, and
-    // the chunk table stays short (200 entries for 100,000 items).
+    // Why 512: a move inside a chunk costs at most 512 string moves, and a
+    // split (every 256 insertions into a chunk) rebuilds the chunk counts
+    // in time linear in the number of chunks.
     static constexpr std::size_t chunkLimit = 512;
     std::vector<std::vector<std::string>> chunks;
-    std::vector<std::size_t> prefix; // items before each chunk
+    // A Fenwick tree over the chunk sizes: items before a chunk, and the
+    // chunk of an index, in logarithmic time.
+    std::vector<std::size_t> tree;
     std::size_t count = 0;
 
-    std::size_t ChunkOf(std::size_t i) const
+    void Rebuild()
     {
-        auto it = std::upper_bound(prefix.begin(), prefix.end(), i);
-        return static_cast<std::size_t>(it - prefix.begin()) - 1;
+        std::size_t n = chunks.size();
+        tree.assign(n + 1, 0);
+        for (std::size_t k = 0; k < n; ++k)
+            tree[k + 1] += chunks[k].size();
+        for (std::size_t i = 1; i <= n; ++i)
+            if (std::size_t j = i + (i & (~i + 1)); j <= n)
+                tree[j] += tree[i];
+    }
+    void Add(std::size_t chunk, long delta)
+    {
+        for (std::size_t i = chunk + 1; i < tree.size(); i += i & (~i + 1))
+            tree[i] = static_cast<std::size_t>(static_cast<long>(tree[i]) + delta);
+    }
+    std::size_t Before(std::size_t chunk) const
+    {
+        std::size_t sum = 0;
+        for (std::size_t i = chunk; i > 0; i -= i & (~i + 1))
+            sum += tree[i];
+        return sum;
+    }
+    // The chunk holding index i and the offset inside it.
+    std::pair<std::size_t, std::size_t> Locate(std::size_t i) const
+    {
+        std::size_t n = chunks.size();
+        std::size_t step = 1;
+        while (step * 2 <= n)
+            step *= 2;
+        std::size_t position = 0;
+        for (; step > 0; step /= 2) {
+            if (position + step <= n && tree[position + step] <= i) {
+                position += step;
+                i -= tree[position];
+            }
+        }
+        return {position, i};
     }
 };
 
@@ -242,6 +279,20 @@ struct ListExtra : WindowExtra {
     ListModel *model = nullptr;
 };
 
+// An item index from mp1: the 16-bit form (MPFROMSHORT) and, for lists
+// longer than 65,535 items, a full 32-bit index. Where a message also
+// takes the negative codes (LIT_NONE ...), their 16-bit forms 0xFFF0 to
+// 0xFFFF mean the codes, never items. Negative when it names no item.
+LONG IndexFrom(MPARAM mp1, std::size_t count, bool codes = false)
+{
+    ULONG v = LONGFROMMP(mp1);
+    if (codes && v >= 0xFFF0 && v <= 0xFFFF)
+        return static_cast<SHORT>(v);
+    if (v < count)
+        return static_cast<LONG>(v);
+    return static_cast<LONG>(v) < 0 ? static_cast<LONG>(v) : LIT_ERROR;
+}
+
 MRESULT ListProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
 {
     ListExtra *x = ExtraOf<ListExtra>(hwnd);
@@ -260,13 +311,13 @@ MRESULT ListProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
         return MRFROMLONG(static_cast<ULONG>(count));
     case LM_INSERTITEM: {
         std::string text = mp2 ? static_cast<const char *>(mp2) : "";
-        SHORT where = static_cast<SHORT>(SHORT1FROMMP(mp1));
+        LONG where = IndexFrom(mp1, std::numeric_limits<std::size_t>::max(), true);
         std::size_t at;
         if (where == LIT_SORTASCENDING)
             at = m->items.UpperBound(text, AscendingLess);
         else if (where == LIT_SORTDESCENDING)
             at = m->items.UpperBound(text, DescendingLess);
-        else if (where == LIT_END || static_cast<std::size_t>(SHORT1FROMMP(mp1)) > count)
+        else if (where == LIT_END || (where >= 0 && static_cast<std::size_t>(where) > count))
             at = count;
         else if (where >= 0)
             at = static_cast<std::size_t>(where);
@@ -277,9 +328,10 @@ MRESULT ListProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
         return MRFROMLONG(static_cast<ULONG>(at));
     }
     case LM_DELETEITEM: {
-        std::size_t i = SHORT1FROMMP(mp1);
-        if (i >= count)
+        LONG index = IndexFrom(mp1, count);
+        if (index < 0)
             return MRFROMLONG(static_cast<ULONG>(count));
+        auto i = static_cast<std::size_t>(index);
         bool wasLongest = m->items.at(i).size() == m->longest.size();
         m->Erase(i);
         if (wasLongest)
@@ -291,23 +343,24 @@ MRESULT ListProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
         v->Remeasure();
         return MRFROMLONG(TRUE);
     case LM_SETITEMTEXT: {
-        std::size_t i = SHORT1FROMMP(mp1);
-        if (i >= count)
+        LONG index = IndexFrom(mp1, count);
+        if (index < 0)
             return MRFROMLONG(FALSE);
+        auto i = static_cast<std::size_t>(index);
         m->Set(i, mp2 ? static_cast<const char *>(mp2) : "");
         v->Remeasure();
         return MRFROMLONG(TRUE);
     }
     case LM_SELECTITEM: {
-        SHORT index = static_cast<SHORT>(SHORT1FROMMP(mp1));
+        LONG index = IndexFrom(mp1, count, true);
         bool select = LONGFROMMP(mp2) != 0;
         if (index == LIT_NONE && !select) {
             v->selectionModel()->clearSelection();
             return MRFROMLONG(TRUE);
         }
-        std::size_t i = SHORT1FROMMP(mp1);
-        if (i >= count)
+        if (index < 0)
             return MRFROMLONG(FALSE);
+        auto i = static_cast<std::size_t>(index);
         QModelIndex idx = m->index(static_cast<int>(i));
         if (select) {
             v->selectionModel()->setCurrentIndex(idx, QItemSelectionModel::ClearAndSelect);
@@ -325,8 +378,9 @@ MRESULT ListProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
         return MRFROMLONG(static_cast<ULONG>(s));
     }
     case LM_QUERYITEMTEXTLENGTH: {
-        std::size_t i = SHORT1FROMMP(mp1);
-        return i < count ? MRFROMLONG(static_cast<ULONG>(m->items.at(i).size())) : error;
+        LONG index = IndexFrom(mp1, count);
+        return index >= 0 ? MRFROMLONG(static_cast<ULONG>(m->items.at(static_cast<std::size_t>(index)).size()))
+                          : error;
     }
     case LM_QUERYITEMTEXT: {
         std::size_t i = SHORT1FROMMP(mp1);
@@ -336,10 +390,10 @@ MRESULT ListProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
         return MRFROMLONG(static_cast<ULONG>(CopyOut(m->items.at(i), max, static_cast<char *>(mp2))));
     }
     case LM_SETTOPINDEX: {
-        std::size_t i = SHORT1FROMMP(mp1);
-        if (i >= count)
+        LONG index = IndexFrom(mp1, count);
+        if (index < 0)
             return MRFROMLONG(FALSE);
-        v->scrollTo(m->index(static_cast<int>(i)), QAbstractItemView::PositionAtTop);
+        v->scrollTo(m->index(static_cast<int>(index)), QAbstractItemView::PositionAtTop);
         return MRFROMLONG(TRUE);
     }
     case LM_QUERYTOPINDEX: {
@@ -352,6 +406,15 @@ MRESULT ListProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
 }
 
 } // namespace
+
+bool ListItemText(HWND list, std::size_t index, std::string &text)
+{
+    ListExtra *x = ExtraOf<ListExtra>(list);
+    if (!x || index >= x->model->items.size())
+        return false;
+    text = x->model->items.at(index);
+    return true;
+}
 
 HWND CreateListBox(HWND dialog, QWidget *dialogWidget, const DlgItemTemplate &item, const QRect &geometry)
 {

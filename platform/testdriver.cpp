@@ -14,6 +14,7 @@
 #include <deque>
 
 #include "platform/cp437.h"
+#include "platform/pmcontrols.h"
 #include "platform/pmcore.h"
 #include "platform/pmmenu.h"
 
@@ -362,14 +363,9 @@ int ItemCount(HWND dialog, ULONG listId)
 
 std::string ItemText(HWND dialog, ULONG listId, int index)
 {
-    auto length = static_cast<LONG>(LONGFROMMR(
-        WinSendDlgItemMsg(dialog, listId, LM_QUERYITEMTEXTLENGTH, MPFROMSHORT(static_cast<USHORT>(index)), nullptr)));
-    if (length < 0)
+    std::string text;
+    if (index < 0 || !pm::ListItemText(WinWindowFromID(dialog, listId), static_cast<std::size_t>(index), text))
         return std::string();
-    std::string text(static_cast<std::size_t>(length) + 1, '\0');
-    WinSendDlgItemMsg(dialog, listId, LM_QUERYITEMTEXT,
-                      MPFROM2SHORT(static_cast<USHORT>(index), static_cast<USHORT>(length + 1)), text.data());
-    text.resize(static_cast<std::size_t>(length));
     return text;
 }
 

@@ -198,3 +198,25 @@ TEST_F(WindowTest, HorizontalScrollReachesTheEndOfTheLongestLine)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(WindowTest, ListLongerThanSixteenBitsTakesFullIndexes)
+{
+    WithList([&](HWND d) {
+        for (int i = 0; i < 70000; ++i)
+            Insert(d, LIT_END, std::to_string(i));
+        EXPECT_EQ(pmtest::ItemCount(d, ID_LIST), 70000);
+        EXPECT_EQ(LONGFROMMR(WinSendDlgItemMsg(d, ID_LIST, LM_QUERYITEMTEXTLENGTH, MPFROMLONG(69999), nullptr)), 5u);
+        EXPECT_EQ(pmtest::ItemText(d, ID_LIST, 69999), "69999");
+        WinSendDlgItemMsg(d, ID_LIST, LM_SELECTITEM, MPFROMLONG(69000), MPFROMLONG(TRUE));
+        EXPECT_EQ(LONGFROMMR(WinSendDlgItemMsg(d, ID_LIST, LM_QUERYSELECTION, MPFROMSHORT(LIT_FIRST), nullptr)),
+                  69000u);
+        WinSendDlgItemMsg(d, ID_LIST, LM_SELECTITEM, MPFROMSHORT(static_cast<USHORT>(LIT_NONE)), MPFROMLONG(FALSE));
+        EXPECT_EQ(pmtest::SelectedItem(d, ID_LIST), -1);
+        // The negative codes keep their meaning in 16-bit form.
+        EXPECT_EQ(Insert(d, LIT_END, "last"), 70000);
+    });
+}
+
+} // namespace
