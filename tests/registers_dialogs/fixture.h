@@ -1,0 +1,42 @@
+// Shared pieces of the register dialog tests: each test runs in its own
+// directory with the program's resources loaded and nothing chosen, opens
+// a real dialog with WinDlgBox and drives it through pmtest as a user
+// would, then checks the files byte for byte and the application state.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/pm.h"
+#include "tests/support/tempdir.h"
+
+namespace registertest
+{
+
+class RegisterDialogs : public testsupport::InTempDir
+{
+  protected:
+    void SetUp() override;
+    void TearDown() override;
+};
+
+// Opens dialog `id` with `procedure` the way the main window does (list
+// dialogs start with listFilled 0), runs `script` once it is up, and
+// returns the dialog's result when it has ended.
+ULONG RunDialog(ULONG id, PFNWP procedure, const std::function<void(HWND dialog)> &script);
+
+// Record bytes as they lie in the files, built from the field offsets.
+std::string GolferBytes(const std::string &name);
+std::string CourseBytes(const std::string &name, const std::string &rating, const std::string &slope,
+                        const std::string &length, const std::string &pars /* 18 characters */);
+std::string RoundBytes(const std::string &golfer, const std::string &course, const std::string &date);
+std::string Join(const std::vector<std::string> &records);
+
+// The index of the first list item with this text, -1 when there is none.
+int FindItem(HWND dialog, ULONG listId, const std::string &text);
+
+// The texts of every message box shown since the test began.
+std::vector<std::string> MessageTexts();
+
+} // namespace registertest
