@@ -18,8 +18,7 @@
 // rather than printed in part.
 #include "reports/report.h"
 
-#include <cstdarg>
-#include <cstdio>
+#include <algorithm>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -60,19 +59,69 @@ void Flush(ReportFile &file)
     file.pending.clear();
 }
 
-// Appends a block of `size` bytes: the text, then NUL bytes up to the size.
-// A text as long as the block or longer is cut to leave at least one NUL.
-void PutBlock(ReportFile &file, std::size_t size, const char *format, ...) __attribute__((format(printf, 3, 4)));
-void PutBlock(ReportFile &file, std::size_t size, const char *format, ...)
+// The text of one block as it is put together. Like snprintf into the
+// block, a text as long as the block or longer is cut to leave at least one
+// NUL.
+struct BlockText {
+    char text[HEADER_BLOCK];
+    std::size_t length = 0;
+    std::size_t capacity; // the block's size less its last NUL
+    explicit BlockText(std::size_t blockSize) : capacity(blockSize - 1) {}
+};
+
+void Add(BlockText &block, const char *text, std::size_t length)
+{
+    std::size_t n = std::min(length, block.capacity - block.length);
+    std::memcpy(block.text + block.length, text, n);
+    block.length += n;
+}
+
+void Add(BlockText &block, const char *text)
+{
+    Add(block, text, std::strlen(text));
+}
+
+// A text field, up to its terminator and never beyond its width.
+void AddField(BlockText &block, const char *field, std::size_t width)
+{
+    Add(block, field, strnlen(field, width));
+}
+
+// A decimal number right-aligned in `width` columns, as "%<width>d" writes
+// it: a wider number takes the columns it needs. The lines hold up to 19
+// numbers each, so this saves printf's format parsing for every one.
+void AddNumber(BlockText &block, long value, int width)
+{
+    // Scores and pars are single digits, put straight in place.
+    if (value >= 0 && value <= 9 && width >= 1 && block.length + width <= block.capacity) {
+        char *at = block.text + block.length;
+        std::memset(at, ' ', width - 1);
+        at[width - 1] = static_cast<char>('0' + value);
+        block.length += width;
+        return;
+    }
+    char digits[24];
+    int at = sizeof digits;
+    unsigned long magnitude = value < 0 ? 0ul - static_cast<unsigned long>(value) : value;
+    do {
+        digits[--at] = static_cast<char>('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    if (value < 0)
+        digits[--at] = '-';
+    for (int used = static_cast<int>(sizeof digits) - at; used < width; ++used)
+        digits[--at] = ' ';
+    Add(block, digits + at, sizeof digits - at);
+}
+
+// Appends the block: its text, then NUL bytes up to `size`.
+void PutBlock(ReportFile &file, std::size_t size, const BlockText &block)
 {
     if (file.rc != NO_ERROR)
         return;
     std::size_t at = file.pending.size();
     file.pending.resize(at + size, '\0');
-    va_list args;
-    va_start(args, format);
-    std::vsnprintf(file.pending.data() + at, size, format, args);
-    va_end(args);
+    std::memcpy(file.pending.data() + at, block.text, block.length);
     if (file.pending.size() >= FLUSH_SIZE)
         Flush(file);
 }
@@ -84,16 +133,35 @@ void PutPageBreak(ReportFile &file)
     file.pending.insert(file.pending.end(), PAGE_BREAK, PAGE_BREAK + sizeof PAGE_BREAK);
 }
 
+// "label" then the 18 values (the first 2 columns wide, the others 3), " = "
+// and the total in 3 columns.
+void AddHoleLine(BlockText &line, const char *label, const int (&values)[18], unsigned total)
+{
+    Add(line, label);
+    for (int hole = 0; hole < 18; ++hole)
+        AddNumber(line, values[hole], hole == 0 ? 2 : 3);
+    Add(line, " = ");
+    AddNumber(line, total, 3);
+}
+
 // The header block, the par line and the score line of one round; course
 // is null for a course that COURSE.DAT does not hold.
 void PutRound(ReportFile &file, const RoundRecord &round, const CourseRecord *course)
 {
-    std::string length = course != nullptr ? FieldText(course->length, sizeof course->length) : "";
-    std::string rating = course != nullptr ? FieldText(course->rating, sizeof course->rating) : "";
-    PutBlock(file, HEADER_BLOCK, "\r\nName  :  %s\r\nCourse:  %s\r\nDate  :  %s\r\nLength:  %s\r\nRating:  %s",
-             FieldText(round.golfer, sizeof round.golfer).c_str(),
-             FieldText(round.course, sizeof round.course).c_str(),
-             FieldText(round.date, sizeof round.date).c_str(), length.c_str(), rating.c_str());
+    BlockText header(HEADER_BLOCK);
+    Add(header, "\r\nName  :  ");
+    AddField(header, round.golfer, sizeof round.golfer);
+    Add(header, "\r\nCourse:  ");
+    AddField(header, round.course, sizeof round.course);
+    Add(header, "\r\nDate  :  ");
+    AddField(header, round.date, sizeof round.date);
+    Add(header, "\r\nLength:  ");
+    if (course != nullptr)
+        AddField(header, course->length, sizeof course->length);
+    Add(header, "\r\nRating:  ");
+    if (course != nullptr)
+        AddField(header, course->rating, sizeof course->rating);
+    PutBlock(file, HEADER_BLOCK, header);
 
     int par[18];
     unsigned short parTotal = 0; // 16-bit, as the total of a round
@@ -101,19 +169,17 @@ void PutRound(ReportFile &file, const RoundRecord &round, const CourseRecord *co
         par[hole - 1] = course != nullptr ? CoursePar(*course, hole) : 0;
         parTotal = static_cast<unsigned short>(parTotal + par[hole - 1]);
     }
-    PutBlock(file, LINE_BLOCK,
-             "\r\nPar   : %2d%3d%3d%3d%3d%3d%3d%3d%3d%3d%3d%3d%3d%3d%3d%3d%3d%3d = %3d", par[0], par[1],
-             par[2], par[3], par[4], par[5], par[6], par[7], par[8], par[9], par[10], par[11], par[12],
-             par[13], par[14], par[15], par[16], par[17], parTotal);
+    BlockText parLine(LINE_BLOCK);
+    AddHoleLine(parLine, "\r\nPar   : ", par, parTotal);
+    PutBlock(file, LINE_BLOCK, parLine);
 
     int score[18];
     for (int hole = 1; hole <= 18; ++hole)
         score[hole - 1] = HoleValue(round, hole);
-    PutBlock(file, LINE_BLOCK,
-             "\r\nScore : %2d%3d%3d%3d%3d%3d%3d%3d%3d%3d%3d%3d%3d%3d%3d%3d%3d%3d = %3d\r\n", score[0],
-             score[1], score[2], score[3], score[4], score[5], score[6], score[7], score[8], score[9],
-             score[10], score[11], score[12], score[13], score[14], score[15], score[16], score[17],
-             static_cast<unsigned>(RoundTotal(round)));
+    BlockText scoreLine(LINE_BLOCK);
+    AddHoleLine(scoreLine, "\r\nScore : ", score, RoundTotal(round));
+    Add(scoreLine, "\r\n");
+    PutBlock(file, LINE_BLOCK, scoreLine);
 }
 
 bool Picked(ReportKind kind, const RoundRecord &round, const char *selectedLine)

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "platform/dos.h"
+#include "platform/testdriver.h"
 #include "registers/records.h"
 #include "reports/report.h"
 #include "rounds/roundrecord.h"
@@ -69,7 +70,14 @@ int Print()
         }
     }
 
+    // A message box says the print command failed; on this display it is
+    // logged and answered at once.
+    pmtest::Reset();
     WriteReport(ReportKind::AllData);
+    for (const pmtest::MessageBoxRecord &box : pmtest::MessageBoxes())
+        std::fprintf(stderr, "the program said: %s\n", box.text.c_str());
+    if (!pmtest::MessageBoxes().empty())
+        return 1;
 
     if (DosQueryPathInfo(PRINT_FILE, FIL_STANDARD, nullptr, 0) == NO_ERROR) {
         std::fprintf(stderr, "%s was left behind after printing\n", PRINT_FILE);

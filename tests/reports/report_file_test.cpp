@@ -214,6 +214,34 @@ TEST_F(ReportFile, EmptyOrNonNumericCellsPrintZero)
     EXPECT_TRUE(report.rounds[0].par.starts_with("\r\nPar   :  4  0  0  5")) << report.rounds[0].par;
 }
 
+TEST_F(ReportFile, WideAndNegativeNumbersWidenTheirColumns)
+{
+    Course course{"Lakeside Links"};
+    course.parCells = std::vector<std::string>(18, "4");
+    course.parCells[0] = "10";
+    course.parCells[1] = "-5"; // fills its two bytes, no terminator
+    WriteCourses({course});
+    Round wide{"John Smith", "Lakeside Links", "d1"};
+    wide.cells = std::vector<std::string>(18, "4");
+    wide.cells[0] = "12";
+    wide.cells[1] = "-3";
+    Round big{"John Smith", "Lakeside Links", "d2"};
+    big.cells = std::vector<std::string>(18, "99");
+    WriteRounds({wide, big});
+
+    ParsedReport report = Write(ReportKind::ChosenGolfer);
+    ASSERT_EQ(report.rounds.size(), 2u);
+    std::string fours;
+    for (int h = 3; h <= 18; ++h)
+        fours += "  4";
+    EXPECT_EQ(report.rounds[0].par, "\r\nPar   : 10 -5" + fours + " =  69");
+    EXPECT_EQ(report.rounds[0].score, "\r\nScore : 12 -3" + fours + " =  73\r\n");
+    std::string nines = "99";
+    for (int h = 2; h <= 18; ++h)
+        nines += " 99";
+    EXPECT_EQ(report.rounds[1].score, "\r\nScore : " + nines + " = 1782\r\n");
+}
+
 TEST_F(ReportFile, NoRoundsLeaveAnEmptyFile)
 {
     WriteCourses({{"Lakeside Links"}});

@@ -42,6 +42,8 @@ std::string RoundBytes(const Round &round)
     Put(record, 35, 30, round.course);
     Put(record, 65, 10, round.date);
     PutCells(record, 75, 3, round.scores);
+    for (std::size_t h = 0; h < 18 && h < round.cells.size(); ++h)
+        Put(record, 75 + 3 * h, 3, round.cells[h]);
     Put(record, 129, 4, round.reserved);
     return record;
 }
@@ -54,6 +56,8 @@ std::string CourseBytes(const Course &course)
     Put(record, 43, 4, course.slope);
     Put(record, 47, 5, course.length);
     PutCells(record, 52, 2, course.pars);
+    for (std::size_t h = 0; h < 18 && h < course.parCells.size(); ++h)
+        Put(record, 52 + 2 * h, 2, course.parCells[h]);
     return record;
 }
 

@@ -15,6 +15,7 @@ struct Round {
     std::string date;
     std::string scores = "444444444444444444";
     std::string reserved = std::string(4, '\0');
+    std::vector<std::string> cells = {}; // when given, the 18 score cells as stored (up to 3 bytes each)
 };
 // One course. pars: one character per hole, '.' for an empty cell.
 struct Course {
@@ -23,6 +24,7 @@ struct Course {
     std::string length = "6500";
     std::string pars = "443544345443544345";
     std::string slope = "130";
+    std::vector<std::string> parCells = {}; // when given, the 18 par cells as stored (up to 2 bytes each)
 };
 
 std::string RoundBytes(const Round &round); // the 133-byte record
