@@ -7,6 +7,13 @@
 // table, on the first round of the golfer, which finds the same record a
 // scan of the file from its start would.
 //
+// The scan is the whole cost of the Handicap command on a long log, so the
+// per-round work is kept small: the chosen names are cut once (by the same
+// helpers that write rounds) and compared with a round's fields up to their
+// terminators; each course's rating and pars are read once per run, looked
+// up by the round's course text; a one-digit score cell is read on the spot
+// and any other cell through HoleValue.
+//
 // A hole scored 0 (or left empty) has no score: its par leaves the round's
 // par total. A round without a score on hole 1 or hole 10 is a nine-hole
 // round, counted doubled in every round figure and once in the hole
@@ -18,12 +25,13 @@
 #include <charconv>
 #include <cstdint>
 #include <cstring>
-#include <optional>
+#include <string_view>
 
 #include "app/appstate.h"
 #include "platform/pm.h"
 #include "registers/records.h"
 #include "rounds/roundrecord.h"
+#include "stats/coursecache.h"
 
 StatisticsResult statisticsResult;
 LastFiveRing lastFiveRing;
@@ -57,7 +65,76 @@ struct Tally {
     std::int64_t birdies = 0;
     std::int64_t pars = 0;
     std::int64_t bogeys = 0;
+    // Scored holes of one-digit par and score, by par and score, folded
+    // into the hole figures at the end: a count per hole instead of a
+    // string of hard-to-predict tests.
+    std::int64_t holesByParAndScore[10][10] = {};
 };
+
+// Adds n scored holes of score s on par p to the hole figures. A hole whose
+// par is not 3, 4 or 5 still counts in the holes and the percentages.
+void AddScoredHoles(Tally &t, int s, int p, std::int64_t n)
+{
+    if (p >= 3 && p <= 5) {
+        t.parHoles[p - 3] += n;
+        t.parSum[p - 3] += static_cast<double>(s) * static_cast<double>(n);
+    }
+    t.scoredHoles += n;
+    t.holeScoreSum += static_cast<double>(s) * static_cast<double>(n);
+    if (s == p)
+        t.pars += n;
+    if (s == p + 1)
+        t.bogeys += n;
+    if (s == p - 1)
+        t.birdies += n;
+}
+
+// The text of a name field: up to its terminator, within its width.
+std::string_view FieldView(const char *field, std::size_t width)
+{
+    const void *end = std::memchr(field, '\0', width);
+    return {field, end != nullptr ? static_cast<std::size_t>(static_cast<const char *>(end) - field) : width};
+}
+
+// A chosen name cut as a round's field holds it. A field holds the same text
+// when its bytes agree up to and including the name's terminator.
+struct NameKey {
+    char field[35] = {};
+    std::size_t length = 0;
+    bool Matches(const char *roundField) const { return std::memcmp(roundField, field, length + 1) == 0; }
+};
+
+NameKey GolferKey(const char *name)
+{
+    RoundRecord scratch{};
+    PutRoundGolfer(scratch, name);
+    NameKey key;
+    std::memcpy(key.field, scratch.golfer, sizeof scratch.golfer);
+    key.length = FieldView(key.field, sizeof scratch.golfer - 1).size();
+    return key;
+}
+
+NameKey CourseKey(const char *name)
+{
+    RoundRecord scratch{};
+    PutRoundCourse(scratch, name);
+    NameKey key;
+    std::memcpy(key.field, scratch.course, sizeof scratch.course);
+    key.length = FieldView(key.field, sizeof scratch.course - 1).size();
+    return key;
+}
+
+// The value of a hole's score cell, as HoleValue reads it; the common
+// one-digit cell and the empty cell without a call.
+inline int ScoreOf(const RoundRecord &round, int hole)
+{
+    const char *cell = round.score[hole - 1];
+    if (cell[0] >= '1' && cell[0] <= '9' && cell[1] == '\0')
+        return cell[0] - '0';
+    if (cell[0] == '\0')
+        return 0;
+    return HoleValue(round, hole);
+}
 
 // The text of a figure as "%<width>.1f" in the C locale would give it: the
 // program's own locale must not turn the point into a comma.
@@ -109,38 +186,28 @@ SHORT NextPosition(SHORT position)
 
 // Adds one counted round (the golfer's, its course found) to the tally
 // and the ring.
-void CountRound(Tally &t, const RoundRecord &round, const CourseRecord &course)
+void CountRound(Tally &t, const RoundRecord &round, const CourseFigures &course, bool onChosenCourse)
 {
-    const int rating = CourseRating(course);
-    int parTotal = 0;
-    for (int hole = 1; hole <= 18; ++hole)
-        parTotal += CoursePar(course, hole);
+    const int rating = course.rating;
+    int parTotal = course.parTotal;
     ++t.roundsCounted;
 
     int roundScore = 0;
     bool nineHoles = false;
     for (int hole = 1; hole <= 18; ++hole) {
-        const int s = HoleValue(round, hole);
-        const int p = CoursePar(course, hole);
+        const int s = ScoreOf(round, hole);
+        const int p = course.par[hole - 1];
         if (s == 0) {
             parTotal -= p;
             if (hole == 1 || hole == 10)
                 nineHoles = true;
             continue;
         }
-        if (p >= 3 && p <= 5) {
-            ++t.parHoles[p - 3];
-            t.parSum[p - 3] += s;
-        }
-        ++t.scoredHoles;
-        t.holeScoreSum += s;
         roundScore += s;
-        if (s == p)
-            ++t.pars;
-        if (s == p + 1)
-            ++t.bogeys;
-        if (s == p - 1)
-            ++t.birdies;
+        if (static_cast<unsigned>(s) < 10 && static_cast<unsigned>(p) < 10)
+            ++t.holesByParAndScore[p][s];
+        else
+            AddScoredHoles(t, s, p, 1);
     }
 
     if (nineHoles) {
@@ -168,7 +235,7 @@ void CountRound(Tally &t, const RoundRecord &round, const CourseRecord &course)
     ring.allStrokesForAverage[ring.allPosition] = static_cast<float>(roundScore);
     ring.allPar[ring.allPosition] = static_cast<float>(parTotal);
 
-    if (RoundCourseIs(round, appState.chosenCourse)) {
+    if (onChosenCourse) {
         t.courseRounds += 1.0;
         t.courseOverParSum += roundScore - parTotal;
         t.courseScoreSum += roundScore;
@@ -181,8 +248,13 @@ void CountRound(Tally &t, const RoundRecord &round, const CourseRecord &course)
 }
 
 // Fills the figures from the tally; every zero divisor counts as 1.
-void Finish(const Tally &t)
+void Finish(Tally &t)
 {
+    for (int p = 0; p < 10; ++p)
+        for (int s = 0; s < 10; ++s)
+            if (t.holesByParAndScore[p][s] != 0)
+                AddScoredHoles(t, s, p, t.holesByParAndScore[p][s]);
+
     StatisticsResult &r = statisticsResult;
     const double holes = t.scoredHoles != 0 ? static_cast<double>(t.scoredHoles) : 1.0;
     SetFigure(r.parPercentage, static_cast<double>(t.pars) * 100.0 / holes, 3);
@@ -231,18 +303,17 @@ void ComputeStatistics()
 
     WinSetPointer(HWND_DESKTOP, WinQuerySysPointer(HWND_DESKTOP, SPTR_WAIT, FALSE));
 
-    std::optional<CourseTable> courses; // read on the golfer's first round
+    // The same comparisons as RoundGolferIs and RoundCourseIs.
+    const NameKey golfer = GolferKey(appState.chosenGolfer);
+    const NameKey chosenCourse = CourseKey(appState.chosenCourse);
+    CourseCache courses;
     ReadRounds([&](const RoundRecord &round) {
-        if (!RoundGolferIs(round, appState.chosenGolfer))
+        if (!golfer.Matches(round.golfer))
             return;
-        if (!courses)
-            courses.emplace(CourseTable::Match::First);
-        // A long course name is stored cut in its rounds; the table
-        // matches the cut name.
-        const CourseRecord *course = courses->FindForRound(round);
+        const CourseFigures *course = courses.Find(round);
         if (course == nullptr)
             return;
-        CountRound(tally, round, *course);
+        CountRound(tally, round, *course, chosenCourse.Matches(round.course));
     });
 
     WinSetPointer(HWND_DESKTOP, WinQuerySysPointer(HWND_DESKTOP, SPTR_ARROW, FALSE));

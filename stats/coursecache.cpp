@@ -1,0 +1,69 @@
+#include "stats/coursecache.h"
+
+#include <cstring>
+
+CourseCache::Key CourseCache::KeyOf(const RoundRecord &round)
+{
+    static_assert(sizeof round.course <= sizeof(Key), "a course text fits a key");
+    Key key{};
+    const void *end = std::memchr(round.course, '\0', sizeof round.course);
+    const std::size_t length =
+        end != nullptr ? static_cast<std::size_t>(static_cast<const char *>(end) - round.course)
+                       : sizeof round.course;
+    std::memcpy(key.word, round.course, length);
+    return key;
+}
+
+std::size_t CourseCache::HashOf(const Key &key)
+{
+    // Multiply-and-fold of the four words; odd constants from the golden ratio
+    // and its neighbours spread the text's bytes over the high bits.
+    std::uint64_t h = key.word[0] * 0x9E3779B97F4A7C15ull;
+    h = (h ^ (h >> 29)) + key.word[1] * 0xC2B2AE3D27D4EB4Full;
+    h = (h ^ (h >> 31)) + key.word[2] * 0x165667B19E3779F9ull;
+    h = (h ^ (h >> 27)) + key.word[3] * 0x27D4EB2F165667C5ull;
+    return static_cast<std::size_t>(h ^ (h >> 32));
+}
+
+void CourseCache::Grow()
+{
+    std::vector<Slot> old(slots_.size() * 2, Slot{{}, -1});
+    old.swap(slots_);
+    const std::size_t mask = slots_.size() - 1;
+    for (const Slot &slot : old) {
+        if (slot.figures < 0)
+            continue;
+        std::size_t i = HashOf(slot.key) & mask;
+        while (slots_[i].figures >= 0)
+            i = (i + 1) & mask;
+        slots_[i] = slot;
+    }
+}
+
+const CourseFigures *CourseCache::Find(const RoundRecord &round)
+{
+    const Key key = KeyOf(round);
+    const std::size_t mask = slots_.size() - 1;
+    std::size_t i = HashOf(key) & mask;
+    for (; slots_[i].figures >= 0; i = (i + 1) & mask)
+        if (slots_[i].key == key)
+            return &figures_[static_cast<std::size_t>(slots_[i].figures)];
+
+    if (!table_)
+        table_.emplace(CourseTable::Match::First);
+    const CourseRecord *course = table_->FindForRound(round);
+    if (course == nullptr)
+        return nullptr;
+    CourseFigures figures;
+    figures.rating = CourseRating(*course);
+    for (int hole = 1; hole <= 18; ++hole) {
+        figures.par[hole - 1] = CoursePar(*course, hole);
+        figures.parTotal += figures.par[hole - 1];
+    }
+    figures_.push_back(figures);
+    slots_[i] = Slot{key, static_cast<std::int32_t>(figures_.size() - 1)};
+    // Keep at most half the slots taken, so probes stay short.
+    if (figures_.size() * 2 > slots_.size())
+        Grow();
+    return &figures_.back();
+}
