@@ -15,6 +15,7 @@
 #include "registers/coursedialogs.h"
 #include "registers/golferdialogs.h"
 #include "reports/report.h"
+#include "resources/catalogue.h"
 #include "rounds/roundaddition.h"
 #include "rounds/roundselection.h"
 #include "rounds/roundslist.h"
@@ -24,7 +25,6 @@
 
 namespace {
 
-constexpr ULONG BITMAP_PICTURE = 9050;
 constexpr USHORT HELP_PANEL_MAIN = 1;
 
 void RunDialog(ULONG id, PFNWP procedure, HWND owner = NULLHANDLE)
@@ -58,7 +58,7 @@ void Create(HWND window)
     appState.screenWidth = WinQuerySysValue(HWND_DESKTOP, SV_CXSCREEN);
 
     HPS ps = WinGetPS(window);
-    appState.backgroundBitmap = GpiLoadBitmap(ps, NULLHANDLE, BITMAP_PICTURE, 0, 0);
+    appState.backgroundBitmap = GpiLoadBitmap(ps, NULLHANDLE, IDB_PICTURE, 0, 0);
     WinReleasePS(ps);
 
     HWND systemMenu = WinWindowFromID(WinQueryWindow(window, QW_PARENT), FID_SYSMENU);
@@ -140,7 +140,7 @@ void Command(HWND window, USHORT command, MPARAM mp1, MPARAM mp2)
         break;
     case CMD_GOLFER_CHOOSE:
         appState.listFilled = 0;
-        RunDialog(CMD_GOLFER_CHOOSE, GolferChooseDialog);
+        RunDialog(DLG_GOLFER_CHOOSE, GolferChooseDialog);
         RebuildAndRepaint();
         break;
     case CMD_GOLFER_CLEAR:
@@ -149,17 +149,17 @@ void Command(HWND window, USHORT command, MPARAM mp1, MPARAM mp2)
         break;
     case CMD_GOLFER_DELETE:
         appState.listFilled = 0;
-        RunDialog(CMD_GOLFER_DELETE, GolferDeleteDialog);
+        RunDialog(DLG_GOLFER_DELETE, GolferDeleteDialog);
         SetChosenGolfer(GOLFER_NOT_CHOSEN);
         RebuildAndRepaint();
         break;
     case CMD_COURSE_ADD:
-        RunDialog(CMD_COURSE_ADD, CourseAdditionDialog);
+        RunDialog(DLG_COURSE_ADDITION, CourseAdditionDialog);
         RebuildAndRepaint();
         break;
     case CMD_COURSE_CHOOSE:
         appState.listFilled = 0;
-        RunDialog(CMD_COURSE_CHOOSE, CourseChooseDialog);
+        RunDialog(DLG_COURSE_CHOOSE, CourseChooseDialog);
         RebuildAndRepaint();
         break;
     case CMD_COURSE_CLEAR:
@@ -168,7 +168,7 @@ void Command(HWND window, USHORT command, MPARAM mp1, MPARAM mp2)
         break;
     case CMD_COURSE_DELETE:
         appState.listFilled = 0;
-        RunDialog(CMD_COURSE_DELETE, CourseDeleteDialog);
+        RunDialog(DLG_COURSE_DELETE, CourseDeleteDialog);
         SetChosenCourse(COURSE_NOT_CHOSEN);
         RebuildAndRepaint();
         break;
@@ -215,7 +215,7 @@ void Command(HWND window, USHORT command, MPARAM mp1, MPARAM mp2)
             ULONG id = RoundSelectionTemplate(appState.screenWidth);
             // On a small screen the dialog belongs to the desktop, so the
             // main window stays usable while it is open.
-            RunDialog(id, RoundPrintSelectionDialog, id == 503 ? HWND_DESKTOP : NULLHANDLE);
+            RunDialog(id, RoundPrintSelectionDialog, id == DLG_ROUND_SELECTION_SMALL ? HWND_DESKTOP : NULLHANDLE);
         });
         RebuildAndRepaint();
         break;
@@ -247,12 +247,16 @@ void Command(HWND window, USHORT command, MPARAM mp1, MPARAM mp2)
 
 ULONG RoundsListTemplate(LONG screenWidth)
 {
-    return screenWidth < 800 ? 502 : screenWidth < 1024 ? 505 : 508;
+    return screenWidth < 800    ? DLG_ROUNDS_LIST_SMALL
+           : screenWidth < 1024 ? DLG_ROUNDS_LIST_MEDIUM
+                                : DLG_ROUNDS_LIST_LARGE;
 }
 
 ULONG RoundSelectionTemplate(LONG screenWidth)
 {
-    return screenWidth < 800 ? 503 : screenWidth < 1024 ? 507 : 509;
+    return screenWidth < 800    ? DLG_ROUND_SELECTION_SMALL
+           : screenWidth < 1024 ? DLG_ROUND_SELECTION_MEDIUM
+                                : DLG_ROUND_SELECTION_LARGE;
 }
 
 MRESULT MainWindowProc(HWND window, ULONG msg, MPARAM mp1, MPARAM mp2)

@@ -31,18 +31,6 @@ enum : USHORT {
     CMD_HELP = 8100,
 };
 
-// The dialogs the main window runs that are not named after a command.
-enum : ULONG {
-    DLG_ABOUT = 8000,
-    DLG_NOTICE_GOLFER_AND_COURSE = 4500,
-    DLG_NOTICE_GOLFER = 605,
-    DLG_NOTICE_COURSE = 608,
-    DLG_NOTICE_NOT_ENOUGH_ROUNDS = 8300,
-    DLG_ROUND_ADDITION = 4000,
-    DLG_GOLFER_ADDITION = 800,
-    DLG_STATISTICS = 8350,
-};
-
 // The client window procedure of class "Tallivar".
 MRESULT MainWindowProc(HWND window, ULONG msg, MPARAM mp1, MPARAM mp2);
 

@@ -71,9 +71,11 @@ void DestroyHelp()
 {
     if (appState.helpInstance != NULLHANDLE)
         WinDestroyHelpInstance(appState.helpInstance);
+    appState.helpInstance = NULLHANDLE;
+    appState.helpAvailable = 0;
 }
 
-int RunTallivar()
+bool StartUp()
 {
     SetChosenGolfer(GOLFER_NOT_CHOSEN);
     SetChosenCourse(COURSE_NOT_CHOSEN);
@@ -89,12 +91,12 @@ int RunTallivar()
     ShowWaitPointer();
 
     if (!WinRegisterClass(appState.anchorBlock, MAIN_CLASS, MainWindowProc, CS_SIZEREDRAW, 0))
-        return 0;
+        return false;
     ULONG frameFlags = FCF_TITLEBAR | FCF_SYSMENU | FCF_MENU | FCF_MINBUTTON | FCF_DLGBORDER | FCF_TASKLIST;
     appState.frameWindow = WinCreateStdWindow(HWND_DESKTOP, 0, &frameFlags, MAIN_CLASS, "Tallivar", 0,
                                               NULLHANDLE, MAIN_RESOURCES, &appState.clientWindow);
     if (appState.frameWindow == NULLHANDLE)
-        return 0;
+        return false;
 
     CreateHelp();
     WinSetWindowText(appState.frameWindow, "Tallivar v5.0");
@@ -109,14 +111,31 @@ int RunTallivar()
 
     CentreOnScreen(appState.frameWindow);
     ShowArrowPointer();
+    return true;
+}
 
+void RunMessageLoop()
+{
     QMSG message{};
     while (WinGetMsg(appState.anchorBlock, &message, NULLHANDLE, 0, 0))
         WinDispatchMsg(appState.anchorBlock, &message);
+}
 
+void TearDown()
+{
+    // The frame (and with it the client's picture) goes before the queue,
+    // the help instance after it.
     WinDestroyWindow(appState.frameWindow);
     WinDestroyMsgQueue(appState.messageQueue);
     DestroyHelp();
     WinTerminate(appState.anchorBlock);
+}
+
+int RunTallivar()
+{
+    if (!StartUp())
+        return 0;
+    RunMessageLoop();
+    TearDown();
     return 1;
 }

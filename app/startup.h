@@ -8,6 +8,12 @@
 // or the main frame cannot be made.
 int RunTallivar();
 
+// The three stages of RunTallivar. StartUp is false when the window class
+// or the frame cannot be made (nothing to tear down then).
+bool StartUp();
+void RunMessageLoop();
+void TearDown();
+
 // Create and destroy the help instance, reporting failures with messages
 // 9513 and 9514; helpAvailable is 1 only when all went well.
 void CreateHelp();

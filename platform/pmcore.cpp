@@ -603,6 +603,7 @@ BOOL WinInvalidateRegion(HWND hwnd, HRGN, BOOL)
     QWidget *w = WidgetOf(hwnd);
     if (!w)
         return FALSE;
+    ++Hooks().invalidations;
     w->update();
     return TRUE;
 }
@@ -614,6 +615,7 @@ BOOL WinInvalidateRect(HWND hwnd, const RECTL *prcl, BOOL fIncludeChildren)
         return FALSE;
     if (!prcl)
         return WinInvalidateRegion(hwnd, NULLHANDLE, fIncludeChildren);
+    ++Hooks().invalidations;
     int h = w->height();
     w->update(QRect(QPoint(prcl->xLeft, h - prcl->yTop), QPoint(prcl->xRight - 1, h - prcl->yBottom - 1)));
     return TRUE;

@@ -151,6 +151,7 @@ struct TestHooks {
     LONG screenCx = 0; // 0: the real screen
     LONG screenCy = 0;
     int alarms = 0;
+    int invalidations = 0; // WinInvalidateRegion/Rect calls on live windows
     LONG pointer = SPTR_ARROW;
     // Called by WinDlgBox once the dialog is shown and active, inside its loop.
     std::function<void(HWND)> dialogShown;

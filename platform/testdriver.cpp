@@ -252,6 +252,9 @@ void Key(HWND dialog, KeyName key)
     case KeyName::F1:
         SendKey(target, Qt::Key_F1, QString(), Qt::NoModifier);
         break;
+    case KeyName::F10:
+        SendKey(target, Qt::Key_F10, QString(), Qt::NoModifier);
+        break;
     }
 }
 
@@ -435,6 +438,11 @@ int AlarmCount()
     return pm::Hooks().alarms;
 }
 
+int InvalidationCount()
+{
+    return pm::Hooks().invalidations;
+}
+
 void SetScreenSize(LONG cx, LONG cy)
 {
     pm::Hooks().screenCx = cx;
@@ -491,6 +499,7 @@ void Reset()
     s.spiedMessages.clear();
     s.timeout = 20000;
     pm::Hooks().alarms = 0;
+    pm::Hooks().invalidations = 0;
     SetScreenSize(0, 0);
 }
 

@@ -37,7 +37,7 @@ void ClearFailures();
 void SetFailureHandler(std::function<void(const std::string &)> handler);
 
 // ---- a user's actions -------------------------------------------------------------
-enum class KeyName { Enter, Escape, Tab, Backtab, Space, Up, Down, Left, Right, Home, End, Backspace, Delete, AltSpace, F1 };
+enum class KeyName { Enter, Escape, Tab, Backtab, Space, Up, Down, Left, Right, Home, End, Backspace, Delete, AltSpace, F1, F10 };
 
 // Focuses control `id` (cursor at the end of an entry field), then types
 // the characters one key at a time into whatever has the focus, so text
@@ -88,6 +88,9 @@ void ClearMessageBoxes();
 // Answers the next message box (after it is logged) with the result of `answer`.
 void OnNextMessageBox(std::function<ULONG(const MessageBoxRecord &)> answer);
 int AlarmCount();
+// How often the program asked for a window to be repainted
+// (WinInvalidateRegion, WinInvalidateRect).
+int InvalidationCount();
 
 // ---- screen and pictures -------------------------------------------------------------------
 // Overrides SV_CXSCREEN and SV_CYSCREEN (0, 0: the real screen).
