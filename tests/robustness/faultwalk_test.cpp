@@ -1,0 +1,111 @@
+// Every system call of every file operation of the program, made to fail
+// in turn: the golfer and course deletions (register, then rounds), the
+// round deletion and the three appends, from three starting points and on
+// two kinds of file system. At each call the faults that call can meet are
+// tried (a full disk, an I/O error, a short write, a refused link or
+// rename ...). Afterwards the files must be exactly those of some number of
+// whole stages (every data file byte for byte its old or its new version,
+// each backup a whole earlier version, no NEW.DAT or X.NBK left), and an
+// operation that did not reach its new state must have said so.
+#include <cerrno>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "tests/robustness/walk.h"
+
+using syscall_faults::Fault;
+
+namespace robustness
+{
+namespace
+{
+
+struct FaultCase {
+    const char *label;
+    int err;
+    Fault kind;
+};
+
+// The faults worth trying at a call, by its name.
+std::vector<FaultCase> FaultsAt(const std::string &call)
+{
+    const FaultCase eio{"EIO", EIO, Fault::Error}, enospc{"ENOSPC", ENOSPC, Fault::Error};
+    if (call == "write")
+        return {eio, enospc, {"short write", ENOSPC, Fault::ShortWrite}};
+    if (call == "fsync")
+        return {eio, enospc};
+    if (call == "link")
+        return {eio, enospc, {"EPERM (no links here)", EPERM, Fault::Error}};
+    if (call == "renameat2")
+        return {eio, enospc, {"EINVAL (no no-replace rename here)", EINVAL, Fault::Error}};
+    if (call == "rename")
+        return {eio, enospc, {"EXDEV", EXDEV, Fault::Error}};
+    if (call == "open")
+        return {eio, enospc, {"EACCES", EACCES, Fault::Error}, {"EMFILE", EMFILE, Fault::Error}};
+    if (call == "unlink")
+        return {eio, {"EACCES", EACCES, Fault::Error}};
+    if (call == "fcntl")
+        return {{"ENOLCK", ENOLCK, Fault::Error}};
+    return {eio};
+}
+
+// A hard failure of a call that moves data or names can never be absorbed:
+// the operation must say that it failed. (EPERM at a link or EINVAL at a
+// no-replace rename only send the program down its other road.)
+bool MustBeReported(const std::string &call, const FaultCase &fault)
+{
+    bool hard = fault.err == EIO || fault.err == ENOSPC || fault.kind == Fault::ShortWrite;
+    return hard && (call == "read" || call == "write" || call == "fsync" || call == "rename" ||
+                    call == "renameat2" || call == "link");
+}
+
+class FaultWalk : public Walk
+{
+};
+
+TEST_F(FaultWalk, EveryFailedCallLeavesWholeStagesAndIsReported)
+{
+    unsigned long points = 0;
+    for (const FileSystem &fs : FileSystems()) {
+        Use(fs);
+        for (const Operation &op : ProgramOperations()) {
+            if (fs.install && !op.Rewrites())
+                continue; // an append neither links nor renames
+            for (const Start &start : Starts()) {
+                const std::vector<Snapshot> states = States(op, start.files);
+                const std::vector<std::string> calls = CallsOf(op, start.files);
+                ASSERT_FALSE(calls.empty()) << op.label;
+                for (std::size_t i = 1; i <= calls.size(); ++i) {
+                    const std::string &call = calls[i - 1];
+                    for (const FaultCase &fault : FaultsAt(call)) {
+                        ++points;
+                        Lay(start.files);
+                        syscall_faults::FailAt(i, fault.err, fault.kind);
+                        Outcome outcome = robustness::Run(op);
+                        syscall_faults::Clear();
+                        const std::string where = op.label + " from \"" + start.label + "\" on " + fs.label +
+                                                  ": " + fault.label + " at call " + std::to_string(i) +
+                                                  " (" + call + "):" + outcome.detail;
+
+                        ASSERT_LT(static_cast<std::size_t>(outcome.stagesInPlace), states.size()) << where;
+                        const Snapshot expected = Expected(op, start.files, states[outcome.stagesInPlace]);
+                        const Snapshot got = EmptyAsMissing(Take(), expected);
+                        EXPECT_EQ(got, expected) << where << Differences(expected, got);
+                        if (!outcome.reportedFailure) {
+                            EXPECT_EQ(static_cast<std::size_t>(outcome.stagesInPlace), op.stages.size())
+                                << where << ": not every stage went through, and nothing said so";
+                        }
+                        if (MustBeReported(call, fault)) {
+                            EXPECT_TRUE(outcome.reportedFailure) << where << ": the failure went unseen";
+                        }
+                    }
+                }
+            }
+        }
+    }
+    std::printf("fault points walked: %lu\n", points);
+}
+
+} // namespace
+} // namespace robustness

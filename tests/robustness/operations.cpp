@@ -1,0 +1,320 @@
+// The program's file operations as whole units, and the files they may leave.
+#include "tests/robustness/operations.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "registers/records.h"
+#include "registers/rewrite.h"
+#include "rounds/roundrecord.h"
+#include "tests/records/fixtures.h"
+#include "tests/support/tempdir.h"
+
+using namespace recordfixtures;
+
+namespace robustness
+{
+
+namespace
+{
+
+constexpr char NEW_FILE[] = "NEW.DAT";
+
+std::string GolferBytes(const std::string &name)
+{
+    GolferRecord golfer;
+    std::memset(&golfer, 0, sizeof golfer);
+    std::memcpy(golfer.name, name.data(), std::min(name.size(), sizeof golfer.name));
+    return Bytes(&golfer, sizeof golfer);
+}
+
+std::string CourseBytes(const std::string &name, const std::string &rating)
+{
+    CourseRecord course = MakeCourse(name, rating, "443544354443544354");
+    std::memcpy(course.slope, "120", 3);
+    std::memcpy(course.length, "6500", 4);
+    return Bytes(&course, sizeof course);
+}
+
+std::string RoundBytes(const std::string &date, const std::string &golfer, const std::string &course)
+{
+    return Bytes(MakeRound(date, golfer, course, "453445344543454345"));
+}
+
+// The round that Rounds, Delete removes: it is in the log twice, and both go.
+const std::string &DeletedRound()
+{
+    static const std::string round = RoundBytes("95/06/04", "Cy Coe", "Hilltop");
+    return round;
+}
+
+std::string Golfers()
+{
+    return GolferBytes("Ann Able") + GolferBytes(GONE_GOLFER) + GolferBytes("Cy Coe") +
+           GolferBytes(GONE_GOLFER);
+}
+
+std::string Courses()
+{
+    return CourseBytes("Lakeside", "72") + CourseBytes(GONE_COURSE, "70") + CourseBytes("Hilltop", "68");
+}
+
+// Rounds of every kind the operations tell apart, and a partial record at
+// the end (its golfer stays), which a rewrite makes whole.
+std::string Rounds()
+{
+    return RoundBytes("95/06/01", "Ann Able", "Lakeside") + RoundBytes("95/06/02", GONE_GOLFER, "Lakeside") +
+           RoundBytes("95/06/03", "Ann Able", GONE_COURSE) + DeletedRound() + DeletedRound() +
+           RoundBytes("95/06/06", GONE_GOLFER, GONE_COURSE) + RoundBytes("95/06/07", "Cy Coe", "Lakeside") +
+           RoundBytes("95/06/08", "Ann Able", "Hilltop").substr(0, 50);
+}
+
+Stage RewriteStage(const std::string &base, ULONG size, std::function<bool(const void *)> keep,
+                   std::function<void(const void *, void *)> copy)
+{
+    Stage stage{Stage::Kind::Rewrite, base, size, std::move(keep), std::move(copy), {}, {}};
+    return stage;
+}
+
+Stage AppendStage(const std::string &base, const std::string &record, std::function<APIRET()> append)
+{
+    Stage stage{Stage::Kind::Append, base, static_cast<ULONG>(record.size()), {}, {}, record,
+                std::move(append)};
+    return stage;
+}
+
+// The copy rules of the deletions, as the dialogs give them.
+void CopyGolfer(const void *in, void *out)
+{
+    CopyGolferRecord(in, out);
+}
+void CopyCourse(const void *in, void *out)
+{
+    CopyCourseRecord(in, out);
+}
+void CopyRound(const void *in, void *out)
+{
+    CopyWhole(in, out, sizeof(RoundRecord));
+}
+
+// The rewrite of one file as the stage describes it, worked out record by
+// record: a partial record at the end is a whole one with a zero tail.
+std::string Rewritten(const Stage &stage, const std::string &in)
+{
+    std::string out;
+    for (std::size_t at = 0; at < in.size(); at += stage.recordSize) {
+        std::string record = in.substr(at, stage.recordSize);
+        record.resize(stage.recordSize, '\0');
+        if (!stage.keep(record.data()))
+            continue;
+        std::string copied(stage.recordSize, '\0');
+        stage.copy(record.data(), copied.data());
+        out += copied;
+    }
+    return out;
+}
+
+} // namespace
+
+const std::vector<std::string> &WatchedFiles()
+{
+    static const std::vector<std::string> names = {
+        "GOLFER.DAT", "GOLFER.BAK", "GOLFER.NBK", "COURSE.DAT", "COURSE.BAK",
+        "COURSE.NBK", "ROUNDS.DAT", "ROUNDS.BAK", "ROUNDS.NBK", NEW_FILE,
+    };
+    return names;
+}
+
+Snapshot Take()
+{
+    Snapshot s;
+    for (const std::string &name : WatchedFiles())
+        s[name] = testsupport::FileExists(name) ? File(testsupport::ReadFile(name)) : std::nullopt;
+    return s;
+}
+
+void Lay(const Snapshot &s)
+{
+    for (const std::string &name : WatchedFiles())
+        std::remove(name.c_str());
+    for (const auto &[name, content] : s)
+        if (content)
+            testsupport::WriteFile(name, *content);
+}
+
+std::string Differences(const Snapshot &expected, const Snapshot &got)
+{
+    auto describe = [](const File &f) {
+        return f ? std::to_string(f->size()) + " bytes" : std::string("missing");
+    };
+    std::string text;
+    for (const auto &[name, want] : expected) {
+        auto it = got.find(name);
+        File have = it == got.end() ? std::nullopt : it->second;
+        if (have != want)
+            text += " " + name + ": expected " + describe(want) + ", got " + describe(have) +
+                    (have && want ? " (other bytes)" : "") + ";";
+    }
+    return text;
+}
+
+bool Operation::Rewrites() const
+{
+    for (const Stage &stage : stages)
+        if (stage.kind == Stage::Kind::Rewrite)
+            return true;
+    return false;
+}
+
+Outcome Run(const Operation &op)
+{
+    Outcome outcome;
+    for (const Stage &stage : op.stages) {
+        bool inPlace = false;
+        if (stage.kind == Stage::Kind::Rewrite) {
+            RewriteResult r = RewriteWithBackup(stage.base.c_str(), stage.recordSize, stage.keep, stage.copy);
+            // A failed flush of the directory comes after the files are in
+            // place: the deletion goes on, as the dialogs do.
+            inPlace = r.rc == NO_ERROR || std::strcmp(r.step, "sync") == 0;
+            if (r.rc != NO_ERROR) {
+                outcome.reportedFailure = true;
+                outcome.detail += std::string(" ") + stage.base + ": " + r.step + " " + r.file + " rc " +
+                                  std::to_string(r.rc) + ";";
+            }
+        } else {
+            APIRET rc = stage.append();
+            inPlace = rc == NO_ERROR;
+            if (rc != NO_ERROR) {
+                outcome.reportedFailure = true;
+                outcome.detail += " append to " + stage.base + " rc " + std::to_string(rc) + ";";
+            }
+        }
+        if (!inPlace)
+            break;
+        ++outcome.stagesInPlace;
+    }
+    return outcome;
+}
+
+std::vector<Snapshot> States(const Operation &op, const Snapshot &start)
+{
+    Snapshot s;
+    for (const std::string &name : WatchedFiles()) {
+        auto it = start.find(name);
+        s[name] = it == start.end() ? std::nullopt : it->second;
+    }
+    s.erase(NEW_FILE);
+    for (const char *base : {"GOLFER", "COURSE", "ROUNDS"})
+        s.erase(std::string(base) + ".NBK");
+    std::vector<Snapshot> states{s};
+    for (const Stage &stage : op.stages) {
+        const std::string dat = stage.base + ".DAT", bak = stage.base + ".BAK";
+        if (stage.kind == Stage::Kind::Rewrite) {
+            // A missing file reads as empty; an older backup then goes.
+            File old = s[dat];
+            s[dat] = Rewritten(stage, old.value_or(""));
+            s[bak] = old;
+        } else {
+            s[dat] = s[dat].value_or("") + stage.record;
+        }
+        states.push_back(s);
+    }
+    return states;
+}
+
+std::vector<Operation> ProgramOperations()
+{
+    std::vector<Operation> ops;
+
+    // Golfer, Delete: every record of the name leaves GOLFER.DAT, then every
+    // round of the golfer (and any round without a golfer) leaves ROUNDS.DAT.
+    ops.push_back({"golfer deletion",
+                   {RewriteStage(
+                        "GOLFER", sizeof(GolferRecord),
+                        [](const void *r) {
+                            return FieldText(static_cast<const GolferRecord *>(r)->name,
+                                             sizeof(GolferRecord::name)) != GONE_GOLFER;
+                        },
+                        CopyGolfer),
+                    RewriteStage(
+                        "ROUNDS", sizeof(RoundRecord),
+                        [](const void *r) {
+                            const auto &round = *static_cast<const RoundRecord *>(r);
+                            return round.golfer[0] != '\0' && !RoundGolferIs(round, GONE_GOLFER);
+                        },
+                        CopyRound)}});
+
+    // Course, Delete: likewise for the course and the rounds played on it.
+    ops.push_back({"course deletion",
+                   {RewriteStage(
+                        "COURSE", sizeof(CourseRecord),
+                        [](const void *r) {
+                            return FieldText(static_cast<const CourseRecord *>(r)->name,
+                                             sizeof(CourseRecord::name)) != GONE_COURSE;
+                        },
+                        CopyCourse),
+                    RewriteStage(
+                        "ROUNDS", sizeof(RoundRecord),
+                        [](const void *r) {
+                            const auto &round = *static_cast<const RoundRecord *>(r);
+                            return round.course[0] != '\0' && !RoundCourseIs(round, GONE_COURSE);
+                        },
+                        CopyRound)}});
+
+    // Rounds, Delete: every round whose line is the selected line.
+    ops.push_back({"round deletion",
+                   {RewriteStage(
+                       "ROUNDS", sizeof(RoundRecord),
+                       [](const void *r) {
+                           RoundRecord deleted;
+                           std::memcpy(&deleted, DeletedRound().data(), sizeof deleted);
+                           return FormatRoundLine(*static_cast<const RoundRecord *>(r)) !=
+                                  FormatRoundLine(deleted);
+                       },
+                       CopyRound)}});
+
+    static const std::string golfer = GolferBytes("New Golfer");
+    static const std::string course = CourseBytes("New Course", "71");
+    static const std::string round = RoundBytes("95/07/01", "New Golfer", "New Course");
+    ops.push_back({"golfer addition", {AppendStage("GOLFER", golfer, [] {
+                       return AppendRecord(GOLFER_FILE, golfer.data(), golfer.size());
+                   })}});
+    ops.push_back({"course addition", {AppendStage("COURSE", course, [] {
+                       return AppendRecord(COURSE_FILE, course.data(), course.size());
+                   })}});
+    ops.push_back({"round addition", {AppendStage("ROUNDS", round, [] {
+                       RoundRecord r;
+                       std::memcpy(&r, round.data(), sizeof r);
+                       return AppendRound(r);
+                   })}});
+    return ops;
+}
+
+std::vector<Start> Starts()
+{
+    Snapshot full;
+    full["GOLFER.DAT"] = Golfers();
+    full["GOLFER.BAK"] = GolferBytes("Ann Able");
+    full["COURSE.DAT"] = Courses();
+    full["COURSE.BAK"] = CourseBytes("Lakeside", "72");
+    full["ROUNDS.DAT"] = Rounds();
+    full["ROUNDS.BAK"] = RoundBytes("95/05/30", "Ann Able", "Lakeside");
+
+    Snapshot stale = full;
+    stale[NEW_FILE] = RoundBytes("95/01/01", "Half Written", "Lakeside").substr(0, 70);
+
+    Snapshot first;
+    first["GOLFER.DAT"] = Golfers();
+    first["COURSE.DAT"] = Courses();
+
+    return {{"every file with a backup", full},
+            {"a NEW.DAT left behind", stale},
+            {"first use: no log, no backups", first}};
+}
+
+std::string FreshRound(int n)
+{
+    return RoundBytes("96/" + std::to_string(10 + n % 90) + "/01", "Fresh Golfer", "Lakeside");
+}
+
+} // namespace robustness

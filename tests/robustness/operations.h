@@ -1,0 +1,88 @@
+// The program's file operations as whole units, for the fault, crash and
+// two-process tests: the golfer and course deletion cascades, the round
+// deletion and the three appends, each a list of stages (one rewrite with
+// backup or one append per stage) run in order, as the dialogs run them,
+// stopping at the first stage that did not go through.
+//
+// Each operation also says, from any starting set of files, which sets of
+// files it may leave: S0 (nothing done) ... Sn (every stage done). A stage
+// that failed must leave its files as they were; a failure must never be
+// taken for success.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/dos.h"
+
+namespace robustness
+{
+
+using File = std::optional<std::string>; // nullopt: no such file
+using Snapshot = std::map<std::string, File>;
+
+// Every file an operation may touch: the data files, their backups, the
+// rewrite's NEW.DAT and its temporary backup names X.NBK.
+const std::vector<std::string> &WatchedFiles();
+// Reads every watched file of the working directory.
+Snapshot Take();
+// Makes the working directory hold exactly the present files of s.
+void Lay(const Snapshot &s);
+// A short description of how two snapshots differ, for failure messages.
+std::string Differences(const Snapshot &expected, const Snapshot &got);
+
+struct Stage {
+    enum class Kind { Rewrite, Append } kind;
+    std::string base; // GOLFER, COURSE or ROUNDS
+    ULONG recordSize;
+    std::function<bool(const void *)> keep;         // Rewrite
+    std::function<void(const void *, void *)> copy; // Rewrite
+    std::string record;                             // Append: the bytes appended
+    std::function<APIRET()> append;                 // Append: the program's append call
+};
+
+struct Operation {
+    std::string label;
+    std::vector<Stage> stages;
+    bool Rewrites() const;
+};
+
+// What running an operation came to.
+struct Outcome {
+    int stagesInPlace = 0;        // stages whose new files stand
+    bool reportedFailure = false; // some stage said it failed (also a failed directory flush)
+    std::string detail;           // the failed step and file, for messages
+};
+
+// Runs the stages in order as the program does: a cascade goes on to the
+// rounds only when the register's new file stands.
+Outcome Run(const Operation &op);
+
+// S0 ... Sn from a starting set of files: after k stages, the files the
+// first k stages leave. NEW.DAT and X.NBK are left out of the states (they
+// are checked on their own).
+std::vector<Snapshot> States(const Operation &op, const Snapshot &start);
+
+// The six operations over the fixture files below.
+std::vector<Operation> ProgramOperations();
+
+// Starting points: every data file with a backup of an earlier version;
+// the same with a NEW.DAT left by a rewrite that was cut short; the first
+// use (registers but no log and no backups).
+struct Start {
+    std::string label;
+    Snapshot files;
+};
+std::vector<Start> Starts();
+
+// A round that no fixture holds, for "the next append works".
+std::string FreshRound(int n);
+
+// Names of fixture records the operations act on.
+inline constexpr char GONE_GOLFER[] = "Gone Golfer";
+inline constexpr char GONE_COURSE[] = "Gone Course";
+
+} // namespace robustness
