@@ -40,9 +40,11 @@ TEST_P(Choose, ListsTheNamesOnceAndDoubleClickChooses)
     WriteNames({"Tom Watson", "arnold palmer", "Ben Hogan", "Tom Watson"});
     std::vector<std::string> items, itemsAfterActivation;
     HWND seen = NULLHANDLE;
+    LONG pointerAfterFill = 0;
     ULONG result = RunDialog(reg.chooseDialog, reg.chooseProcedure, [&](HWND dialog) {
         seen = dialog;
         items = Items(dialog);
+        pointerAfterFill = pmtest::Pointer();
         // Coming back to the dialog does not read the file again.
         WinSendMsg(dialog, WM_ACTIVATE, MPFROMLONG(FALSE), nullptr);
         WinSendMsg(dialog, WM_ACTIVATE, MPFROMLONG(TRUE), nullptr);
@@ -51,6 +53,7 @@ TEST_P(Choose, ListsTheNamesOnceAndDoubleClickChooses)
     });
     EXPECT_EQ(items, (std::vector<std::string>{"arnold palmer", "Ben Hogan", "Tom Watson", "Tom Watson"}));
     EXPECT_EQ(itemsAfterActivation, items);
+    EXPECT_EQ(pointerAfterFill, SPTR_ARROW);
     EXPECT_EQ(result, 1u);
     EXPECT_EQ(appState.currentDialog, seen);
     EXPECT_STREQ(reg.chosen(), "Ben Hogan");

@@ -125,6 +125,7 @@ TEST_P(Delete, RemovesEveryRecordOfTheNameAndItsRounds)
     EXPECT_FALSE(FileExists("NEW.DAT"));
     EXPECT_STREQ(reg.chosen(), reg.notChosen);
     EXPECT_TRUE(MessageTexts().empty());
+    EXPECT_EQ(pmtest::Pointer(), SPTR_ARROW);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Delete, ::testing::ValuesIn(deleteCases));
