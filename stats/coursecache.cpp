@@ -56,9 +56,12 @@ const CourseFigures *CourseCache::Find(const RoundRecord &round)
         return nullptr;
     CourseFigures figures;
     figures.rating = CourseRating(*course);
+    figures.parsOneDigit = true;
     for (int hole = 1; hole <= 18; ++hole) {
-        figures.par[hole - 1] = CoursePar(*course, hole);
-        figures.parTotal += figures.par[hole - 1];
+        const int par = CoursePar(*course, hole);
+        figures.par[hole - 1] = par;
+        figures.parTotal += par;
+        figures.parsOneDigit = figures.parsOneDigit && par >= 0 && par <= 9;
     }
     figures_.push_back(figures);
     slots_[i] = Slot{key, static_cast<std::int32_t>(figures_.size() - 1)};

@@ -17,6 +17,7 @@ struct CourseFigures {
     int rating = 0;
     int parTotal = 0;
     int par[18] = {};
+    bool parsOneDigit = false; // every par 0 to 9
 };
 
 class CourseCache {

@@ -11,8 +11,9 @@
 // per-round work is kept small: the chosen names are cut once (by the same
 // helpers that write rounds) and compared with a round's fields up to their
 // terminators; each course's rating and pars are read once per run, looked
-// up by the round's course text; a one-digit score cell is read on the spot
-// and any other cell through HoleValue.
+// up by the round's course text (stats/coursecache.h); a round whose 18
+// cells all hold one digit, as typed rounds do, is read on the spot, any
+// other through HoleValue.
 //
 // A hole scored 0 (or left empty) has no score: its par leaves the round's
 // par total. A round without a score on hole 1 or hole 10 is a nine-hole
@@ -124,16 +125,19 @@ NameKey CourseKey(const char *name)
     return key;
 }
 
-// The value of a hole's score cell, as HoleValue reads it; the common
-// one-digit cell and the empty cell without a call.
-inline int ScoreOf(const RoundRecord &round, int hole)
+// True when every hole's cell holds one digit 1 to 9 and its terminator,
+// as rounds typed into the program do; score[] then holds the values
+// HoleValue gives. Checked for all 18 cells at once, without a branch a
+// hole.
+bool ReadPlainScores(const RoundRecord &round, int (&score)[18])
 {
-    const char *cell = round.score[hole - 1];
-    if (cell[0] >= '1' && cell[0] <= '9' && cell[1] == '\0')
-        return cell[0] - '0';
-    if (cell[0] == '\0')
-        return 0;
-    return HoleValue(round, hole);
+    bool plain = true;
+    for (int h = 0; h < 18; ++h) {
+        const int value = round.score[h][0] - '0';
+        score[h] = value;
+        plain &= (static_cast<unsigned>(value - 1) < 9u) & (round.score[h][1] == '\0');
+    }
+    return plain;
 }
 
 // The text of a figure as "%<width>.1f" in the C locale would give it: the
@@ -194,20 +198,29 @@ void CountRound(Tally &t, const RoundRecord &round, const CourseFigures &course,
 
     int roundScore = 0;
     bool nineHoles = false;
-    for (int hole = 1; hole <= 18; ++hole) {
-        const int s = ScoreOf(round, hole);
-        const int p = course.par[hole - 1];
-        if (s == 0) {
-            parTotal -= p;
-            if (hole == 1 || hole == 10)
-                nineHoles = true;
-            continue;
+    int score[18];
+    if (ReadPlainScores(round, score) && course.parsOneDigit) {
+        // Every hole scored with one digit: no par leaves the total.
+        for (int h = 0; h < 18; ++h) {
+            roundScore += score[h];
+            ++t.holesByParAndScore[course.par[h]][score[h]];
         }
-        roundScore += s;
-        if (static_cast<unsigned>(s) < 10 && static_cast<unsigned>(p) < 10)
-            ++t.holesByParAndScore[p][s];
-        else
-            AddScoredHoles(t, s, p, 1);
+    } else {
+        for (int hole = 1; hole <= 18; ++hole) {
+            const int s = HoleValue(round, hole);
+            const int p = course.par[hole - 1];
+            if (s == 0) {
+                parTotal -= p;
+                if (hole == 1 || hole == 10)
+                    nineHoles = true;
+                continue;
+            }
+            roundScore += s;
+            if (static_cast<unsigned>(s) < 10 && static_cast<unsigned>(p) < 10)
+                ++t.holesByParAndScore[p][s];
+            else
+                AddScoredHoles(t, s, p, 1);
+        }
     }
 
     if (nineHoles) {
