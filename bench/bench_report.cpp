@@ -30,7 +30,8 @@
 #include "reports/report.h"
 #include "rounds/roundrecord.h"
 
-namespace {
+namespace
+{
 
 constexpr int ROUNDS = 100000;
 constexpr int COURSES = 1000;
@@ -118,8 +119,9 @@ void AllDataReport(benchmark::State &state)
 }
 
 // Keeps the median time of each benchmark for the ratio.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
+class RatioReporter : public benchmark::ConsoleReporter
+{
+  public:
     std::map<std::string, double> median;
     void ReportRuns(const std::vector<Run> &runs) override
     {
@@ -150,7 +152,8 @@ int main(int argc, char **argv)
 
     // The size of the report, for the reference to write as much.
     ReportFileResult first = WriteReportFile(ReportKind::AllData);
-    struct stat st {};
+    struct stat st {
+    };
     if (first.rc != NO_ERROR || stat(PRINT_FILE, &st) != 0) {
         std::fprintf(stderr, "the report could not be written: %s\n", DosErrorText(first.rc));
         return 1;
@@ -159,7 +162,9 @@ int main(int argc, char **argv)
 
     const long before = PeakKiB();
     benchmark::RegisterBenchmark("PlainWrite", PlainWrite)->Unit(benchmark::kMillisecond)->Repetitions(5);
-    benchmark::RegisterBenchmark("AllDataReport", AllDataReport)->Unit(benchmark::kMillisecond)->Repetitions(5);
+    benchmark::RegisterBenchmark("AllDataReport", AllDataReport)
+        ->Unit(benchmark::kMillisecond)
+        ->Repetitions(5);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const long after = PeakKiB();
@@ -169,8 +174,9 @@ int main(int argc, char **argv)
 
     if (reporter.median.count("PlainWrite") && reporter.median.count("AllDataReport")) {
         const double ratio = reporter.median["AllDataReport"] / reporter.median["PlainWrite"];
-        std::printf("report: %d rounds over %d courses, %zu bytes: WriteReportFile(AllData) / plain write = %.2f\n",
-                    ROUNDS, COURSES, reportSize, ratio);
+        std::printf(
+            "report: %d rounds over %d courses, %zu bytes: WriteReportFile(AllData) / plain write = %.2f\n",
+            ROUNDS, COURSES, reportSize, ratio);
     }
     std::printf("report: peak resident memory %ld KiB before the runs, %ld KiB after\n", before, after);
     return 0;

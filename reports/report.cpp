@@ -30,7 +30,8 @@
 #include "reports/spool.h"
 #include "rounds/roundrecord.h"
 
-namespace {
+namespace
+{
 
 constexpr std::size_t HEADER_BLOCK = 256;
 constexpr std::size_t LINE_BLOCK = 79;

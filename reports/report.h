@@ -24,10 +24,10 @@ void WriteReport(ReportKind kind, const char *selectedLine = nullptr);
 
 // What writing PRINT.DAT came to.
 struct ReportFileResult {
-    APIRET rc = NO_ERROR;  // NO_ERROR: PRINT.DAT holds the whole report
-    bool printed = false;  // at least one round was written
-    unsigned long rounds = 0;      // rounds written
-    unsigned long pageBreaks = 0;  // page breaks written
+    APIRET rc = NO_ERROR;         // NO_ERROR: PRINT.DAT holds the whole report
+    bool printed = false;         // at least one round was written
+    unsigned long rounds = 0;     // rounds written
+    unsigned long pageBreaks = 0; // page breaks written
 };
 
 // Writes PRINT.DAT for `kind` and nothing else: no pointer, no message, no

@@ -13,7 +13,8 @@
 #include "platform/pm.h"
 #include "reports/report.h"
 
-namespace {
+namespace
+{
 
 constexpr char PROGRAM[] = "CMD.EXE";
 constexpr char ARGUMENTS[] = "/C print print.dat";
@@ -50,8 +51,8 @@ void SpoolReport()
     std::memcpy(argumentBlock + sizeof PROGRAM, ARGUMENTS, sizeof ARGUMENTS);
     char failedModule[128] = {};
     RESULTCODES results{};
-    APIRET rc = DosExecPgm(failedModule, sizeof failedModule, EXEC_SYNC, argumentBlock, nullptr, &results,
-                           PROGRAM);
+    APIRET rc =
+        DosExecPgm(failedModule, sizeof failedModule, EXEC_SYNC, argumentBlock, nullptr, &results, PROGRAM);
     DosDelete(PRINT_FILE);
     ShowArrowPointer();
 

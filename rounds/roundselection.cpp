@@ -18,7 +18,8 @@
 #include "reports/report.h"
 #include "rounds/roundrecord.h"
 
-namespace {
+namespace
+{
 
 // Room for the longest round line with its NUL: a 9-character date, holes
 // of up to 3 characters, a 5-digit total, names of 35 and 30 characters
@@ -54,8 +55,8 @@ void Activate(HWND dialog)
 // selected, selectedLine stays as it was.
 void QuerySelectedLine(HWND dialog)
 {
-    SHORT index = static_cast<SHORT>(SHORT1FROMMR(
-        WinSendDlgItemMsg(dialog, ID_ROUND_SELECTION_LIST, LM_QUERYSELECTION, MPFROMSHORT(LIT_FIRST), nullptr)));
+    SHORT index = static_cast<SHORT>(SHORT1FROMMR(WinSendDlgItemMsg(
+        dialog, ID_ROUND_SELECTION_LIST, LM_QUERYSELECTION, MPFROMSHORT(LIT_FIRST), nullptr)));
     if (index == LIT_NONE)
         return;
     char text[SELECTED_LINE_SIZE] = {};
@@ -70,7 +71,9 @@ void DeleteSelectedRounds(HWND dialog)
     const std::string line = selectedLine;
     RewriteResult result = RewriteWithBackup(
         "ROUNDS", sizeof(RoundRecord),
-        [&line](const void *record) { return FormatRoundLine(*static_cast<const RoundRecord *>(record)) != line; },
+        [&line](const void *record) {
+            return FormatRoundLine(*static_cast<const RoundRecord *>(record)) != line;
+        },
         [](const void *in, void *out) { CopyWhole(in, out, sizeof(RoundRecord)); });
     ShowArrowPointer();
     ReportRewrite(dialog, result, "The round could not be deleted from", ROUNDS_FILE);

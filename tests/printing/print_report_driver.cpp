@@ -29,7 +29,8 @@
 #include "reports/report.h"
 #include "rounds/roundrecord.h"
 
-namespace {
+namespace
+{
 
 constexpr int ROUNDS = 8;
 // The eighth golfer's name in code page 437 (0x81 is u with diaeresis), and

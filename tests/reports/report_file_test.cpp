@@ -19,10 +19,12 @@ using namespace reporttest;
 using testsupport::FileExists;
 using testsupport::ReadFile;
 
-namespace {
+namespace
+{
 
-class ReportFile : public testsupport::InTempDir {
-protected:
+class ReportFile : public testsupport::InTempDir
+{
+  protected:
     void SetUp() override
     {
         SetChosenGolfer("John Smith");

@@ -4,9 +4,11 @@
 
 #include "tests/support/tempdir.h"
 
-namespace reporttest {
+namespace reporttest
+{
 
-namespace {
+namespace
+{
 
 void Put(std::string &record, std::size_t offset, std::size_t width, const std::string &text)
 {

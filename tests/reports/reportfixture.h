@@ -5,7 +5,8 @@
 #include <string>
 #include <vector>
 
-namespace reporttest {
+namespace reporttest
+{
 
 // One round as the test writes it. scores: one character per hole, '.' for
 // an empty cell; a cell may also hold any other character.
@@ -27,7 +28,7 @@ struct Course {
     std::vector<std::string> parCells = {}; // when given, the 18 par cells as stored (up to 2 bytes each)
 };
 
-std::string RoundBytes(const Round &round); // the 133-byte record
+std::string RoundBytes(const Round &round);    // the 133-byte record
 std::string CourseBytes(const Course &course); // the 88-byte record
 void WriteRounds(const std::vector<Round> &rounds);
 void WriteCourses(const std::vector<Course> &courses);

@@ -1,0 +1,103 @@
+#include "tests/reports/printfixture.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include <gtest/gtest.h>
+
+#include "app/appstate.h"
+#include "platform/pmres.h"
+#include "platform/syscalls.h"
+#include "platform/testdriver.h"
+#include "resources/catalogue.h"
+
+namespace reporttest
+{
+
+void Printing::SetUp()
+{
+    WinInitialize(0);
+    WinSetProgramResources(&ProgramResources());
+    pmtest::Reset();
+    pmtest::ClearFailures();
+    pmtest::SetFailureHandler([](const std::string &what) { ADD_FAILURE() << what; });
+    SetChosenGolfer("John Smith");
+    SetChosenCourse("Lakeside Links");
+    appState.currentDialog = NULLHANDLE;
+    const char *path = std::getenv("PATH");
+    savedPath_ = path != nullptr ? path : "/usr/bin:/bin";
+    UseFakeLp(FakeLp::Prints);
+}
+
+void Printing::TearDown()
+{
+    syscall_faults::Clear();
+    pmtest::Flush();
+    EXPECT_EQ(pmtest::PendingScripts(), 0u) << "a script found no dialog";
+    pmtest::SetFailureHandler(nullptr);
+    pmtest::Reset();
+    setenv("PATH", savedPath_.c_str(), 1);
+}
+
+void Printing::UseFakeLp(FakeLp behaviour)
+{
+    const std::filesystem::path bin = dir.path() / "bin";
+    std::filesystem::remove_all(bin);
+    std::filesystem::create_directory(bin);
+    if (behaviour == FakeLp::Missing) {
+        setenv("PATH", bin.c_str(), 1);
+        return;
+    }
+    const std::string here = dir.path().string();
+    std::string script = "#!/bin/sh\necho run >> '" + here + "/lp-runs'\n";
+    switch (behaviour) {
+    case FakeLp::Prints:
+        script += "cat > '" + here + "/lp-input'\nexit 0\n";
+        break;
+    case FakeLp::Fails:
+        script += "cat > '" + here + "/lp-input'\necho 'lp: no default destination' >&2\nexit 1\n";
+        break;
+    case FakeLp::Killed:
+        script += "kill -9 $$\n";
+        break;
+    case FakeLp::Missing:
+        break;
+    }
+    std::ofstream(bin / "lp") << script;
+    std::filesystem::permissions(bin / "lp", std::filesystem::perms::owner_all);
+    setenv("PATH", (bin.string() + ":" + savedPath_).c_str(), 1);
+}
+
+std::string Printing::Printed() const
+{
+    return testsupport::ReadFile((dir.path() / "lp-input").string());
+}
+
+int Printing::PrintRuns() const
+{
+    std::ifstream in(dir.path() / "lp-runs");
+    int runs = 0;
+    for (std::string line; std::getline(in, line);)
+        ++runs;
+    return runs;
+}
+
+std::vector<std::string> Printing::Messages() const
+{
+    std::vector<std::string> texts;
+    for (const pmtest::MessageBoxRecord &box : pmtest::MessageBoxes())
+        texts.push_back(box.text);
+    return texts;
+}
+
+std::string WithoutNuls(const std::string &bytes)
+{
+    std::string text;
+    for (char c : bytes)
+        if (c != '\0')
+            text += c;
+    return text;
+}
+
+} // namespace reporttest
