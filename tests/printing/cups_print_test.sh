@@ -57,7 +57,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-mkdir -p "$work"/{conf/ppd,spool/tmp,cache,state,log,out,run}
+mkdir -p "$work"/{conf/ppd,spool/tmp,cache,state,log,out,run,home}
 cat >"$work/conf/cupsd.conf" <<EOF
 Listen $work/cups.sock
 Browsing Off
@@ -94,6 +94,9 @@ cupsd -t -c "$work/conf/cupsd.conf" -s "$work/conf/cups-files.conf" >"$work/log/
 cupsd -f -c "$work/conf/cupsd.conf" -s "$work/conf/cups-files.conf" >"$work/log/cupsd.out" 2>&1 &
 cupsd_pid=$!
 export CUPS_SERVER=$work/cups.sock
+# Nothing of the user's own printer set-up may choose another queue.
+unset LPDEST PRINTER
+export HOME=$work/home
 
 running=
 for _ in $(seq 100); do # at most 20 seconds
