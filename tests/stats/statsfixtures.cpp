@@ -54,6 +54,8 @@ void WriteRounds(const std::vector<Round> &rounds)
         for (std::size_t h = 0; h < 18 && h < r.scores.size(); ++h)
             if (r.scores[h] != '.')
                 record[75 + 3 * h] = r.scores[h];
+        for (std::size_t h = 0; h < 18 && h < r.cells.size(); ++h)
+            Put(record, 75 + 3 * h, 3, r.cells[h]);
         bytes += record;
     }
     testsupport::WriteFile("ROUNDS.DAT", bytes);

@@ -18,12 +18,14 @@ struct Course {
 };
 
 // One round record. scores: 18 characters, one per hole; '.' leaves the
-// hole's cell empty. course is stored as given (already cut by the caller
-// where a test needs that).
+// hole's cell empty. cells, when given, are the 18 cells' texts instead.
+// Names are stored as given, bytes behind a NUL included (already cut by
+// the caller where a test needs that).
 struct Round {
     std::string golfer;
     std::string course;
     std::string scores;
+    std::vector<std::string> cells = {};
 };
 
 // 18 single-digit scores adding up to total over holes first..last (the
