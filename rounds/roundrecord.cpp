@@ -11,6 +11,7 @@
 #include "rounds/roundrecord.h"
 
 #include <cstdio>
+#include <charconv>
 #include <cstring>
 
 #include "registers/records.h"
@@ -70,28 +71,56 @@ unsigned short RoundTotal(const RoundRecord &round)
     return static_cast<unsigned short>(total);
 }
 
+namespace {
+
+// printf's "%*d": the number right-aligned in `width` columns, wider when
+// it needs more.
+void AppendNumber(std::string &line, int value, std::size_t width)
+{
+    char digits[16];
+    auto [end, ec] = std::to_chars(digits, digits + sizeof digits, value);
+    std::size_t length = static_cast<std::size_t>(end - digits);
+    if (length < width)
+        line.append(width - length, ' ');
+    line.append(digits, length);
+}
+
+// printf's "%-20s": the text, then blanks up to 20 columns; never cut.
+void AppendPadded(std::string &line, const char *field, std::size_t fieldWidth)
+{
+    std::size_t length = strnlen(field, fieldWidth);
+    line.append(field, length);
+    if (length < 20)
+        line.append(20 - length, ' ');
+}
+
+} // namespace
+
+// The line is "%5s - %2d%3d...%3d = %3d - %-20s - %-20s" of the date, the
+// 18 hole values, the total, the golfer and the course, built by hand:
+// lists format every round of the log, and printf costs several times more.
 std::string FormatRoundLine(const RoundRecord &round)
 {
-    std::string date = FieldText(round.date, sizeof round.date);
-    std::string golfer = FieldText(round.golfer, sizeof round.golfer);
-    std::string course = FieldText(round.course, sizeof round.course);
-    int h[18];
-    for (int hole = 1; hole <= 18; ++hole)
-        h[hole - 1] = HoleValue(round, hole);
-    int total = RoundTotal(round);
-    auto format = [&](char *buffer, std::size_t size) {
-        return std::snprintf(
-            buffer, size,
-            "%5s - %2d%3d%3d%3d%3d%3d%3d%3d%3d%3d%3d%3d%3d%3d%3d%3d%3d%3d = %3d - %-20s - %-20s",
-            date.c_str(), h[0], h[1], h[2], h[3], h[4], h[5], h[6], h[7], h[8], h[9], h[10], h[11], h[12],
-            h[13], h[14], h[15], h[16], h[17], total, golfer.c_str(), course.c_str());
-    };
-    // Measure first: the line is never cut, whatever its length.
-    int length = format(nullptr, 0);
-    if (length <= 0)
-        return {};
-    std::string line(static_cast<std::size_t>(length), '\0');
-    format(line.data(), line.size() + 1);
+    std::string line;
+    line.reserve(128);
+    std::size_t dateLength = strnlen(round.date, sizeof round.date);
+    if (dateLength < 5)
+        line.append(5 - dateLength, ' ');
+    line.append(round.date, dateLength);
+    line.append(" - ");
+    unsigned int total = 0;
+    for (int hole = 1; hole <= 18; ++hole) {
+        int value = HoleValue(round, hole);
+        total += static_cast<unsigned int>(value);
+        AppendNumber(line, value, hole == 1 ? 2 : 3);
+    }
+    line.append(" = ");
+    // The total is RoundTotal's: a 16-bit unsigned sum.
+    AppendNumber(line, static_cast<unsigned short>(total), 3);
+    line.append(" - ");
+    AppendPadded(line, round.golfer, sizeof round.golfer);
+    line.append(" - ");
+    AppendPadded(line, round.course, sizeof round.course);
     return line;
 }
 

@@ -282,3 +282,49 @@ TEST_F(RoundsFile, AppendThatFailsLeavesTheFileAsItWas)
 }
 
 } // namespace
+
+namespace
+{
+
+// The line printf makes of a record with terminated fields, as the line's
+// definition reads.
+std::string PrintfLine(const RoundRecord &round)
+{
+    int h[18];
+    for (int hole = 1; hole <= 18; ++hole)
+        h[hole - 1] = HoleValue(round, hole);
+    char buffer[512];
+    std::snprintf(buffer, sizeof buffer,
+                  "%5s - %2d%3d%3d%3d%3d%3d%3d%3d%3d%3d%3d%3d%3d%3d%3d%3d%3d%3d = %3d - %-20s - %-20s",
+                  round.date, h[0], h[1], h[2], h[3], h[4], h[5], h[6], h[7], h[8], h[9], h[10], h[11], h[12],
+                  h[13], h[14], h[15], h[16], h[17], RoundTotal(round), round.golfer, round.course);
+    return buffer;
+}
+
+} // namespace
+
+TEST(FormatRoundLine, MatchesPrintfOverVariedRounds)
+{
+    // Dates, names and cells of every length their fields take, with signs,
+    // blanks and non-digits, from a fixed pseudo-random sequence.
+    const char alphabet[] = "0123456789+- xA/\x81";
+    unsigned state = 12345;
+    auto next = [&state](unsigned bound) {
+        state = state * 1103515245u + 12345u;
+        return (state >> 16) % bound;
+    };
+    auto fill = [&](char *field, std::size_t width) {
+        std::size_t length = next(static_cast<unsigned>(width)); // leaves room for the terminator
+        for (std::size_t i = 0; i < length; ++i)
+            field[i] = alphabet[next(sizeof alphabet - 1)];
+    };
+    for (int i = 0; i < 2000; ++i) {
+        RoundRecord round{};
+        fill(round.date, sizeof round.date);
+        fill(round.golfer, sizeof round.golfer);
+        fill(round.course, sizeof round.course);
+        for (auto &cell : round.score)
+            fill(cell, sizeof cell);
+        ASSERT_EQ(FormatRoundLine(round), PrintfLine(round)) << "round " << i;
+    }
+}
