@@ -129,6 +129,17 @@ protected:
             helpKeyHandler(top);
             return true;
         }
+        if (key->key() == Qt::Key_F10 && key->modifiers() == Qt::NoModifier) {
+            // F10 goes to the action bar: its first pull-down after the
+            // system menu's entry opens.
+            QWidget *w = WidgetOf(top);
+            QMenuBar *bar = w ? w->findChild<QMenuBar *>() : nullptr;
+            if (!bar || bar->actions().isEmpty())
+                return false;
+            const QList<QAction *> actions = bar->actions();
+            bar->setActiveAction(actions.size() > 1 ? actions[1] : actions[0]);
+            return true;
+        }
         return false;
     }
 };

@@ -441,6 +441,20 @@ TEST_F(FrameTest, PaintDrawsThePictureAndTextFromTheLowerLeft)
         EXPECT_EQ(image.pixel(x, bottom - 2), background) << x;
 }
 
+TEST_F(FrameTest, F10OpensTheFirstPullDown)
+{
+    Create();
+    pmtest::Key(frame, pmtest::KeyName::F10);
+    QWidget *popup = QApplication::activePopupWidget();
+    EXPECT_NE(popup, nullptr);
+    if (popup)
+        popup->close();
+    std::vector<ULONG> inits;
+    for (const auto &m : ClientGot(WM_INITMENU))
+        inits.push_back(m.first);
+    EXPECT_EQ(inits, (std::vector<ULONG>{CMD_FILE}));
+}
+
 void (*const noHandler)(HWND) = nullptr;
 HWND helpAskedFor = NULLHANDLE;
 
