@@ -296,3 +296,35 @@ TEST_F(WindowTest, UnknownTemplateFails)
 }
 
 } // namespace
+
+namespace {
+
+class NoticeActions : public WindowTest, public ::testing::WithParamInterface<KeyCase> {};
+
+TEST_P(NoticeActions, EndTheNoticeWithTheRightCommand)
+{
+    const KeyCase &c = GetParam();
+    pmtest::OnNextDialog(c.act);
+    ULONG result = WinDlgBox(HWND_DESKTOP, HWND_DESKTOP, RecordingDialog, NULLHANDLE, DLG_NOTICE, nullptr);
+    EXPECT_EQ(result, c.result);
+    EXPECT_EQ(Logged(WM_COMMAND), c.commands);
+}
+
+// A notice: no title bar, one default OK button that has the focus.
+const KeyCase noticeCases[] = {
+    {"Enter presses OK", [](HWND d) { pmtest::Key(d, pmtest::KeyName::Enter); }, DID_OK, {{WM_COMMAND, DID_OK}}},
+    {"Space presses OK", [](HWND d) { pmtest::Key(d, pmtest::KeyName::Space); }, DID_OK, {{WM_COMMAND, DID_OK}}},
+    {"Escape sends Cancel though there is no Cancel button", [](HWND d) { pmtest::Key(d, pmtest::KeyName::Escape); },
+     DID_CANCEL, {{WM_COMMAND, DID_CANCEL}}},
+    {"Tab keeps the focus on the one button",
+     [](HWND d) {
+         pmtest::Key(d, pmtest::KeyName::Tab);
+         EXPECT_EQ(pmtest::FocusId(d), DID_OK);
+         pmtest::Click(d, DID_OK);
+     },
+     DID_OK, {{WM_COMMAND, DID_OK}}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Notice, NoticeActions, ::testing::ValuesIn(noticeCases));
+
+} // namespace
