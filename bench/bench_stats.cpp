@@ -31,7 +31,8 @@
 #include "stats/lastfive.h"
 #include "stats/statistics.h"
 
-namespace {
+namespace
+{
 
 constexpr int ROUNDS = 1000000;
 constexpr int COURSES = 1000;
@@ -57,7 +58,8 @@ void WriteAll(const char *fileName, const void *bytes, ULONG size, HFILE &file)
     ULONG written = 0;
     if (file == NULLHANDLE) {
         ULONG action = 0;
-        DosOpen(fileName, &file, &action, 0, FILE_NORMAL, OPEN_ACTION_CREATE_IF_NEW | OPEN_ACTION_REPLACE_IF_EXISTS,
+        DosOpen(fileName, &file, &action, 0, FILE_NORMAL,
+                OPEN_ACTION_CREATE_IF_NEW | OPEN_ACTION_REPLACE_IF_EXISTS,
                 OPEN_SHARE_DENYWRITE | OPEN_ACCESS_WRITEONLY, nullptr);
     }
     if (DosWrite(file, bytes, size, &written) != NO_ERROR || written != size) {
@@ -141,8 +143,9 @@ void HandicapScan(benchmark::State &state)
 // Keeps the median times of each benchmark for the ratios: elapsed time,
 // and processor time (user and system), which other work on a shared
 // machine disturbs less.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
+class RatioReporter : public benchmark::ConsoleReporter
+{
+  public:
     std::map<std::string, double> realMedian, cpuMedian;
     void ReportRuns(const std::vector<Run> &runs) override
     {

@@ -7,9 +7,9 @@ CourseCache::Key CourseCache::KeyOf(const RoundRecord &round)
     static_assert(sizeof round.course <= sizeof(Key), "a course text fits a key");
     Key key{};
     const void *end = std::memchr(round.course, '\0', sizeof round.course);
-    const std::size_t length =
-        end != nullptr ? static_cast<std::size_t>(static_cast<const char *>(end) - round.course)
-                       : sizeof round.course;
+    const std::size_t length = end != nullptr
+                                   ? static_cast<std::size_t>(static_cast<const char *>(end) - round.course)
+                                   : sizeof round.course;
     std::memcpy(key.word, round.course, length);
     return key;
 }

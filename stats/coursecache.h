@@ -20,13 +20,14 @@ struct CourseFigures {
     bool parsOneDigit = false; // every par 0 to 9
 };
 
-class CourseCache {
-public:
+class CourseCache
+{
+  public:
     // The figures of the round's course, or null when COURSE.DAT has none.
     // Valid until the next Find.
     const CourseFigures *Find(const RoundRecord &round);
 
-private:
+  private:
     // A round's course text, NUL-padded to 32 bytes: texts never hold a NUL,
     // so equal keys are equal texts.
     struct Key {

@@ -5,7 +5,8 @@
 
 #include "stats/statistics.h"
 
-namespace {
+namespace
+{
 
 // Averages test-array slots that are not 0.0: each adds strokes[slot] less
 // par[slot] (par null: nothing taken off).

@@ -37,7 +37,8 @@
 StatisticsResult statisticsResult;
 LastFiveRing lastFiveRing;
 
-namespace {
+namespace
+{
 
 // QRA rounds are eighteen-hole rounds on courses rated at least this.
 constexpr int QRA_MINIMUM_RATING = 68;
@@ -168,9 +169,9 @@ void ResetResult()
 {
     StatisticsResult &r = statisticsResult;
     for (StatisticValue *figure :
-         {&r.averageScore, &r.courseAverageScore, &r.allRoundsHandicap, &r.courseHandicap, &r.birdiePercentage,
-          &r.parPercentage, &r.bogeyPercentage, &r.averageStrokesPerHole, &r.averageStrokesPar3,
-          &r.averageStrokesPar4, &r.averageStrokesPar5})
+         {&r.averageScore, &r.courseAverageScore, &r.allRoundsHandicap, &r.courseHandicap,
+          &r.birdiePercentage, &r.parPercentage, &r.bogeyPercentage, &r.averageStrokesPerHole,
+          &r.averageStrokesPar3, &r.averageStrokesPar4, &r.averageStrokesPar5})
         ClearFigure(*figure);
     r.qraHandicap = 0;
     r.roundsPlayed = 0;

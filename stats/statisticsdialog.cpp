@@ -8,7 +8,8 @@
 #include "app/dialogs.h"
 #include "stats/statistics.h"
 
-namespace {
+namespace
+{
 
 // Field ids of template 8350.
 constexpr ULONG ID_ALL_ROUNDS_HANDICAP = 8360;

@@ -6,9 +6,11 @@
 #include "stats/lastfive.h"
 #include "tests/support/tempdir.h"
 
-namespace statstest {
+namespace statstest
+{
 
-namespace {
+namespace
+{
 
 void Put(std::string &record, std::size_t offset, std::size_t width, const std::string &text)
 {
@@ -76,24 +78,42 @@ std::string Shown(Field field)
 {
     const StatisticsResult &r = statisticsResult;
     switch (field) {
-    case Field::averageScore: return r.averageScore.text;
-    case Field::lastFiveAverageScore: return r.lastFiveAverageScore.text;
-    case Field::courseAverageScore: return r.courseAverageScore.text;
-    case Field::courseLastFiveAverageScore: return r.courseLastFiveAverageScore.text;
-    case Field::allRoundsHandicap: return r.allRoundsHandicap.text;
-    case Field::lastFiveHandicap: return r.lastFiveHandicap.text;
-    case Field::courseHandicap: return r.courseHandicap.text;
-    case Field::courseLastFiveHandicap: return r.courseLastFiveHandicap.text;
-    case Field::qraHandicap: return std::to_string(r.qraHandicap);
-    case Field::birdiePercentage: return r.birdiePercentage.text;
-    case Field::parPercentage: return r.parPercentage.text;
-    case Field::bogeyPercentage: return r.bogeyPercentage.text;
-    case Field::averageStrokesPerHole: return r.averageStrokesPerHole.text;
-    case Field::averageStrokesPar3: return r.averageStrokesPar3.text;
-    case Field::averageStrokesPar4: return r.averageStrokesPar4.text;
-    case Field::averageStrokesPar5: return r.averageStrokesPar5.text;
-    case Field::roundsPlayed: return std::to_string(r.roundsPlayed);
-    case Field::eighteenHoleRounds: return std::to_string(r.eighteenHoleRounds);
+    case Field::averageScore:
+        return r.averageScore.text;
+    case Field::lastFiveAverageScore:
+        return r.lastFiveAverageScore.text;
+    case Field::courseAverageScore:
+        return r.courseAverageScore.text;
+    case Field::courseLastFiveAverageScore:
+        return r.courseLastFiveAverageScore.text;
+    case Field::allRoundsHandicap:
+        return r.allRoundsHandicap.text;
+    case Field::lastFiveHandicap:
+        return r.lastFiveHandicap.text;
+    case Field::courseHandicap:
+        return r.courseHandicap.text;
+    case Field::courseLastFiveHandicap:
+        return r.courseLastFiveHandicap.text;
+    case Field::qraHandicap:
+        return std::to_string(r.qraHandicap);
+    case Field::birdiePercentage:
+        return r.birdiePercentage.text;
+    case Field::parPercentage:
+        return r.parPercentage.text;
+    case Field::bogeyPercentage:
+        return r.bogeyPercentage.text;
+    case Field::averageStrokesPerHole:
+        return r.averageStrokesPerHole.text;
+    case Field::averageStrokesPar3:
+        return r.averageStrokesPar3.text;
+    case Field::averageStrokesPar4:
+        return r.averageStrokesPar4.text;
+    case Field::averageStrokesPar5:
+        return r.averageStrokesPar5.text;
+    case Field::roundsPlayed:
+        return std::to_string(r.roundsPlayed);
+    case Field::eighteenHoleRounds:
+        return std::to_string(r.eighteenHoleRounds);
     }
     return "?";
 }

@@ -8,7 +8,8 @@
 
 #include "stats/statistics.h"
 
-namespace statstest {
+namespace statstest
+{
 
 // One course record. pars: 18 characters, one per hole.
 struct Course {

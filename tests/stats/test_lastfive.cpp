@@ -5,7 +5,8 @@
 #include "stats/lastfive.h"
 #include "stats/statistics.h"
 
-namespace {
+namespace
+{
 
 struct RingCase {
     const char *name;
@@ -16,9 +17,14 @@ struct RingCase {
     const char *courseLastFiveHandicap;
 };
 
-std::ostream &operator<<(std::ostream &out, const RingCase &c) { return out << c.name; }
+std::ostream &operator<<(std::ostream &out, const RingCase &c)
+{
+    return out << c.name;
+}
 
-class LastFiveOperations : public ::testing::TestWithParam<RingCase> {};
+class LastFiveOperations : public ::testing::TestWithParam<RingCase>
+{
+};
 
 TEST_P(LastFiveOperations, AverageTheirOwnCountingSlots)
 {

@@ -8,7 +8,8 @@
 #include "tests/stats/statsfixtures.h"
 #include "tests/support/tempdir.h"
 
-namespace {
+namespace
+{
 
 using namespace statstest;
 using ::testing::UnorderedElementsAre;
@@ -17,11 +18,14 @@ using F = Field;
 const std::string G = "A Golfer";
 const Course LAKESIDE{"Lakeside", "70", PARS_72};
 const Course HILLTOP{"Hilltop", "67", "443544345443544344"}; // par 71
-const Course LINKS{"Links", "72", ALL_FOURS};                 // par 72
+const Course LINKS{"Links", "72", ALL_FOURS};                // par 72
 const Course OTHER{"Other", "72", ALL_FOURS};
 const Course BAYVIEW{"Bayview", "72", PARS_72};
 
-std::string Full(int total) { return ScoresAddingUpTo(total); }
+std::string Full(int total)
+{
+    return ScoresAddingUpTo(total);
+}
 
 struct LogCase {
     const char *name;
@@ -32,9 +36,14 @@ struct LogCase {
     std::string golfer = G;
 };
 
-std::ostream &operator<<(std::ostream &out, const LogCase &c) { return out << c.name; }
+std::ostream &operator<<(std::ostream &out, const LogCase &c)
+{
+    return out << c.name;
+}
 
-class StatisticsOfLog : public testsupport::InTempDir, public ::testing::WithParamInterface<LogCase> {};
+class StatisticsOfLog : public testsupport::InTempDir, public ::testing::WithParamInterface<LogCase>
+{
+};
 
 TEST_P(StatisticsOfLog, ShowsTheseFigures)
 {
@@ -168,7 +177,10 @@ const LogCase LOG_CASES[] = {
      {LINKS},
      // 10, a blank before 5 (a bogey), a letter (no score: its par leaves
      // the total), then fifteen pars: 75 on 68 over 17 holes.
-     {{G, "Links", "", {"10", " 5", "x", "4", "4", "4", "4", "4", "4", "4", "4", "4", "4", "4", "4", "4", "4", "4"}}},
+     {{G,
+       "Links",
+       "",
+       {"10", " 5", "x", "4", "4", "4", "4", "4", "4", "4", "4", "4", "4", "4", "4", "4", "4", "4"}}},
      "Links",
      {{F::eighteenHoleRounds, "1"},
       {F::averageScore, "75.0"},
@@ -204,7 +216,10 @@ const LogCase LOG_CASES[] = {
       {F::courseLastFiveHandicap, "10.0"}}},
     {"FiveRoundsFrom70To90",
      {LINKS},
-     {{G, "Links", Full(70)}, {G, "Links", Full(75)}, {G, "Links", Full(80)}, {G, "Links", Full(85)},
+     {{G, "Links", Full(70)},
+      {G, "Links", Full(75)},
+      {G, "Links", Full(80)},
+      {G, "Links", Full(85)},
       {G, "Links", Full(90)}},
      "Links",
      {{F::lastFiveAverageScore, "80.0"}, {F::lastFiveHandicap, "8.0"}}},
@@ -254,7 +269,9 @@ struct QraCase {
     LONG expected;
 };
 
-class QraHandicap : public testsupport::InTempDir, public ::testing::WithParamInterface<QraCase> {};
+class QraHandicap : public testsupport::InTempDir, public ::testing::WithParamInterface<QraCase>
+{
+};
 
 TEST_P(QraHandicap, IsTheSecondLowestLess70)
 {
@@ -291,7 +308,9 @@ struct EmptyCase {
     std::vector<Round> rounds;
 };
 
-class NotEnoughRounds : public testsupport::InTempDir, public ::testing::WithParamInterface<EmptyCase> {};
+class NotEnoughRounds : public testsupport::InTempDir, public ::testing::WithParamInterface<EmptyCase>
+{
+};
 
 TEST_P(NotEnoughRounds, IsSetAndEveryFigureIsZero)
 {
@@ -319,7 +338,9 @@ const EmptyCase EMPTY_CASES[] = {
 INSTANTIATE_TEST_SUITE_P(Logs, NotEnoughRounds, ::testing::ValuesIn(EMPTY_CASES),
                          [](const auto &info) { return std::string(info.param.name); });
 
-class LastFiveRingOfLog : public testsupport::InTempDir {};
+class LastFiveRingOfLog : public testsupport::InTempDir
+{
+};
 
 TEST_F(LastFiveRingOfLog, HoldsTheLastFiveCountedRoundsOfEachScope)
 {

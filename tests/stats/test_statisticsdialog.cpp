@@ -16,7 +16,8 @@
 #include "tests/stats/statsfixtures.h"
 #include "tests/support/tempdir.h"
 
-namespace {
+namespace
+{
 
 using namespace statstest;
 using F = Field;
@@ -27,28 +28,20 @@ struct Shows {
     Field field;
 };
 const Shows FIELDS[] = {
-    {8664, F::averageScore},
-    {8666, F::lastFiveAverageScore},
-    {8665, F::courseAverageScore},
-    {8667, F::courseLastFiveAverageScore},
-    {8360, F::allRoundsHandicap},
-    {8361, F::lastFiveHandicap},
-    {8362, F::courseHandicap},
-    {8668, F::courseLastFiveHandicap},
-    {8673, F::qraHandicap},
-    {8652, F::birdiePercentage},
-    {8650, F::parPercentage},
-    {8651, F::bogeyPercentage},
-    {8669, F::averageStrokesPerHole},
-    {8670, F::averageStrokesPar3},
-    {8671, F::averageStrokesPar4},
-    {8672, F::averageStrokesPar5},
-    {8358, F::roundsPlayed},
-    {8357, F::eighteenHoleRounds},
+    {8664, F::averageScore},          {8666, F::lastFiveAverageScore},
+    {8665, F::courseAverageScore},    {8667, F::courseLastFiveAverageScore},
+    {8360, F::allRoundsHandicap},     {8361, F::lastFiveHandicap},
+    {8362, F::courseHandicap},        {8668, F::courseLastFiveHandicap},
+    {8673, F::qraHandicap},           {8652, F::birdiePercentage},
+    {8650, F::parPercentage},         {8651, F::bogeyPercentage},
+    {8669, F::averageStrokesPerHole}, {8670, F::averageStrokesPar3},
+    {8671, F::averageStrokesPar4},    {8672, F::averageStrokesPar5},
+    {8358, F::roundsPlayed},          {8357, F::eighteenHoleRounds},
 };
 
-class StatisticsDialogShown : public testsupport::InTempDir {
-protected:
+class StatisticsDialogShown : public testsupport::InTempDir
+{
+  protected:
     void SetUp() override
     {
         WinSetProgramResources(&ProgramResources());
@@ -67,7 +60,8 @@ protected:
             EXPECT_EQ(appState.currentDialog, NULLHANDLE) << "the dialog is no data dialog to close";
             pmtest::Key(dialog, pmtest::KeyName::Enter);
         });
-        EXPECT_EQ(WinDlgBox(HWND_DESKTOP, HWND_DESKTOP, StatisticsDialog, NULLHANDLE, DLG_STATISTICS, nullptr), 1u);
+        EXPECT_EQ(
+            WinDlgBox(HWND_DESKTOP, HWND_DESKTOP, StatisticsDialog, NULLHANDLE, DLG_STATISTICS, nullptr), 1u);
         return shown;
     }
 };
@@ -132,12 +126,15 @@ struct WayOut {
     std::function<void(HWND)> action;
 };
 
-class StatisticsDialogEnds : public StatisticsDialogShown, public ::testing::WithParamInterface<WayOut> {};
+class StatisticsDialogEnds : public StatisticsDialogShown, public ::testing::WithParamInterface<WayOut>
+{
+};
 
 TEST_P(StatisticsDialogEnds, WithResultOne)
 {
     pmtest::OnNextDialog(GetParam().action);
-    EXPECT_EQ(WinDlgBox(HWND_DESKTOP, HWND_DESKTOP, StatisticsDialog, NULLHANDLE, DLG_STATISTICS, nullptr), 1u);
+    EXPECT_EQ(WinDlgBox(HWND_DESKTOP, HWND_DESKTOP, StatisticsDialog, NULLHANDLE, DLG_STATISTICS, nullptr),
+              1u);
     EXPECT_EQ(pmtest::PendingScripts(), 0u);
 }
 
