@@ -26,7 +26,8 @@
 #include "platform/pmres.h"
 #include "platform/testdriver.h"
 
-namespace {
+namespace
+{
 
 using Clock = std::chrono::steady_clock;
 constexpr unsigned SEED = 19950614;
@@ -41,8 +42,8 @@ const DlgTemplate dialogs[] = {
     {DLG_BENCH, "Rounds List", FCF_TITLEBAR | FCF_SYSMENU, WS_VISIBLE | FS_DLGBORDER, 0, 0, 390, 127, items,
      std::size(items)},
 };
-const ResourceCatalogue catalogue = {nullptr, 0, dialogs, std::size(dialogs), nullptr, 0, nullptr, 0,
-                                     nullptr, 0, nullptr, 0, nullptr, 0};
+const ResourceCatalogue catalogue = {
+    nullptr, 0, dialogs, std::size(dialogs), nullptr, 0, nullptr, 0, nullptr, 0, nullptr, 0, nullptr, 0};
 
 double Seconds(Clock::time_point from, Clock::time_point to)
 {
@@ -66,7 +67,8 @@ std::vector<std::string> Lines(int count)
             std::snprintf(text, sizeof text, h == 0 ? "%2d" : "%3d", s);
             scores += text;
         }
-        std::snprintf(text, sizeof text, "%02d/%02d/%02d - %s = %3d - Golfer %03d           - Course %03d Links    ",
+        std::snprintf(text, sizeof text,
+                      "%02d/%02d/%02d - %s = %3d - Golfer %03d           - Course %03d Links    ",
                       (90 + year(random)) % 100, month(random), day(random), scores.c_str(), total,
                       golfer(random), course(random));
         lines.emplace_back(text);

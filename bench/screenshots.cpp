@@ -23,15 +23,19 @@
 #include "platform/testdriver.h"
 #include "resources/catalogue.h"
 
-namespace {
+namespace
+{
 
 const DlgTemplate *shown = nullptr;
 
 const char *const sampleNames[] = {"Ann Lee", "John Smith", "Pebble Beach Golf Links"};
 const char *const sampleLines[] = {
-    "95/06/14 -  4  5  3  4  4  5  3  4  4  5  4  3  4  5  4  3  4  5 =  73 - A Golfer             - Lakeside            ",
-    "95/05/02 -  5  5  4  4  6  5  3  5  4  5  4  4  4  6  4  3  5  5 =  81 - A Golfer             - Pine Valley         ",
-    "94/09/30 -  4  4  3  5  4  4  3  4  5  4  4  3  5  4  4  3  4  5 =  72 - John Smith           - Lakeside            ",
+    "95/06/14 -  4  5  3  4  4  5  3  4  4  5  4  3  4  5  4  3  4  5 =  73 - A Golfer             - "
+    "Lakeside            ",
+    "95/05/02 -  5  5  4  4  6  5  3  5  4  5  4  4  4  6  4  3  5  5 =  81 - A Golfer             - Pine "
+    "Valley         ",
+    "94/09/30 -  4  4  3  5  4  4  3  4  5  4  4  3  5  4  4  3  4  5 =  72 - John Smith           - "
+    "Lakeside            ",
 };
 
 MRESULT SampleDialog(HWND dialog, ULONG msg, MPARAM mp1, MPARAM mp2)
@@ -43,9 +47,10 @@ MRESULT SampleDialog(HWND dialog, ULONG msg, MPARAM mp1, MPARAM mp2)
                 continue;
             bool rounds = item.fontNameSize != nullptr;
             for (const char *text : rounds ? sampleLines : sampleNames)
-                WinSendDlgItemMsg(dialog, item.id, LM_INSERTITEM,
-                                  MPFROMSHORT(static_cast<USHORT>(rounds ? LIT_SORTDESCENDING : LIT_SORTASCENDING)),
-                                  MPFROMP(text));
+                WinSendDlgItemMsg(
+                    dialog, item.id, LM_INSERTITEM,
+                    MPFROMSHORT(static_cast<USHORT>(rounds ? LIT_SORTDESCENDING : LIT_SORTASCENDING)),
+                    MPFROMP(text));
         }
         return MRFROMLONG(FALSE);
     }

@@ -6,7 +6,8 @@
 #include <array>
 #include <utility>
 
-namespace {
+namespace
+{
 
 // The glyph of every byte. 0x00 is the NUL; 0x01-0x1F and 0x7F are the
 // pictures the code page shows for its control bytes.

@@ -21,8 +21,10 @@
 #include "platform/pmcontrols.h"
 #include "platform/pmcore.h"
 
-namespace pm {
-namespace {
+namespace pm
+{
+namespace
+{
 
 bool ClassIs(PCSZ windowClass, PCSZ known)
 {
@@ -30,8 +32,9 @@ bool ClassIs(PCSZ windowClass, PCSZ known)
 }
 
 // Keeps only characters that code page 437 has; a paste loses the others.
-class Cp437Validator : public QValidator {
-public:
+class Cp437Validator : public QValidator
+{
+  public:
     using QValidator::QValidator;
     State validate(QString &input, int &pos) const override
     {
@@ -50,13 +53,14 @@ public:
     }
 };
 
-class EntryField : public QLineEdit {
-public:
+class EntryField : public QLineEdit
+{
+  public:
     using QLineEdit::QLineEdit;
     bool autoTab = false;
     bool changed = false;
 
-protected:
+  protected:
     void keyPressEvent(QKeyEvent *e) override
     {
         qsizetype before = text().size();
@@ -139,7 +143,9 @@ QRect ControlRect(const DlgItemTemplate &item, int dialogHeight)
 
 Qt::Alignment TextAlignment(ULONG style)
 {
-    Qt::Alignment a = (style & DT_CENTER) ? Qt::AlignHCenter : (style & DT_RIGHT) ? Qt::AlignRight : Qt::AlignLeft;
+    Qt::Alignment a = (style & DT_CENTER)  ? Qt::AlignHCenter
+                      : (style & DT_RIGHT) ? Qt::AlignRight
+                                           : Qt::AlignLeft;
     a |= (style & DT_VCENTER) ? Qt::AlignVCenter : (style & DT_BOTTOM) ? Qt::AlignBottom : Qt::AlignTop;
     return a;
 }

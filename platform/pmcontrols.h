@@ -10,7 +10,8 @@
 
 class QWidget;
 
-namespace pm {
+namespace pm
+{
 
 // Makes control `item` of a dialog whose widget is `dialogWidget` and whose
 // height is `dialogHeight` pixels; NULLHANDLE for an unknown class.

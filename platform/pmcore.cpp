@@ -23,8 +23,10 @@
 
 #include "platform/cp437.h"
 
-namespace pm {
-namespace {
+namespace pm
+{
+namespace
+{
 
 std::vector<WindowRecord> &Table()
 {
@@ -42,8 +44,9 @@ bool applicationOwned = false;
 
 const QEvent::Type postedEventType = static_cast<QEvent::Type>(QEvent::User + 437);
 
-class Dispatcher : public QObject {
-public:
+class Dispatcher : public QObject
+{
+  public:
     bool event(QEvent *e) override
     {
         if (e->type() != postedEventType)
@@ -62,7 +65,10 @@ Dispatcher *TheDispatcher()
     return dispatcher;
 }
 
-std::size_t SlotOf(HWND hwnd) { return hwnd & 0xFFFFu; }
+std::size_t SlotOf(HWND hwnd)
+{
+    return hwnd & 0xFFFFu;
+}
 
 } // namespace
 
@@ -196,12 +202,14 @@ MRESULT Deliver(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
 
 bool HasPostedMessages()
 {
-    return std::any_of(postedQueue.begin(), postedQueue.end(), [](const QMSG &m) { return m.msg != WM_QUIT; });
+    return std::any_of(postedQueue.begin(), postedQueue.end(),
+                       [](const QMSG &m) { return m.msg != WM_QUIT; });
 }
 
 bool DeliverOnePosted()
 {
-    auto it = std::find_if(postedQueue.begin(), postedQueue.end(), [](const QMSG &m) { return m.msg != WM_QUIT; });
+    auto it =
+        std::find_if(postedQueue.begin(), postedQueue.end(), [](const QMSG &m) { return m.msg != WM_QUIT; });
     if (it == postedQueue.end())
         return false;
     QMSG m = *it;
@@ -524,7 +532,8 @@ BOOL WinSetWindowText(HWND hwnd, PCSZ pszText)
     }
 }
 
-namespace {
+namespace
+{
 std::string TextOf(WindowRecord *r)
 {
     if (r->kind == WindowKind::Entry)

@@ -19,7 +19,8 @@
 
 #include "platform/pm.h"
 
-namespace pm {
+namespace pm
+{
 
 enum class WindowKind { Object, Frame, Client, Dialog, Static, Entry, ListBox, Button, Menu };
 
@@ -73,14 +74,15 @@ bool HasPostedMessages();
 // While one lives, posted messages are delivered by Qt's event processing
 // rather than left for WinGetMsg: every nested loop (dialogs, message
 // boxes) holds one.
-class NestedLoopScope {
-public:
+class NestedLoopScope
+{
+  public:
     NestedLoopScope();
     ~NestedLoopScope();
     NestedLoopScope(const NestedLoopScope &) = delete;
     NestedLoopScope &operator=(const NestedLoopScope &) = delete;
 
-private:
+  private:
     bool saved;
 };
 // Creates the QApplication when there is none (programs), once.
@@ -133,7 +135,7 @@ void EndClientPaint(HWND hwnd);
 void InstallGlobalKeys();
 // Dialog services the controls use.
 void MoveDialogFocus(HWND dialog, HWND from, int direction); // as Tab (+1) or Backtab (-1)
-void Notify(HWND control, USHORT code);                       // WM_CONTROL to the owner
+void Notify(HWND control, USHORT code);                      // WM_CONTROL to the owner
 // Handles a dialog key (Enter, Escape, Tab, arrows) pressed in `focus`;
 // true when it was the dialog's to handle.
 bool HandleDialogKey(HWND dialog, HWND focus, class QKeyEvent *event);

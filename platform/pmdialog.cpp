@@ -25,8 +25,10 @@
 #include "platform/pmcore.h"
 #include "platform/pmmenu.h"
 
-namespace pm {
-namespace {
+namespace pm
+{
+namespace
+{
 
 struct DialogExtra : WindowExtra {
     bool initialising = false;
@@ -36,13 +38,17 @@ struct DialogExtra : WindowExtra {
     std::vector<HWND> controls; // template order
 };
 
-DialogExtra *DialogOf(HWND hwnd) { return ExtraOf<DialogExtra>(hwnd); }
+DialogExtra *DialogOf(HWND hwnd)
+{
+    return ExtraOf<DialogExtra>(hwnd);
+}
 
-class DialogWidget : public QWidget {
-public:
+class DialogWidget : public QWidget
+{
+  public:
     explicit DialogWidget(bool framed) : framed(framed) {}
 
-protected:
+  protected:
     bool event(QEvent *e) override
     {
         if (e->type() == QEvent::WindowActivate || e->type() == QEvent::WindowDeactivate) {
@@ -69,12 +75,13 @@ protected:
         p.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
     }
 
-private:
+  private:
     bool framed;
 };
 
-class DialogKeys : public QObject {
-protected:
+class DialogKeys : public QObject
+{
+  protected:
     bool eventFilter(QObject *watched, QEvent *e) override
     {
         if (e->type() != QEvent::KeyPress)
@@ -114,7 +121,8 @@ HWND DefaultButton(const DialogExtra *d)
 {
     for (HWND c : d->controls) {
         WindowRecord *r = Find(c);
-        if (r && r->kind == WindowKind::Button && (r->style & BS_DEFAULT) && r->widget && r->widget->isEnabled())
+        if (r && r->kind == WindowKind::Button && (r->style & BS_DEFAULT) && r->widget &&
+            r->widget->isEnabled())
             return c;
     }
     return NULLHANDLE;
@@ -272,7 +280,8 @@ ULONG WinDlgBox(HWND hwndParent, HWND hwndOwner, PFNWP pfnDlgProc, HMODULE, ULON
         flags |= Qt::FramelessWindowHint;
     widget->setWindowFlags(flags);
     HWND parent = hwndParent ? hwndParent : HWND_DESKTOP;
-    HWND dialog = CreateWindowRecord(WindowKind::Dialog, parent, hwndOwner, t->id, t->style, pfnDlgProc, widget);
+    HWND dialog =
+        CreateWindowRecord(WindowKind::Dialog, parent, hwndOwner, t->id, t->style, pfnDlgProc, widget);
     auto extra = std::make_unique<DialogExtra>();
     DialogExtra *d = extra.get();
     Find(dialog)->extra = std::move(extra);
@@ -282,7 +291,7 @@ ULONG WinDlgBox(HWND hwndParent, HWND hwndOwner, PFNWP pfnDlgProc, HMODULE, ULON
     int height = static_cast<int>(std::lround(t->cy * DialogUnitY()));
     widget->setFixedSize(width, height);
     widget->move(TopLevelToQt(static_cast<LONG>(std::lround(t->x * DialogUnitX())),
-                               static_cast<LONG>(std::lround(t->y * DialogUnitY())), height));
+                              static_cast<LONG>(std::lround(t->y * DialogUnitY())), height));
     WatchDialogKeys(widget);
     if (t->frameFlags & FCF_SYSMENU)
         CreateSystemMenu(dialog, dialog, false);

@@ -22,8 +22,10 @@
 #include "platform/pmmenu.h"
 #include "platform/pmres.h"
 
-namespace pm {
-namespace {
+namespace pm
+{
+namespace
+{
 
 struct ClassInfo {
     PFNWP proc;
@@ -37,15 +39,16 @@ std::map<std::string, ClassInfo> &Classes()
 
 void (*helpKeyHandler)(HWND) = nullptr;
 
-class ClientWidget : public QWidget {
-public:
+class ClientWidget : public QWidget
+{
+  public:
     explicit ClientWidget(QWidget *parent) : QWidget(parent)
     {
         setFocusPolicy(Qt::StrongFocus);
         setAttribute(Qt::WA_OpaquePaintEvent);
     }
 
-protected:
+  protected:
     void paintEvent(QPaintEvent *e) override
     {
         HWND hwnd = HandleOfWidget(this);
@@ -61,12 +64,13 @@ protected:
     }
 };
 
-class FrameWidget : public QWidget {
-public:
+class FrameWidget : public QWidget
+{
+  public:
     FrameWidget() = default;
     HWND client = NULLHANDLE;
 
-protected:
+  protected:
     void closeEvent(QCloseEvent *e) override
     {
         e->ignore();
@@ -109,8 +113,9 @@ MRESULT FrameProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
     }
 }
 
-class GlobalKeys : public QObject {
-protected:
+class GlobalKeys : public QObject
+{
+  protected:
     bool eventFilter(QObject *watched, QEvent *e) override
     {
         if (e->type() != QEvent::KeyPress || !watched->isWidgetType())
@@ -226,8 +231,8 @@ HWND WinCreateStdWindow(HWND hwndParent, ULONG flStyle, PULONG pflCreateFlags, P
     layout->addWidget(clientWidget, 1);
     HWND client = NULLHANDLE;
     if (clientClass) {
-        client = CreateWindowRecord(WindowKind::Client, frame, frame, FID_CLIENT, styleClient | clientClass->style,
-                                    clientClass->proc, clientWidget);
+        client = CreateWindowRecord(WindowKind::Client, frame, frame, FID_CLIENT,
+                                    styleClient | clientClass->style, clientClass->proc, clientWidget);
         frameWidget->client = client;
     }
     HWND notify = client ? client : frame;

@@ -15,8 +15,10 @@
 #include "platform/pmcore.h"
 #include "platform/pmres.h"
 
-namespace pm {
-namespace {
+namespace pm
+{
+namespace
+{
 
 struct PresentationSpace {
     HWND hwnd = NULLHANDLE;
@@ -227,8 +229,9 @@ LONG GpiCharStringAt(HPS hps, const POINTL *pptlStart, LONG lCount, PCCH pchStri
     int baseline = HeightOf(ps->hwnd) - pptlStart->y;
     ps->painter->setFont(font);
     if (ps->backMix == BM_OVERPAINT)
-        ps->painter->fillRect(QRect(pptlStart->x, baseline - fm.ascent(), fm.horizontalAdvance(text), fm.height()),
-                              ColourOf(ps->backColour, false));
+        ps->painter->fillRect(
+            QRect(pptlStart->x, baseline - fm.ascent(), fm.horizontalAdvance(text), fm.height()),
+            ColourOf(ps->backColour, false));
     ps->painter->setPen(ColourOf(ps->foreColour, true));
     ps->painter->drawText(QPoint(pptlStart->x, baseline), text);
     return 1;

@@ -23,11 +23,14 @@
 #include "platform/pmcontrols.h"
 #include "platform/pmcore.h"
 
-namespace pm {
-namespace {
+namespace pm
+{
+namespace
+{
 
-class ItemStore {
-public:
+class ItemStore
+{
+  public:
     std::size_t size() const { return count; }
 
     const std::string &at(std::size_t i) const
@@ -87,8 +90,10 @@ public:
     // The index after every item that does not order after `text`.
     template <typename Less> std::size_t UpperBound(const std::string &text, Less less) const
     {
-        auto c = std::partition_point(chunks.begin(), chunks.end(),
-                                      [&](const std::vector<std::string> &chunk) { return !less(text, chunk.back()); });
+        auto c =
+            std::partition_point(chunks.begin(), chunks.end(), [&](const std::vector<std::string> &chunk) {
+                return !less(text, chunk.back());
+            });
         if (c == chunks.end())
             return count;
         auto k = static_cast<std::size_t>(c - chunks.begin());
@@ -96,7 +101,7 @@ public:
         return Before(k) + static_cast<std::size_t>(in - c->begin());
     }
 
-private:
+  private:
     // Why 512: a move inside a chunk costs at most 512 string moves, and a
     // split (every 256 insertions into a chunk) rebuilds the chunk counts
     // in time linear in the number of chunks.
@@ -153,15 +158,24 @@ unsigned char Fold(unsigned char b)
         return static_cast<unsigned char>(b + ('a' - 'A'));
     // Code page 437's capitals with their small letters.
     switch (b) {
-    case 0x80: return 0x87; // C cedilla
-    case 0x8E: return 0x84; // A diaeresis
-    case 0x8F: return 0x86; // A ring
-    case 0x90: return 0x82; // E acute
-    case 0x92: return 0x91; // AE
-    case 0x99: return 0x94; // O diaeresis
-    case 0x9A: return 0x81; // U diaeresis
-    case 0xA5: return 0xA4; // N tilde
-    default: return b;
+    case 0x80:
+        return 0x87; // C cedilla
+    case 0x8E:
+        return 0x84; // A diaeresis
+    case 0x8F:
+        return 0x86; // A ring
+    case 0x90:
+        return 0x82; // E acute
+    case 0x92:
+        return 0x91; // AE
+    case 0x99:
+        return 0x94; // O diaeresis
+    case 0x9A:
+        return 0x81; // U diaeresis
+    case 0xA5:
+        return 0xA4; // N tilde
+    default:
+        return b;
     }
 }
 
@@ -184,8 +198,9 @@ bool DescendingLess(const std::string &a, const std::string &b)
     return b < a; // std::string compares bytes as unsigned
 }
 
-class ListModel : public QAbstractListModel {
-public:
+class ListModel : public QAbstractListModel
+{
+  public:
     ItemStore items;
     QSize rowSize;
     std::string longest;
@@ -230,8 +245,9 @@ public:
     }
 };
 
-class ListBoxView : public QListView {
-public:
+class ListBoxView : public QListView
+{
+  public:
     using QListView::QListView;
     ListModel *model = nullptr;
 
@@ -244,7 +260,8 @@ public:
         if (candidate)
             model->longest = *candidate;
         QFontMetrics fm(font());
-        QSize size(fm.horizontalAdvance(ToQString(model->longest)) + 2 * fm.averageCharWidth(), fm.height() + 2);
+        QSize size(fm.horizontalAdvance(ToQString(model->longest)) + 2 * fm.averageCharWidth(),
+                   fm.height() + 2);
         if (size != model->rowSize) {
             model->rowSize = size;
             // Tell the view its uniform item size changed.
@@ -261,7 +278,7 @@ public:
         Measure(nullptr);
     }
 
-protected:
+  protected:
     void focusInEvent(QFocusEvent *e) override
     {
         QListView::focusInEvent(e);
@@ -379,8 +396,9 @@ MRESULT ListProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
     }
     case LM_QUERYITEMTEXTLENGTH: {
         LONG index = IndexFrom(mp1, count);
-        return index >= 0 ? MRFROMLONG(static_cast<ULONG>(m->items.at(static_cast<std::size_t>(index)).size()))
-                          : error;
+        return index >= 0
+                   ? MRFROMLONG(static_cast<ULONG>(m->items.at(static_cast<std::size_t>(index)).size()))
+                   : error;
     }
     case LM_QUERYITEMTEXT: {
         std::size_t i = SHORT1FROMMP(mp1);
@@ -428,10 +446,11 @@ HWND CreateListBox(HWND dialog, QWidget *dialogWidget, const DlgItemTemplate &it
     view->setUniformItemSizes(true);
     view->setModel(model);
     view->setSelectionMode((item.style & LS_MULTIPLESEL) ? QAbstractItemView::MultiSelection
-                                                          : QAbstractItemView::SingleSelection);
+                                                         : QAbstractItemView::SingleSelection);
     view->setEditTriggers(QAbstractItemView::NoEditTriggers);
     view->setTextElideMode(Qt::ElideNone);
-    view->setHorizontalScrollBarPolicy((item.style & LS_HORZSCROLL) ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    view->setHorizontalScrollBarPolicy((item.style & LS_HORZSCROLL) ? Qt::ScrollBarAsNeeded
+                                                                    : Qt::ScrollBarAlwaysOff);
     view->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     view->setFocusPolicy(Qt::StrongFocus);
     view->Measure(nullptr);

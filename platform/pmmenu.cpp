@@ -15,8 +15,10 @@
 #include "platform/pmcore.h"
 #include "platform/pmmenu.h"
 
-namespace pm {
-namespace {
+namespace pm
+{
+namespace
+{
 
 struct MenuItemRecord {
     USHORT id = 0;
@@ -28,9 +30,9 @@ struct MenuItemRecord {
 
 struct MenuExtra : WindowExtra {
     std::vector<MenuItemRecord> items;
-    HWND notify = NULLHANDLE; // gets WM_INITMENU and WM_COMMAND
-    HWND top = NULLHANDLE;    // the frame or dialog the menu belongs to
-    bool system = false;      // the system menu or its pull-down
+    HWND notify = NULLHANDLE;         // gets WM_INITMENU and WM_COMMAND
+    HWND top = NULLHANDLE;            // the frame or dialog the menu belongs to
+    bool system = false;              // the system menu or its pull-down
     HWND systemPullDown = NULLHANDLE; // action bar: shown as its first entry
     QPointer<QMenu> menu;
     QPointer<QMenuBar> bar;
@@ -43,7 +45,10 @@ struct MenuExtra : WindowExtra {
 
 MRESULT MenuProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 
-MenuExtra *MenuOf(HWND hwnd) { return ExtraOf<MenuExtra>(hwnd); }
+MenuExtra *MenuOf(HWND hwnd)
+{
+    return ExtraOf<MenuExtra>(hwnd);
+}
 
 HWND NewMenuWindow(HWND parent, ULONG id, HWND notify, HWND top, bool system)
 {
@@ -220,8 +225,8 @@ MRESULT MenuProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
         item.submenu = in->hwndSubMenu;
         if (mp2 && !(in->afStyle & MIS_SEPARATOR))
             item.text = static_cast<const char *>(mp2);
-        std::size_t position = in->iPosition < 0 ? m->items.size()
-                                                 : std::min<std::size_t>(in->iPosition, m->items.size());
+        std::size_t position =
+            in->iPosition < 0 ? m->items.size() : std::min<std::size_t>(in->iPosition, m->items.size());
         m->items.insert(m->items.begin() + static_cast<std::ptrdiff_t>(position), item);
         if (item.submenu)
             if (MenuExtra *sub = MenuOf(item.submenu)) {
@@ -286,7 +291,8 @@ MRESULT MenuProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
         std::size_t position;
         if (!Locate(hwnd, SHORT1FROMMP(mp1), SHORT2FROMMP(mp1) != 0, holder, position))
             return MRFROMSHORT(0);
-        return MRFROMSHORT(static_cast<USHORT>(MenuOf(holder)->items[position].attribute & SHORT1FROMMP(mp2)));
+        return MRFROMSHORT(
+            static_cast<USHORT>(MenuOf(holder)->items[position].attribute & SHORT1FROMMP(mp2)));
     }
     case MM_SETITEMATTR: {
         HWND holder;
@@ -356,7 +362,8 @@ QMenu *QtMenuOf(HWND menu)
             MenuExtra *mm = MenuOf(menu);
             if (!mm)
                 return;
-            Deliver(mm->notify, WM_INITMENU, MPFROMSHORT(static_cast<USHORT>(Find(menu)->id)), MPFROMHWND(menu));
+            Deliver(mm->notify, WM_INITMENU, MPFROMSHORT(static_cast<USHORT>(Find(menu)->id)),
+                    MPFROMHWND(menu));
             if (MenuOf(menu))
                 FillQMenu(menu, q);
         });
@@ -376,10 +383,14 @@ HWND CreateSystemMenu(HWND top, HWND notify, bool minimisable)
     // The items of a fixed-border frame's system menu; what cannot be done
     // to such a frame is there but disabled.
     const Entry entries[] = {
-        {SC_RESTORE, "~Restore", false}, {SC_MOVE, "~Move", true},
-        {SC_SIZE, "~Size", false},       {SC_MINIMIZE, "Mi~nimize", minimisable},
-        {SC_MAXIMIZE, "Ma~ximize", false}, {0, nullptr, false},
-        {SC_CLOSE, "~Close", true},      {0, nullptr, false},
+        {SC_RESTORE, "~Restore", false},
+        {SC_MOVE, "~Move", true},
+        {SC_SIZE, "~Size", false},
+        {SC_MINIMIZE, "Mi~nimize", minimisable},
+        {SC_MAXIMIZE, "Ma~ximize", false},
+        {0, nullptr, false},
+        {SC_CLOSE, "~Close", true},
+        {0, nullptr, false},
         {SC_TASKMANAGER, "~Window list", true},
     };
     MenuExtra *p = MenuOf(pull);
@@ -465,7 +476,8 @@ void ShowSystemMenu(HWND top)
 
 } // namespace pm
 
-namespace pm {
+namespace pm
+{
 
 bool LocateMenuItem(HWND top, USHORT id, HWND &holder)
 {

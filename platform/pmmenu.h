@@ -8,7 +8,8 @@ class QAction;
 class QMenu;
 class QMenuBar;
 
-namespace pm {
+namespace pm
+{
 
 // The system menu (FID_SYSMENU) of a frame or dialog: one item SC_SYSMENU
 // whose pull-down holds the fixed-border frame's commands. `notify` gets

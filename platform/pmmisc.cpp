@@ -12,7 +12,8 @@
 
 using namespace pm;
 
-namespace {
+namespace
+{
 
 // Pointer handles are the pointer numbers offset so that none is 0.
 constexpr HPOINTER pointerBase = 0x5000;

@@ -11,7 +11,8 @@
 
 using namespace pm;
 
-namespace {
+namespace
+{
 
 bool IsTopLevel(const WindowRecord *r)
 {

@@ -18,8 +18,10 @@
 #include "platform/pmcore.h"
 #include "platform/pmmenu.h"
 
-namespace pmtest {
-namespace {
+namespace pmtest
+{
+namespace
+{
 
 struct DriverState {
     bool installed = false;
@@ -296,7 +298,8 @@ void Paste(HWND dialog, ULONG id, const std::string &utf8)
     if (!w)
         return;
     Attend(dialog);
-    QGuiApplication::clipboard()->setText(QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())));
+    QGuiApplication::clipboard()->setText(
+        QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())));
     w->setFocus(Qt::MouseFocusReason);
     if (auto *edit = qobject_cast<QLineEdit *>(w))
         edit->end(false);
@@ -361,13 +364,15 @@ std::string Text(HWND dialog, ULONG id)
 
 int ItemCount(HWND dialog, ULONG listId)
 {
-    return static_cast<int>(LONGFROMMR(WinSendDlgItemMsg(dialog, listId, LM_QUERYITEMCOUNT, nullptr, nullptr)));
+    return static_cast<int>(
+        LONGFROMMR(WinSendDlgItemMsg(dialog, listId, LM_QUERYITEMCOUNT, nullptr, nullptr)));
 }
 
 std::string ItemText(HWND dialog, ULONG listId, int index)
 {
     std::string text;
-    if (index < 0 || !pm::ListItemText(WinWindowFromID(dialog, listId), static_cast<std::size_t>(index), text))
+    if (index < 0 ||
+        !pm::ListItemText(WinWindowFromID(dialog, listId), static_cast<std::size_t>(index), text))
         return std::string();
     return text;
 }

@@ -19,7 +19,8 @@
 
 #include "platform/pm.h"
 
-namespace pmtest {
+namespace pmtest
+{
 
 // ---- dialogs ------------------------------------------------------------------
 void OnNextDialog(std::function<void(HWND dialog)> script);
@@ -37,7 +38,24 @@ void ClearFailures();
 void SetFailureHandler(std::function<void(const std::string &)> handler);
 
 // ---- a user's actions -------------------------------------------------------------
-enum class KeyName { Enter, Escape, Tab, Backtab, Space, Up, Down, Left, Right, Home, End, Backspace, Delete, AltSpace, F1, F10 };
+enum class KeyName {
+    Enter,
+    Escape,
+    Tab,
+    Backtab,
+    Space,
+    Up,
+    Down,
+    Left,
+    Right,
+    Home,
+    End,
+    Backspace,
+    Delete,
+    AltSpace,
+    F1,
+    F10
+};
 
 // Focuses control `id` (cursor at the end of an entry field), then types
 // the characters one key at a time into whatever has the focus, so text

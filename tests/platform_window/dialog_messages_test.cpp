@@ -7,7 +7,8 @@
 
 using namespace wintest;
 
-namespace {
+namespace
+{
 
 using Pairs = std::vector<std::pair<ULONG, ULONG>>;
 
@@ -44,9 +45,14 @@ struct KeyCase {
     Pairs commands; // WM_COMMAND ids the procedure received
 };
 
-void PrintTo(const KeyCase &c, std::ostream *out) { *out << c.what; }
+void PrintTo(const KeyCase &c, std::ostream *out)
+{
+    *out << c.what;
+}
 
-class EntryDialogActions : public WindowTest, public ::testing::WithParamInterface<KeyCase> {};
+class EntryDialogActions : public WindowTest, public ::testing::WithParamInterface<KeyCase>
+{
+};
 
 TEST_P(EntryDialogActions, EndTheDialogWithTheRightCommand)
 {
@@ -63,8 +69,11 @@ const KeyCase keyCases[] = {
          pmtest::Type(d, ID_NAME, "Jo");
          pmtest::Key(d, pmtest::KeyName::Enter);
      },
-     DID_CANCEL, {{WM_COMMAND, DID_CANCEL}}},
-    {"Escape sends Cancel", [](HWND d) { pmtest::Key(d, pmtest::KeyName::Escape); }, DID_CANCEL,
+     DID_CANCEL,
+     {{WM_COMMAND, DID_CANCEL}}},
+    {"Escape sends Cancel",
+     [](HWND d) { pmtest::Key(d, pmtest::KeyName::Escape); },
+     DID_CANCEL,
      {{WM_COMMAND, DID_CANCEL}}},
     {"clicking OK", [](HWND d) { pmtest::Click(d, DID_OK); }, DID_OK, {{WM_COMMAND, DID_OK}}},
     {"clicking Cancel", [](HWND d) { pmtest::Click(d, DID_CANCEL); }, DID_CANCEL, {{WM_COMMAND, DID_CANCEL}}},
@@ -74,23 +83,28 @@ const KeyCase keyCases[] = {
              pmtest::Key(d, pmtest::KeyName::Tab);
          pmtest::Key(d, pmtest::KeyName::Enter);
      },
-     DID_OK, {{WM_COMMAND, DID_OK}}},
+     DID_OK,
+     {{WM_COMMAND, DID_OK}}},
     {"Space on a focused OK presses OK",
      [](HWND d) {
          pmtest::Key(d, pmtest::KeyName::Backtab);
          pmtest::Key(d, pmtest::KeyName::Backtab);
          pmtest::Key(d, pmtest::KeyName::Space);
      },
-     DID_OK, {{WM_COMMAND, DID_OK}}},
+     DID_OK,
+     {{WM_COMMAND, DID_OK}}},
     {"a posted WM_CLOSE ends it as Cancel without a command",
-     [](HWND d) { WinPostMsg(d, WM_CLOSE, nullptr, nullptr); }, DID_CANCEL, {}},
+     [](HWND d) { WinPostMsg(d, WM_CLOSE, nullptr, nullptr); },
+     DID_CANCEL,
+     {}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Keys, EntryDialogActions, ::testing::ValuesIn(keyCases));
 
 } // namespace
 
-namespace {
+namespace
+{
 
 struct ListCase {
     const char *what;
@@ -100,9 +114,14 @@ struct ListCase {
     bool enterNotified;
 };
 
-void PrintTo(const ListCase &c, std::ostream *out) { *out << c.what; }
+void PrintTo(const ListCase &c, std::ostream *out)
+{
+    *out << c.what;
+}
 
-class ListDialogActions : public WindowTest, public ::testing::WithParamInterface<ListCase> {};
+class ListDialogActions : public WindowTest, public ::testing::WithParamInterface<ListCase>
+{
+};
 
 MRESULT FilledListDialog(HWND dialog, ULONG msg, MPARAM mp1, MPARAM mp2)
 {
@@ -134,18 +153,24 @@ const ListCase listCases[] = {
          pmtest::SelectItem(d, ID_LIST, 2);
          pmtest::Key(d, pmtest::KeyName::Enter);
      },
-     77, {}, true},
+     77,
+     {},
+     true},
     {"Enter in the list with nothing selected",
      [](HWND d) {
          pmtest::Key(d, pmtest::KeyName::Enter); // the list has the focus first
      },
-     77, {}, true},
+     77,
+     {},
+     true},
     {"a single click only selects",
      [](HWND d) {
          pmtest::SelectItem(d, ID_LIST, 0);
          pmtest::Click(d, DID_OK);
      },
-     DID_OK, {{WM_COMMAND, DID_OK}}, false},
+     DID_OK,
+     {{WM_COMMAND, DID_OK}},
+     false},
 };
 
 INSTANTIATE_TEST_SUITE_P(List, ListDialogActions, ::testing::ValuesIn(listCases));
@@ -181,7 +206,8 @@ HWND MakeFrame()
     WinRegisterClass(1, "PlainClient", PlainClient, 0, 0);
     ULONG flags = FCF_TITLEBAR | FCF_SYSMENU | FCF_MINBUTTON | FCF_DLGBORDER;
     HWND client = NULLHANDLE;
-    HWND frame = WinCreateStdWindow(HWND_DESKTOP, 0, &flags, "PlainClient", "Owner", 0, NULLHANDLE, 7, &client);
+    HWND frame =
+        WinCreateStdWindow(HWND_DESKTOP, 0, &flags, "PlainClient", "Owner", 0, NULLHANDLE, 7, &client);
     WinShowWindow(frame, TRUE);
     return frame;
 }
@@ -192,9 +218,14 @@ struct OwnerCase {
     bool frameEnabledMeanwhile;
 };
 
-void PrintTo(const OwnerCase &c, std::ostream *out) { *out << c.what; }
+void PrintTo(const OwnerCase &c, std::ostream *out)
+{
+    *out << c.what;
+}
 
-class Modality : public WindowTest, public ::testing::WithParamInterface<OwnerCase> {};
+class Modality : public WindowTest, public ::testing::WithParamInterface<OwnerCase>
+{
+};
 
 TEST_P(Modality, DisablesTheOwnerFrameOnly)
 {
@@ -228,7 +259,8 @@ TEST_F(WindowTest, MessagesToAnEndedDialogAreDropped)
         EXPECT_TRUE(WinPostMsg(d, WM_USER, MPFROMLONG(1), nullptr));
         WinDismissDlg(d, DID_OK);
     });
-    EXPECT_EQ(WinDlgBox(HWND_DESKTOP, HWND_DESKTOP, RecordingDialog, NULLHANDLE, DLG_NOTICE, nullptr), DID_OK);
+    EXPECT_EQ(WinDlgBox(HWND_DESKTOP, HWND_DESKTOP, RecordingDialog, NULLHANDLE, DLG_NOTICE, nullptr),
+              DID_OK);
     pmtest::Flush();
     EXPECT_FALSE(WinPostMsg(seen, WM_USER, MPFROMLONG(2), nullptr));
     EXPECT_EQ(WinSendMsg(seen, WM_USER, MPFROMLONG(3), nullptr), nullptr);
@@ -297,9 +329,12 @@ TEST_F(WindowTest, UnknownTemplateFails)
 
 } // namespace
 
-namespace {
+namespace
+{
 
-class NoticeActions : public WindowTest, public ::testing::WithParamInterface<KeyCase> {};
+class NoticeActions : public WindowTest, public ::testing::WithParamInterface<KeyCase>
+{
+};
 
 TEST_P(NoticeActions, EndTheNoticeWithTheRightCommand)
 {
@@ -312,17 +347,26 @@ TEST_P(NoticeActions, EndTheNoticeWithTheRightCommand)
 
 // A notice: no title bar, one default OK button that has the focus.
 const KeyCase noticeCases[] = {
-    {"Enter presses OK", [](HWND d) { pmtest::Key(d, pmtest::KeyName::Enter); }, DID_OK, {{WM_COMMAND, DID_OK}}},
-    {"Space presses OK", [](HWND d) { pmtest::Key(d, pmtest::KeyName::Space); }, DID_OK, {{WM_COMMAND, DID_OK}}},
-    {"Escape sends Cancel though there is no Cancel button", [](HWND d) { pmtest::Key(d, pmtest::KeyName::Escape); },
-     DID_CANCEL, {{WM_COMMAND, DID_CANCEL}}},
+    {"Enter presses OK",
+     [](HWND d) { pmtest::Key(d, pmtest::KeyName::Enter); },
+     DID_OK,
+     {{WM_COMMAND, DID_OK}}},
+    {"Space presses OK",
+     [](HWND d) { pmtest::Key(d, pmtest::KeyName::Space); },
+     DID_OK,
+     {{WM_COMMAND, DID_OK}}},
+    {"Escape sends Cancel though there is no Cancel button",
+     [](HWND d) { pmtest::Key(d, pmtest::KeyName::Escape); },
+     DID_CANCEL,
+     {{WM_COMMAND, DID_CANCEL}}},
     {"Tab keeps the focus on the one button",
      [](HWND d) {
          pmtest::Key(d, pmtest::KeyName::Tab);
          EXPECT_EQ(pmtest::FocusId(d), DID_OK);
          pmtest::Click(d, DID_OK);
      },
-     DID_OK, {{WM_COMMAND, DID_OK}}},
+     DID_OK,
+     {{WM_COMMAND, DID_OK}}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Notice, NoticeActions, ::testing::ValuesIn(noticeCases));

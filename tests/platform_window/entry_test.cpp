@@ -11,7 +11,8 @@
 
 using namespace wintest;
 
-namespace {
+namespace
+{
 
 MRESULT RowsDialog(HWND dialog, ULONG msg, MPARAM mp1, MPARAM mp2)
 {
@@ -26,15 +27,20 @@ MRESULT RowsDialog(HWND dialog, ULONG msg, MPARAM mp1, MPARAM mp2)
 
 struct AutoTabCase {
     const char *what;
-    ULONG field;        // where typing starts
-    std::string typed;  // typed key by key
-    ULONG focusAfter;   // the field with the focus afterwards
-    std::string text;   // the starting field's text afterwards
+    ULONG field;       // where typing starts
+    std::string typed; // typed key by key
+    ULONG focusAfter;  // the field with the focus afterwards
+    std::string text;  // the starting field's text afterwards
 };
 
-void PrintTo(const AutoTabCase &c, std::ostream *out) { *out << c.what; }
+void PrintTo(const AutoTabCase &c, std::ostream *out)
+{
+    *out << c.what;
+}
 
-class AutoTab : public WindowTest, public ::testing::WithParamInterface<AutoTabCase> {};
+class AutoTab : public WindowTest, public ::testing::WithParamInterface<AutoTabCase>
+{
+};
 
 TEST_P(AutoTab, MovesTheFocusWhenTheFieldIsFull)
 {
@@ -117,14 +123,19 @@ TEST_F(WindowTest, EveryCodePageByteSurvivesTheEntryField)
 
 struct RefusalCase {
     const char *what;
-    bool paste;         // pasted, or typed as keys carrying these characters
+    bool paste; // pasted, or typed as keys carrying these characters
     std::string utf8;
     std::string stored; // code page 437 bytes in the field afterwards
 };
 
-void PrintTo(const RefusalCase &c, std::ostream *out) { *out << c.what; }
+void PrintTo(const RefusalCase &c, std::ostream *out)
+{
+    *out << c.what;
+}
 
-class ForeignCharacters : public WindowTest, public ::testing::WithParamInterface<RefusalCase> {};
+class ForeignCharacters : public WindowTest, public ::testing::WithParamInterface<RefusalCase>
+{
+};
 
 TEST_P(ForeignCharacters, AreRefused)
 {
@@ -164,7 +175,9 @@ struct BoundCase {
     std::string copied;
 };
 
-class QueryTextBounds : public WindowTest, public ::testing::WithParamInterface<BoundCase> {};
+class QueryTextBounds : public WindowTest, public ::testing::WithParamInterface<BoundCase>
+{
+};
 
 TEST_P(QueryTextBounds, CopiesAtMostOneLessThanTheBuffer)
 {
@@ -194,7 +207,9 @@ struct ShortCase {
     const char *shown;
 };
 
-class DialogShort : public WindowTest, public ::testing::WithParamInterface<ShortCase> {};
+class DialogShort : public WindowTest, public ::testing::WithParamInterface<ShortCase>
+{
+};
 
 TEST_P(DialogShort, ShowsTheDecimal)
 {
@@ -212,7 +227,8 @@ TEST_P(DialogShort, ShowsTheDecimal)
 INSTANTIATE_TEST_SUITE_P(Values, DialogShort,
                          ::testing::Values(ShortCase{0, TRUE, "0"}, ShortCase{123, TRUE, "123"},
                                            ShortCase{65535, TRUE, "-1"}, ShortCase{65535, FALSE, "65535"},
-                                           ShortCase{32768, TRUE, "-32768"}, ShortCase{32768, FALSE, "32768"}));
+                                           ShortCase{32768, TRUE, "-32768"},
+                                           ShortCase{32768, FALSE, "32768"}));
 
 struct FocusCase {
     const char *what;
@@ -221,9 +237,14 @@ struct FocusCase {
     ULONG focusAfter;
 };
 
-void PrintTo(const FocusCase &c, std::ostream *out) { *out << c.what; }
+void PrintTo(const FocusCase &c, std::ostream *out)
+{
+    *out << c.what;
+}
 
-class FocusKeys : public WindowTest, public ::testing::WithParamInterface<FocusCase> {};
+class FocusKeys : public WindowTest, public ::testing::WithParamInterface<FocusCase>
+{
+};
 
 TEST_P(FocusKeys, MoveAmongTheControls)
 {

@@ -15,7 +15,8 @@
 
 using namespace wintest;
 
-namespace {
+namespace
+{
 
 struct ClientLog {
     std::vector<Received> messages;
@@ -57,8 +58,9 @@ std::vector<std::pair<ULONG, ULONG>> ClientGot(ULONG msg)
     return out;
 }
 
-class FrameTest : public WindowTest {
-protected:
+class FrameTest : public WindowTest
+{
+  protected:
     HWND frame = NULLHANDLE;
     HWND client = NULLHANDLE;
 
@@ -74,7 +76,8 @@ protected:
             WinDestroyWindow(frame);
         WindowTest::TearDown();
     }
-    void Create(ULONG flags = FCF_TITLEBAR | FCF_SYSMENU | FCF_MENU | FCF_MINBUTTON | FCF_DLGBORDER | FCF_TASKLIST)
+    void Create(ULONG flags = FCF_TITLEBAR | FCF_SYSMENU | FCF_MENU | FCF_MINBUTTON | FCF_DLGBORDER |
+                              FCF_TASKLIST)
     {
         frame = WinCreateStdWindow(HWND_DESKTOP, 0, &flags, "LoggingClient", "Main", 0, NULLHANDLE, MENU_MAIN,
                                    &client);
@@ -102,9 +105,11 @@ TEST_F(FrameTest, CreationFailsForAnUnknownClassOrARefusingClient)
 {
     ULONG flags = FCF_TITLEBAR;
     HWND none = NULLHANDLE;
-    EXPECT_EQ(WinCreateStdWindow(HWND_DESKTOP, 0, &flags, "NoSuchClass", "", 0, NULLHANDLE, 1, &none), NULLHANDLE);
+    EXPECT_EQ(WinCreateStdWindow(HWND_DESKTOP, 0, &flags, "NoSuchClass", "", 0, NULLHANDLE, 1, &none),
+              NULLHANDLE);
     clientLog.refuseCreate = true;
-    EXPECT_EQ(WinCreateStdWindow(HWND_DESKTOP, 0, &flags, "LoggingClient", "", 0, NULLHANDLE, 1, &none), NULLHANDLE);
+    EXPECT_EQ(WinCreateStdWindow(HWND_DESKTOP, 0, &flags, "LoggingClient", "", 0, NULLHANDLE, 1, &none),
+              NULLHANDLE);
     EXPECT_EQ(ClientGot(WM_DESTROY).size(), 1u);
 }
 
@@ -137,8 +142,8 @@ std::vector<MenuEntry> Entries(HWND menu)
         USHORT id = SHORT1FROMMR(WinSendMsg(menu, MM_ITEMIDFROMPOSITION, MPFROMSHORT(i), nullptr));
         MENUITEM item{};
         WinSendMsg(menu, MM_QUERYITEM, MPFROM2SHORT(id, FALSE), MPFROMP(&item));
-        bool disabled =
-            SHORT1FROMMR(WinSendMsg(menu, MM_QUERYITEMATTR, MPFROM2SHORT(id, FALSE), MPFROMSHORT(MIA_DISABLED))) != 0;
+        bool disabled = SHORT1FROMMR(WinSendMsg(menu, MM_QUERYITEMATTR, MPFROM2SHORT(id, FALSE),
+                                                MPFROMSHORT(MIA_DISABLED))) != 0;
         entries.push_back({id, (item.afStyle & MIS_SEPARATOR) != 0, disabled});
     }
     return entries;
@@ -153,8 +158,8 @@ void Trim(HWND menu)
         USHORT id = SHORT1FROMMR(WinSendMsg(menu, MM_ITEMIDFROMPOSITION, MPFROMSHORT(p), nullptr));
         MENUITEM item{};
         WinSendMsg(menu, MM_QUERYITEM, MPFROM2SHORT(id, FALSE), MPFROMP(&item));
-        bool disabled =
-            SHORT1FROMMR(WinSendMsg(menu, MM_QUERYITEMATTR, MPFROM2SHORT(id, FALSE), MPFROMSHORT(MIA_DISABLED))) != 0;
+        bool disabled = SHORT1FROMMR(WinSendMsg(menu, MM_QUERYITEMATTR, MPFROM2SHORT(id, FALSE),
+                                                MPFROMSHORT(MIA_DISABLED))) != 0;
         if (disabled || (item.afStyle & MIS_SEPARATOR))
             WinSendMsg(menu, MM_DELETEITEM, MPFROM2SHORT(id, FALSE), nullptr);
     }
@@ -163,16 +168,15 @@ void Trim(HWND menu)
 TEST_F(FrameTest, SystemMenuOfAFrameWithAMinimiseButton)
 {
     Create();
-    EXPECT_EQ(Entries(PullDownOf(frame)),
-              (std::vector<MenuEntry>{{SC_RESTORE, false, true},
-                                      {SC_MOVE, false, false},
-                                      {SC_SIZE, false, true},
-                                      {SC_MINIMIZE, false, false},
-                                      {SC_MAXIMIZE, false, true},
-                                      {0, true, false},
-                                      {SC_CLOSE, false, false},
-                                      {0, true, false},
-                                      {SC_TASKMANAGER, false, false}}));
+    EXPECT_EQ(Entries(PullDownOf(frame)), (std::vector<MenuEntry>{{SC_RESTORE, false, true},
+                                                                  {SC_MOVE, false, false},
+                                                                  {SC_SIZE, false, true},
+                                                                  {SC_MINIMIZE, false, false},
+                                                                  {SC_MAXIMIZE, false, true},
+                                                                  {0, true, false},
+                                                                  {SC_CLOSE, false, false},
+                                                                  {0, true, false},
+                                                                  {SC_TASKMANAGER, false, false}}));
 }
 
 TEST_F(WindowTest, TrimmedDialogSystemMenuKeepsWhatWorks)
@@ -188,8 +192,8 @@ TEST_F(WindowTest, TrimmedDialogSystemMenuKeepsWhatWorks)
     WinDlgBox(HWND_DESKTOP, HWND_DESKTOP, RecordingDialog, NULLHANDLE, DLG_ENTRY, nullptr);
     ASSERT_EQ(before.size(), 9u);
     EXPECT_EQ(before[3], (MenuEntry{SC_MINIMIZE, false, true})); // a dialog cannot be minimised
-    EXPECT_EQ(after, (std::vector<MenuEntry>{{SC_MOVE, false, false}, {SC_CLOSE, false, false},
-                                             {SC_TASKMANAGER, false, false}}));
+    EXPECT_EQ(after, (std::vector<MenuEntry>{
+                         {SC_MOVE, false, false}, {SC_CLOSE, false, false}, {SC_TASKMANAGER, false, false}}));
 }
 
 TEST_F(WindowTest, DialogWithoutTitleBarHasNoSystemMenu)
@@ -216,7 +220,8 @@ TEST_F(FrameTest, AddedSystemMenuItemSendsItsCommandToTheClient)
     EXPECT_STREQ(text, "~About");
     pmtest::ChooseMenuItem(frame, 10);
     pmtest::Flush();
-    EXPECT_EQ(ClientGot(WM_COMMAND), (std::vector<std::pair<ULONG, ULONG>>{{10, MAKELONG(CMDSRC_MENU, FALSE)}}));
+    EXPECT_EQ(ClientGot(WM_COMMAND),
+              (std::vector<std::pair<ULONG, ULONG>>{{10, MAKELONG(CMDSRC_MENU, FALSE)}}));
     ASSERT_FALSE(ClientGot(WM_INITMENU).empty());
     EXPECT_EQ(ClientGot(WM_INITMENU).front().second, pull);
 }
@@ -234,7 +239,8 @@ TEST_F(FrameTest, ActionBarItemsAreMenuWindows)
     MENUITEM file{};
     WinSendMsg(bar, MM_QUERYITEM, MPFROM2SHORT(CMD_FILE, FALSE), MPFROMP(&file));
     EXPECT_TRUE(file.afStyle & MIS_SUBMENU);
-    EXPECT_EQ(Entries(file.hwndSubMenu), (std::vector<MenuEntry>{{CMD_OPEN, false, false}, {CMD_EXIT, false, false}}));
+    EXPECT_EQ(Entries(file.hwndSubMenu),
+              (std::vector<MenuEntry>{{CMD_OPEN, false, false}, {CMD_EXIT, false, false}}));
 }
 
 struct ChoiceCase {
@@ -245,9 +251,14 @@ struct ChoiceCase {
     std::vector<ULONG> initMenus; // mp1 of each WM_INITMENU
 };
 
-void PrintTo(const ChoiceCase &c, std::ostream *out) { *out << c.what; }
+void PrintTo(const ChoiceCase &c, std::ostream *out)
+{
+    *out << c.what;
+}
 
-class MenuChoice : public FrameTest, public ::testing::WithParamInterface<ChoiceCase> {};
+class MenuChoice : public FrameTest, public ::testing::WithParamInterface<ChoiceCase>
+{
+};
 
 TEST_P(MenuChoice, PostsTheCommandAfterWmInitMenu)
 {
@@ -300,7 +311,9 @@ struct PositionCase {
     LONG x, y;
 };
 
-class FramePosition : public FrameTest, public ::testing::WithParamInterface<PositionCase> {};
+class FramePosition : public FrameTest, public ::testing::WithParamInterface<PositionCase>
+{
+};
 
 TEST_P(FramePosition, IsMeasuredFromTheLowerLeft)
 {
@@ -326,7 +339,8 @@ TEST_P(FramePosition, IsMeasuredFromTheLowerLeft)
 
 INSTANTIATE_TEST_SUITE_P(Screens, FramePosition,
                          ::testing::Values(PositionCase{640, 480, 5, 5}, PositionCase{800, 600, 85, 65},
-                                           PositionCase{1024, 768, 197, 149}, PositionCase{600, 480, -15, 5}));
+                                           PositionCase{1024, 768, 197, 149},
+                                           PositionCase{600, 480, -15, 5}));
 
 TEST_F(FrameTest, MessageLoopReturnsPostedMessagesUntilQuit)
 {
@@ -350,7 +364,8 @@ TEST_F(FrameTest, MessageLoopReturnsPostedMessagesUntilQuit)
 MRESULT DialogOpeningClient(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
 {
     if (msg == WM_USER) {
-        WinDlgBox(HWND_DESKTOP, WinQueryWindow(hwnd, QW_PARENT), RecordingDialog, NULLHANDLE, DLG_NOTICE, nullptr);
+        WinDlgBox(HWND_DESKTOP, WinQueryWindow(hwnd, QW_PARENT), RecordingDialog, NULLHANDLE, DLG_NOTICE,
+                  nullptr);
         return nullptr;
     }
     return LoggingClient(hwnd, msg, mp1, mp2);
@@ -360,8 +375,8 @@ TEST_F(FrameTest, ADialogsLoopDeliversMessagesPostedToTheMainWindow)
 {
     WinRegisterClass(1, "DialogOpeningClient", DialogOpeningClient, 0, 0);
     ULONG flags = FCF_TITLEBAR | FCF_SYSMENU;
-    frame = WinCreateStdWindow(HWND_DESKTOP, WS_VISIBLE, &flags, "DialogOpeningClient", "Main", 0, NULLHANDLE, 1,
-                               &client);
+    frame = WinCreateStdWindow(HWND_DESKTOP, WS_VISIBLE, &flags, "DialogOpeningClient", "Main", 0, NULLHANDLE,
+                               1, &client);
     bool deliveredMeanwhile = false;
     pmtest::OnNextDialog([&](HWND d) {
         WinPostMsg(client, WM_USER + 1, MPFROMLONG(7), nullptr);
@@ -414,7 +429,8 @@ TEST_F(FrameTest, PaintDrawsThePictureAndTextFromTheLowerLeft)
 {
     WinRegisterClass(1, "PaintingClient", PaintingClient, 0, 0);
     ULONG flags = FCF_TITLEBAR | FCF_SYSMENU;
-    frame = WinCreateStdWindow(HWND_DESKTOP, WS_VISIBLE, &flags, "PaintingClient", "Main", 0, NULLHANDLE, 1, &client);
+    frame = WinCreateStdWindow(HWND_DESKTOP, WS_VISIBLE, &flags, "PaintingClient", "Main", 0, NULLHANDLE, 1,
+                               &client);
     WinSetWindowPos(frame, HWND_TOP, 0, 0, 200, 100, SWP_SIZE);
     std::string file = ::testing::TempDir() + "/paint.png";
     ASSERT_TRUE(pmtest::Grab(client, file));

@@ -13,7 +13,8 @@
 
 using namespace wintest;
 
-namespace {
+namespace
+{
 
 // Runs `body` inside an open List dialog.
 void WithList(const std::function<void(HWND)> &body)
@@ -27,8 +28,8 @@ void WithList(const std::function<void(HWND)> &body)
 
 LONG Insert(HWND d, SHORT where, const std::string &text)
 {
-    return static_cast<LONG>(LONGFROMMR(
-        WinSendDlgItemMsg(d, ID_LIST, LM_INSERTITEM, MPFROMSHORT(static_cast<USHORT>(where)), MPFROMP(text.c_str()))));
+    return static_cast<LONG>(LONGFROMMR(WinSendDlgItemMsg(
+        d, ID_LIST, LM_INSERTITEM, MPFROMSHORT(static_cast<USHORT>(where)), MPFROMP(text.c_str()))));
 }
 
 std::vector<std::string> Items(HWND d)
@@ -47,9 +48,14 @@ struct OrderCase {
     std::vector<LONG> indexes; // what each LM_INSERTITEM answered
 };
 
-void PrintTo(const OrderCase &c, std::ostream *out) { *out << c.what; }
+void PrintTo(const OrderCase &c, std::ostream *out)
+{
+    *out << c.what;
+}
 
-class ListOrder : public WindowTest, public ::testing::WithParamInterface<OrderCase> {};
+class ListOrder : public WindowTest, public ::testing::WithParamInterface<OrderCase>
+{
+};
 
 TEST_P(ListOrder, KeepsItemsInOrder)
 {
@@ -66,19 +72,23 @@ TEST_P(ListOrder, KeepsItemsInOrder)
 }
 
 const OrderCase orderCases[] = {
-    {"names ignore letter case, equal names stand together", LIT_SORTASCENDING,
+    {"names ignore letter case, equal names stand together",
+     LIT_SORTASCENDING,
      {"bob ray", "John Smith", "Ann Lee", "john smith", "Jo", "ann lee", "John Smith", "Zed"},
      {"Ann Lee", "ann lee", "bob ray", "Jo", "John Smith", "John Smith", "john smith", "Zed"},
      {0, 1, 0, 3, 2, 1, 5, 7}},
-    {"accented capitals fold to their small letters", LIT_SORTASCENDING,
+    {"accented capitals fold to their small letters",
+     LIT_SORTASCENDING,
      {"\x90lan", "Zoe", "\x82lan", "Eve"},
      {"Eve", "Zoe", "\x82lan", "\x90lan"},
      {0, 0, 1, 0}},
-    {"round lines by bytes, newest date first", LIT_SORTDESCENDING,
+    {"round lines by bytes, newest date first",
+     LIT_SORTDESCENDING,
      {"95/06/14 -  4", "00/01/01 -  3", "99/12/31 -  5", "6/1/95 -  2", "95/06/14 -  4"},
      {"99/12/31 -  5", "95/06/14 -  4", "95/06/14 -  4", "6/1/95 -  2", "00/01/01 -  3"},
      {0, 1, 0, 2, 2}},
-    {"bytes above 0x7F order after ASCII", LIT_SORTDESCENDING,
+    {"bytes above 0x7F order after ASCII",
+     LIT_SORTDESCENDING,
      {"a", "\xe1", "z"},
      {"\xe1", "z", "a"},
      {0, 0, 1}},
@@ -105,7 +115,9 @@ struct ItemTextCase {
     std::string copied;
 };
 
-class ListItemTextBounds : public WindowTest, public ::testing::WithParamInterface<ItemTextCase> {};
+class ListItemTextBounds : public WindowTest, public ::testing::WithParamInterface<ItemTextCase>
+{
+};
 
 TEST_P(ListItemTextBounds, CopiesAtMostOneLessThanTheBuffer)
 {
@@ -130,7 +142,8 @@ TEST_P(ListItemTextBounds, CopiesAtMostOneLessThanTheBuffer)
 
 INSTANTIATE_TEST_SUITE_P(Sizes, ListItemTextBounds,
                          ::testing::Values(ItemTextCase{1, ""}, ItemTextCase{9, "95/06/14"},
-                                           ItemTextCase{16, "95/06/14 -  4  "}, ItemTextCase{17, "95/06/14 -  4  5"},
+                                           ItemTextCase{16, "95/06/14 -  4  "},
+                                           ItemTextCase{17, "95/06/14 -  4  5"},
                                            ItemTextCase{40, "95/06/14 -  4  5"}));
 
 TEST_F(WindowTest, ListSelectionQueries)
@@ -139,8 +152,8 @@ TEST_F(WindowTest, ListSelectionQueries)
         for (const char *t : {"a", "b", "c"})
             Insert(d, LIT_END, t);
         auto selection = [&] {
-            return static_cast<SHORT>(
-                SHORT1FROMMR(WinSendDlgItemMsg(d, ID_LIST, LM_QUERYSELECTION, MPFROMSHORT(LIT_FIRST), nullptr)));
+            return static_cast<SHORT>(SHORT1FROMMR(
+                WinSendDlgItemMsg(d, ID_LIST, LM_QUERYSELECTION, MPFROMSHORT(LIT_FIRST), nullptr)));
         };
         EXPECT_EQ(selection(), LIT_NONE);
         WinSendDlgItemMsg(d, ID_LIST, LM_SELECTITEM, MPFROMSHORT(2), MPFROMLONG(TRUE));
@@ -199,7 +212,8 @@ TEST_F(WindowTest, HorizontalScrollReachesTheEndOfTheLongestLine)
 
 } // namespace
 
-namespace {
+namespace
+{
 
 TEST_F(WindowTest, ListLongerThanSixteenBitsTakesFullIndexes)
 {
@@ -207,12 +221,16 @@ TEST_F(WindowTest, ListLongerThanSixteenBitsTakesFullIndexes)
         for (int i = 0; i < 70000; ++i)
             Insert(d, LIT_END, std::to_string(i));
         EXPECT_EQ(pmtest::ItemCount(d, ID_LIST), 70000);
-        EXPECT_EQ(LONGFROMMR(WinSendDlgItemMsg(d, ID_LIST, LM_QUERYITEMTEXTLENGTH, MPFROMLONG(69999), nullptr)), 5u);
+        EXPECT_EQ(
+            LONGFROMMR(WinSendDlgItemMsg(d, ID_LIST, LM_QUERYITEMTEXTLENGTH, MPFROMLONG(69999), nullptr)),
+            5u);
         EXPECT_EQ(pmtest::ItemText(d, ID_LIST, 69999), "69999");
         WinSendDlgItemMsg(d, ID_LIST, LM_SELECTITEM, MPFROMLONG(69000), MPFROMLONG(TRUE));
-        EXPECT_EQ(LONGFROMMR(WinSendDlgItemMsg(d, ID_LIST, LM_QUERYSELECTION, MPFROMSHORT(LIT_FIRST), nullptr)),
-                  69000u);
-        WinSendDlgItemMsg(d, ID_LIST, LM_SELECTITEM, MPFROMSHORT(static_cast<USHORT>(LIT_NONE)), MPFROMLONG(FALSE));
+        EXPECT_EQ(
+            LONGFROMMR(WinSendDlgItemMsg(d, ID_LIST, LM_QUERYSELECTION, MPFROMSHORT(LIT_FIRST), nullptr)),
+            69000u);
+        WinSendDlgItemMsg(d, ID_LIST, LM_SELECTITEM, MPFROMSHORT(static_cast<USHORT>(LIT_NONE)),
+                          MPFROMLONG(FALSE));
         EXPECT_EQ(pmtest::SelectedItem(d, ID_LIST), -1);
         // The negative codes keep their meaning in 16-bit form.
         EXPECT_EQ(Insert(d, LIT_END, "last"), 70000);

@@ -8,7 +8,8 @@
 
 using namespace wintest;
 
-namespace {
+namespace
+{
 
 void Show(LONG pointer)
 {
@@ -56,9 +57,13 @@ TEST_F(WindowTest, MessageBoxesAreLoggedAndAnswered)
     ULONG first = 0, second = 0;
     pmtest::OnNextDialog([&](HWND d) {
         owner = d;
-        first = WinMessageBox(HWND_DESKTOP, d, "Failed to display help panel.", nullptr, 13, MB_OK | MB_ERROR);
+        first =
+            WinMessageBox(HWND_DESKTOP, d, "Failed to display help panel.", nullptr, 13, MB_OK | MB_ERROR);
         pmtest::OnNextMessageBox([](const pmtest::MessageBoxRecord &) { return MBID_NO; });
-        second = WinMessageBox(HWND_DESKTOP, d, "Delete \x81" "ber?", "Question", 14, MB_YESNO | MB_QUERY);
+        second = WinMessageBox(HWND_DESKTOP, d,
+                               "Delete \x81"
+                               "ber?",
+                               "Question", 14, MB_YESNO | MB_QUERY);
         pmtest::Click(d, DID_OK);
     });
     WinDlgBox(HWND_DESKTOP, HWND_DESKTOP, RecordingDialog, NULLHANDLE, DLG_NOTICE, nullptr);
@@ -70,7 +75,8 @@ TEST_F(WindowTest, MessageBoxesAreLoggedAndAnswered)
     EXPECT_EQ(boxes[0].text, "Failed to display help panel.");
     EXPECT_EQ(boxes[0].caption, "Tallivar");
     EXPECT_EQ(boxes[0].style, MB_OK | MB_ERROR);
-    EXPECT_EQ(boxes[1].text, "Delete \x81" "ber?");
+    EXPECT_EQ(boxes[1].text, "Delete \x81"
+                             "ber?");
     EXPECT_EQ(boxes[1].caption, "Question");
     // The box took the activation away and gave it back.
     auto activations = Logged(WM_ACTIVATE);
@@ -87,7 +93,9 @@ struct LoadCase {
     std::string loaded;
 };
 
-class TableLoad : public WindowTest, public ::testing::WithParamInterface<LoadCase> {};
+class TableLoad : public WindowTest, public ::testing::WithParamInterface<LoadCase>
+{
+};
 
 TEST_P(TableLoad, LoadsAtMostOneLessThanTheBuffer)
 {
@@ -100,13 +108,11 @@ TEST_P(TableLoad, LoadsAtMostOneLessThanTheBuffer)
     EXPECT_EQ(std::string(buffer, c.loaded.size() + 1), c.loaded + std::string(1, '\0'));
 }
 
-INSTANTIATE_TEST_SUITE_P(Tables, TableLoad,
-                         ::testing::Values(LoadCase{false, STR_GREETING, 20, "Hello"},
-                                           LoadCase{false, STR_GREETING, 3, "He"},
-                                           LoadCase{false, 999, 20, ""},
-                                           LoadCase{true, MSG_FAILED, 50, "Failed to load string."},
-                                           LoadCase{true, MSG_FAILED, 7, "Failed"},
-                                           LoadCase{true, STR_GREETING, 20, ""}));
+INSTANTIATE_TEST_SUITE_P(
+    Tables, TableLoad,
+    ::testing::Values(LoadCase{false, STR_GREETING, 20, "Hello"}, LoadCase{false, STR_GREETING, 3, "He"},
+                      LoadCase{false, 999, 20, ""}, LoadCase{true, MSG_FAILED, 50, "Failed to load string."},
+                      LoadCase{true, MSG_FAILED, 7, "Failed"}, LoadCase{true, STR_GREETING, 20, ""}));
 
 std::vector<std::pair<ULONG, ULONG>> objectMessages;
 
@@ -125,7 +131,8 @@ TEST_F(WindowTest, FacelessWindowTakesSentAndPostedMessages)
     pmtest::Flush();
     EXPECT_TRUE(WinDestroyWindow(object));
     EXPECT_FALSE(WinPostMsg(object, WM_USER, nullptr, nullptr));
-    EXPECT_EQ(objectMessages, (std::vector<std::pair<ULONG, ULONG>>{{WM_USER, 1}, {WM_USER + 1, 2}, {WM_DESTROY, 0}}));
+    EXPECT_EQ(objectMessages,
+              (std::vector<std::pair<ULONG, ULONG>>{{WM_USER, 1}, {WM_USER + 1, 2}, {WM_DESTROY, 0}}));
 }
 
 } // namespace

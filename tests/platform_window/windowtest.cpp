@@ -3,8 +3,10 @@
 
 #include <cstdint>
 
-namespace wintest {
-namespace {
+namespace wintest
+{
+namespace
+{
 
 constexpr ULONG STATIC = WS_VISIBLE | WS_GROUP | SS_TEXT | DT_LEFT | DT_VCENTER;
 constexpr ULONG FIELD = WS_VISIBLE | WS_TABSTOP | ES_MARGIN | ES_AUTOSCROLL;
@@ -29,8 +31,8 @@ const DlgItemTemplate listItems[] = {
 };
 
 const DlgItemTemplate noticeItems[] = {
-    {WC_STATIC, ID_NOTICE_TEXT, "Nothing chosen", WS_VISIBLE | WS_GROUP | SS_TEXT | DT_CENTER | DT_VCENTER, 10,
-     40, 180, 8, nullptr},
+    {WC_STATIC, ID_NOTICE_TEXT, "Nothing chosen", WS_VISIBLE | WS_GROUP | SS_TEXT | DT_CENTER | DT_VCENTER,
+     10, 40, 180, 8, nullptr},
     {WC_BUTTON, DID_OK, "OK", BUTTON | BS_DEFAULT, 79, 8, 43, 20, nullptr},
 };
 
@@ -84,8 +86,14 @@ std::vector<unsigned char> HalvesBitmap()
 {
     const int width = 16, height = 8, stride = 4;
     std::vector<unsigned char> b;
-    auto put16 = [&](std::uint32_t v) { b.push_back(v & 0xFF); b.push_back((v >> 8) & 0xFF); };
-    auto put32 = [&](std::uint32_t v) { put16(v & 0xFFFF); put16(v >> 16); };
+    auto put16 = [&](std::uint32_t v) {
+        b.push_back(v & 0xFF);
+        b.push_back((v >> 8) & 0xFF);
+    };
+    auto put32 = [&](std::uint32_t v) {
+        put16(v & 0xFFFF);
+        put16(v >> 16);
+    };
     const std::uint32_t offset = 14 + 40 + 8;
     b.push_back('B');
     b.push_back('M');
@@ -128,8 +136,13 @@ const ResourceCatalogue &TestCatalogue()
 {
     static const ImageTemplate bitmaps[] = {{BMP_HALVES, HalvesBytes().data(), HalvesBytes().size()}};
     static const ResourceCatalogue catalogue = {
-        menus, std::size(menus), dialogs, std::size(dialogs), strings, std::size(strings), messages,
-        std::size(messages), nullptr, 0, bitmaps, std::size(bitmaps), nullptr, 0,
+        menus,    std::size(menus),
+        dialogs,  std::size(dialogs),
+        strings,  std::size(strings),
+        messages, std::size(messages),
+        nullptr,  0,
+        bitmaps,  std::size(bitmaps),
+        nullptr,  0,
     };
     return catalogue;
 }

@@ -13,7 +13,8 @@
 #include "platform/pmres.h"
 #include "platform/testdriver.h"
 
-namespace wintest {
+namespace wintest
+{
 
 // Dialog "Entry": a label, three entry fields (103 and 104 auto-tab), OK and
 // Cancel (the default).
@@ -51,9 +52,9 @@ constexpr USHORT CMD_OPEN = 52;
 constexpr USHORT CMD_EXIT = 53;
 constexpr USHORT CMD_HELP = 60;
 
-constexpr ULONG STR_GREETING = 10;   // "Hello"
-constexpr ULONG MSG_FAILED = 20;     // "Failed to load string."
-constexpr ULONG BMP_HALVES = 9;      // 16 x 8, left half set bits, right half clear
+constexpr ULONG STR_GREETING = 10; // "Hello"
+constexpr ULONG MSG_FAILED = 20;   // "Failed to load string."
+constexpr ULONG BMP_HALVES = 9;    // 16 x 8, left half set bits, right half clear
 
 const ResourceCatalogue &TestCatalogue();
 
@@ -76,8 +77,9 @@ MRESULT RecordingDialog(HWND dialog, ULONG msg, MPARAM mp1, MPARAM mp2);
 // The logged messages of one kind, as (msg, mp1) pairs.
 std::vector<std::pair<ULONG, ULONG>> Logged(ULONG msg);
 
-class WindowTest : public ::testing::Test {
-protected:
+class WindowTest : public ::testing::Test
+{
+  protected:
     void SetUp() override;
     void TearDown() override;
 };
