@@ -1,16 +1,17 @@
 // The list box with many round lines, against sorting the same lines.
 //
 // For each size (100,000 lines by default; other sizes as arguments) the
-// same lines are generated with a fixed seed, shaped like round lines (a
-// yy/mm/dd date, 18 scores, a total, two names), in random order. Then, in
-// the same run:
+// round lines of the benchmarks' generated rounds (bench/generate.h, 1,000
+// golfers on 1,000 courses), shuffled with a fixed seed. Then, in the same
+// run:
 //   - reference: std::sort of the lines, descending (best of three);
 //   - list: a dialog with one list box is opened, every line inserted with
 //     LM_INSERTITEM at LIT_SORTDESCENDING, and the dialog rendered once with
 //     the full list (a synchronous paint), then scrolled to the last line
 //     and rendered again.
-// Prints both times and their ratio, and checks the list's order. Runs on
-// the offscreen platform unless told otherwise.
+// Prints both times and their ratio and a RESULT line for each size (time:
+// inserted and painted; reference: the sort), and checks the list's order.
+// Runs on the offscreen platform unless told otherwise.
 #include <QApplication>
 #include <QWidget>
 
@@ -22,15 +23,16 @@
 #include <string>
 #include <vector>
 
+#include "bench/generate.h"
 #include "platform/pm.h"
 #include "platform/pmres.h"
 #include "platform/testdriver.h"
+#include "rounds/roundrecord.h"
 
 namespace
 {
 
 using Clock = std::chrono::steady_clock;
-constexpr unsigned SEED = 19950614;
 constexpr ULONG DLG_BENCH = 1;
 constexpr ULONG ID_LINES = 10;
 
@@ -52,27 +54,12 @@ double Seconds(Clock::time_point from, Clock::time_point to)
 
 std::vector<std::string> Lines(int count)
 {
-    std::mt19937 random(SEED);
-    std::uniform_int_distribution<int> year(0, 29), month(1, 12), day(1, 28), score(2, 9), golfer(1, 200),
-        course(1, 300);
     std::vector<std::string> lines;
     lines.reserve(static_cast<std::size_t>(count));
-    char text[160];
-    for (int i = 0; i < count; ++i) {
-        int total = 0;
-        std::string scores;
-        for (int h = 0; h < 18; ++h) {
-            int s = score(random);
-            total += s;
-            std::snprintf(text, sizeof text, h == 0 ? "%2d" : "%3d", s);
-            scores += text;
-        }
-        std::snprintf(text, sizeof text,
-                      "%02d/%02d/%02d - %s = %3d - Golfer %03d           - Course %03d Links    ",
-                      (90 + year(random)) % 100, month(random), day(random), scores.c_str(), total,
-                      golfer(random), course(random));
-        lines.emplace_back(text);
-    }
+    benchdata::GenerateRounds({count, 1000, 1000}, benchdata::SEED,
+                              [&](const RoundRecord &round) { lines.push_back(FormatRoundLine(round)); });
+    std::mt19937 random(benchdata::SEED);
+    std::shuffle(lines.begin(), lines.end(), random);
     return lines;
 }
 
@@ -129,6 +116,7 @@ bool RunSize(int count)
                 painted / sortBest);
     std::printf("  list box: scrolled to the end and painted  %8.3f s\n", scrolled);
     std::printf("  order %s\n", ordered ? "checked" : "WRONG");
+    benchdata::PrintResult("listbox", count, painted, sortBest, benchdata::PeakKiB());
     return ordered;
 }
 

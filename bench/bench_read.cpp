@@ -1,50 +1,33 @@
 // Reading a log record by record through DosRead, against a plain read of
 // the same file in 1 MiB blocks.
 //
-// A generated file (fixed seed) of 1,000,000 records of 133 bytes, the size
-// of a round. The program reads its logs one record per DosRead; the
-// read-ahead buffer of read-only handles should make that cost about what
-// reading the file in big blocks costs. Both runs in the same process, with
-// the page cache equally warm. Prints the ratio of the median times, and
-// for scale the ratio to a hand-written buffered reader, the least a reader
-// of single records can pay.
+// The benchmarks' generated data (bench/generate.h; 1,000,000 rounds of 133
+// bytes unless told otherwise). The program reads its logs one record per
+// DosRead; the read-ahead buffer of read-only handles should make that cost
+// about what reading the file in big blocks costs. Both runs in the same
+// process, with the page cache equally warm. Prints the ratio of the median
+// times, for scale the ratio to a hand-written buffered reader, the least a
+// reader of single records can pay, and a RESULT line for tools/bench.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <map>
-#include <random>
 #include <string>
 #include <vector>
 
+#include "bench/generate.h"
 #include "platform/dos.h"
 
 namespace
 {
 
-constexpr long RECORDS = 1000000;
 constexpr ULONG RECORD_SIZE = 133;
-constexpr unsigned SEED = 20240615;
 constexpr char LOG[] = "ROUNDS.DAT";
-
-void GenerateLog()
-{
-    std::mt19937 random(SEED);
-    std::vector<char> bytes(RECORDS * RECORD_SIZE);
-    for (char &b : bytes)
-        b = static_cast<char>(' ' + random() % 95);
-    const int fd = open(LOG, O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (fd < 0 || write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()) ||
-        close(fd) != 0) {
-        std::perror("cannot write the log");
-        std::exit(1);
-    }
-}
+long RECORDS = 0; // in the log
 
 void PlainRead(benchmark::State &state)
 {
@@ -137,39 +120,36 @@ class RatioReporter : public benchmark::ConsoleReporter
 
 int main(int argc, char **argv)
 {
-    benchmark::Initialize(&argc, argv);
-    std::filesystem::path previous = std::filesystem::current_path();
-    std::string pattern = (std::filesystem::temp_directory_path() / "tallivar-bench-read-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) {
-        std::perror("mkdtemp");
-        return 1;
-    }
-    std::filesystem::current_path(pattern);
-    GenerateLog();
+    benchdata::Options options = benchdata::ParseOptions(argc, argv, {1000000, 1000, 1000}, 5);
+    int restCount = options.RestCount();
+    benchmark::Initialize(&restCount, options.rest.data());
+    benchdata::WorkFolder folder(options, "read", false);
+    RECORDS = options.size.rounds;
 
-    benchmark::RegisterBenchmark("PlainRead", PlainRead)->Unit(benchmark::kMillisecond)->Repetitions(5);
+    benchmark::RegisterBenchmark("PlainRead", PlainRead)
+        ->Unit(benchmark::kMillisecond)
+        ->Repetitions(options.reps);
     benchmark::RegisterBenchmark("HandBufferedRecords", HandBufferedRecords)
         ->Unit(benchmark::kMillisecond)
-        ->Repetitions(5);
+        ->Repetitions(options.reps);
     benchmark::RegisterBenchmark("DosReadRecords", DosReadRecords)
         ->Unit(benchmark::kMillisecond)
-        ->Repetitions(5);
+        ->Repetitions(options.reps);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
-    std::filesystem::current_path(previous);
-    std::filesystem::remove_all(pattern);
-
-    if (reporter.median.count("PlainRead") && reporter.median.count("DosReadRecords")) {
-        const double ratio = reporter.median["DosReadRecords"] / reporter.median["PlainRead"];
-        const double cpuRatio = reporter.medianCpu["DosReadRecords"] / reporter.medianCpu["PlainRead"];
-        std::printf("read: %ld records of %u bytes: DosRead per record / plain read in 1 MiB blocks = %.2f "
-                    "(CPU time %.2f; target <= 2.0)\n",
-                    RECORDS, RECORD_SIZE, ratio, cpuRatio);
-    }
-    if (reporter.median.count("HandBufferedRecords") && reporter.median.count("DosReadRecords"))
+    if (!reporter.median.count("PlainRead") || !reporter.median.count("DosReadRecords"))
+        return 1;
+    const double ratio = reporter.median["DosReadRecords"] / reporter.median["PlainRead"];
+    const double cpuRatio = reporter.medianCpu["DosReadRecords"] / reporter.medianCpu["PlainRead"];
+    std::printf("read: %ld records of %u bytes: DosRead per record / plain read in 1 MiB blocks = %.2f "
+                "(CPU time %.2f; target <= 2.0)\n",
+                RECORDS, RECORD_SIZE, ratio, cpuRatio);
+    if (reporter.median.count("HandBufferedRecords"))
         std::printf("read: DosRead per record / a hand-written 64 KiB buffer = %.2f (CPU time %.2f)\n",
                     reporter.median["DosReadRecords"] / reporter.median["HandBufferedRecords"],
                     reporter.medianCpu["DosReadRecords"] / reporter.medianCpu["HandBufferedRecords"]);
+    benchdata::PrintResult("dosread", RECORDS, reporter.median["DosReadRecords"] / 1e3,
+                           reporter.median["PlainRead"] / 1e3, benchdata::PeakKiB());
     return 0;
 }

@@ -1,57 +1,42 @@
-// A golfer's deletion from ROUNDS.DAT against a plain copy of the same file.
+// A golfer's deletion against a plain copy of ROUNDS.DAT.
 //
-// A generated log (fixed seed) of 1,000,000 rounds by 1,000 golfers. The
-// measured job is RewriteWithBackup deleting one golfer's rounds: every
-// record read and tested, the kept ones written to NEW.DAT in blocks,
-// NEW.DAT flushed, the backup linked, NEW.DAT renamed over ROUNDS.DAT and
-// the directory flushed. Only the first repetition finds rounds to delete;
-// the later ones do the same reading and writing with one golfer fewer
-// (about 0.1 % of the records), which is the same work. The reference is a
-// plain copy of ROUNDS.DAT in 1 MiB blocks into another file, flushed to the
-// disk, measured in the same run with the page cache equally warm. Prints
-// the ratio of the two median times (target: at most 2.0) and the peak
-// resident memory before and after (the rewrite holds one block, not the
-// file).
-#include <benchmark/benchmark.h>
+// The benchmarks' generated data (bench/generate.h; 1,000,000 rounds by
+// 1,000 golfers unless told otherwise), copied into a private folder. The
+// job is the Golfer Delete dialog's OK, run for real on the offscreen
+// platform: the golfer selected in the list, OK clicked, and the time taken
+// until the dialog has ended, in which GOLFER.DAT and then ROUNDS.DAT are
+// rewritten with their backups (every record read and tested, the kept ones
+// written to NEW.DAT, NEW.DAT flushed, the backup linked, NEW.DAT renamed
+// over the file, the folder flushed). Each repetition deletes another of
+// the golfers who play least (about one round in 7,500 each), so each does
+// the same work. The reference is a plain copy of ROUNDS.DAT in 1 MiB blocks
+// into another file, flushed to the disk; reference and job take turns, so
+// that other work on the machine disturbs both alike. Prints the median
+// times, their ratio (target: at most 2.0), the peak resident memory of the
+// process (the rewrite holds one block, not the file), and a RESULT line.
+#include <QApplication>
 
 #include <fcntl.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <filesystem>
-#include <map>
-#include <random>
 #include <string>
 #include <vector>
 
+#include "app/appstate.h"
+#include "bench/generate.h"
 #include "platform/dos.h"
-#include "registers/rewrite.h"
+#include "platform/pm.h"
+#include "platform/pmres.h"
+#include "platform/testdriver.h"
+#include "registers/golferdialogs.h"
+#include "registers/records.h"
+#include "resources/catalogue.h"
 #include "rounds/roundrecord.h"
 
 namespace
 {
-
-constexpr int ROUNDS = 1000000;
-constexpr int GOLFERS = 1000;
-constexpr unsigned SEED = 19950614;
-constexpr int DELETED = 7; // the golfer whose rounds go
-
-std::string GolferName(int i)
-{
-    char name[36];
-    std::snprintf(name, sizeof name, "Golfer %04d", i);
-    return name;
-}
-
-long PeakKiB()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
-}
 
 bool WriteFully(int fd, const void *bytes, size_t size)
 {
@@ -66,126 +51,102 @@ bool WriteFully(int fd, const void *bytes, size_t size)
     return true;
 }
 
-// ROUNDS.DAT, written through the record type in blocks.
-bool GenerateLog()
-{
-    std::mt19937 random(SEED);
-    std::uniform_int_distribution<int> golfer(0, GOLFERS - 1), score(3, 7);
-    const int fd = open(ROUNDS_FILE, O_WRONLY | O_CREAT | O_TRUNC, 0666);
-    if (fd < 0)
-        return false;
-    std::vector<RoundRecord> block(8192);
-    size_t inBlock = 0;
-    bool ok = true;
-    for (int i = 0; i < ROUNDS && ok; ++i) {
-        RoundRecord &r = block[inBlock++];
-        std::memset(&r, 0, sizeof r);
-        PutRoundGolfer(r, GolferName(golfer(random)).c_str());
-        PutRoundCourse(r, "Lakeside Links");
-        std::snprintf(r.date, sizeof r.date, "%02d/%02d/%02d", 80 + i / 100000, 1 + i % 12, 1 + i % 28);
-        for (auto &cell : r.score)
-            cell[0] = static_cast<char>('0' + score(random));
-        if (inBlock == block.size() || i == ROUNDS - 1) {
-            ok = WriteFully(fd, block.data(), sizeof(RoundRecord) * inBlock);
-            inBlock = 0;
-        }
-    }
-    return close(fd) == 0 && ok;
-}
-
-void PlainCopy(benchmark::State &state)
+// Seconds for a copy of ROUNDS.DAT flushed to the disk; negative on failure.
+double PlainCopy()
 {
     std::vector<char> buffer(1 << 20); // 1 MiB blocks
-    for (auto _ : state) {
-        const int in = open(ROUNDS_FILE, O_RDONLY);
-        const int out = open("COPY.DAT", O_WRONLY | O_CREAT | O_TRUNC, 0666);
-        bool ok = in >= 0 && out >= 0;
-        for (ssize_t n; ok && (n = read(in, buffer.data(), buffer.size())) > 0;)
-            ok = WriteFully(out, buffer.data(), static_cast<size_t>(n));
-        ok = ok && fsync(out) == 0;
-        close(in);
-        close(out);
-        if (!ok)
-            state.SkipWithError("the plain copy failed");
-    }
+    const double start = benchdata::Now();
+    const int in = open(ROUNDS_FILE, O_RDONLY);
+    const int out = open("COPY.DAT", O_WRONLY | O_CREAT | O_TRUNC, 0666);
+    bool ok = in >= 0 && out >= 0;
+    for (ssize_t n; ok && (n = read(in, buffer.data(), buffer.size())) > 0;)
+        ok = WriteFully(out, buffer.data(), static_cast<size_t>(n));
+    ok = ok && fsync(out) == 0;
+    close(in);
+    close(out);
+    const double seconds = benchdata::Now() - start;
     std::remove("COPY.DAT");
+    return ok ? seconds : -1;
 }
 
-void DeleteGolferRounds(benchmark::State &state)
+long RoundsOf(const std::string &golfer)
 {
-    const std::string gone = GolferName(DELETED);
-    for (auto _ : state) {
-        RewriteResult result = RewriteWithBackup(
-            "ROUNDS", sizeof(RoundRecord),
-            [&gone](const void *record) {
-                const auto &round = *static_cast<const RoundRecord *>(record);
-                return round.golfer[0] != '\0' && !RoundGolferIs(round, gone.c_str());
-            },
-            [](const void *in, void *out) { CopyWhole(in, out, sizeof(RoundRecord)); });
-        if (result.rc != NO_ERROR)
-            state.SkipWithError(result.step);
-    }
+    long count = 0;
+    ReadRounds([&](const RoundRecord &round) { count += RoundGolferIs(round, golfer.c_str()); });
+    return count;
 }
 
-// Keeps the median time of each benchmark for the ratio.
-class RatioReporter : public benchmark::ConsoleReporter
+// Seconds from the click on OK in Golfer Delete, with `golfer` selected,
+// until the dialog has ended; negative when the golfer or their rounds are
+// still there afterwards, or the dialog said something went wrong.
+double DeleteGolfer(const std::string &golfer)
 {
-  public:
-    std::map<std::string, double> median;
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run &run : runs)
-            if (run.aggregate_name == "median")
-                median[run.run_name.function_name] = run.GetAdjustedRealTime();
-    }
-};
+    const long rounds = RoundsOf(golfer);
+    const auto roundsSize = std::filesystem::file_size(ROUNDS_FILE);
+    const auto golfersSize = std::filesystem::file_size(GOLFER_FILE);
+    bool found = false;
+    double start = 0;
+    pmtest::ClearMessageBoxes();
+    appState.listFilled = 0;
+    pmtest::OnNextDialog([&](HWND dialog) {
+        const int items = pmtest::ItemCount(dialog, ID_GOLFER_DELETE_LIST);
+        for (int i = 0; i < items && !found; ++i)
+            if (pmtest::ItemText(dialog, ID_GOLFER_DELETE_LIST, i) == golfer) {
+                found = true;
+                pmtest::SelectItem(dialog, ID_GOLFER_DELETE_LIST, i);
+            }
+        start = benchdata::Now();
+        pmtest::Click(dialog, found ? DID_OK : DID_CANCEL);
+    });
+    WinDlgBox(HWND_DESKTOP, HWND_DESKTOP, GolferDeleteDialog, NULLHANDLE, DLG_GOLFER_DELETE, nullptr);
+    const double seconds = benchdata::Now() - start;
+
+    const bool whole = found && pmtest::MessageBoxes().empty() && RoundsOf(golfer) == 0 &&
+                       std::filesystem::file_size(ROUNDS_FILE) == roundsSize - rounds * sizeof(RoundRecord) &&
+                       std::filesystem::file_size(GOLFER_FILE) == golfersSize - sizeof(GolferRecord);
+    if (!whole)
+        std::fprintf(stderr, "rewrite: the deletion of %s did not go through\n", golfer.c_str());
+    return whole ? seconds : -1;
+}
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    benchmark::Initialize(&argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    benchdata::Options options = benchdata::ParseOptions(argc, argv, {1000000, 1000, 1000}, 5);
+    int restCount = options.RestCount();
+    QApplication app(restCount, options.rest.data());
+    WinSetProgramResources(&ProgramResources());
+    SetChosenGolfer(GOLFER_NOT_CHOSEN);
+    SetChosenCourse(COURSE_NOT_CHOSEN);
+    if (options.reps >= options.size.golfers) {
+        std::fprintf(stderr, "rewrite: %d repetitions need more golfers than %d\n", options.reps,
+                     options.size.golfers);
+        return 2;
+    }
 
-    std::filesystem::path previous = std::filesystem::current_path();
-    std::string pattern = (std::filesystem::temp_directory_path() / "tallivar-bench-rewrite-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) {
-        std::perror("mkdtemp");
-        return 1;
-    }
-    std::filesystem::current_path(pattern);
-    if (!GenerateLog()) {
-        std::perror("cannot write the log");
-        std::filesystem::current_path(previous);
-        std::filesystem::remove_all(pattern);
-        return 1;
-    }
+    benchdata::WorkFolder folder(options, "rewrite", true);
     const auto size = std::filesystem::file_size(ROUNDS_FILE);
-
-    const long before = PeakKiB();
-    benchmark::RegisterBenchmark("PlainCopy", PlainCopy)
-        ->Unit(benchmark::kMillisecond)
-        ->Iterations(1)
-        ->Repetitions(5);
-    benchmark::RegisterBenchmark("DeleteGolferRounds", DeleteGolferRounds)
-        ->Unit(benchmark::kMillisecond)
-        ->Iterations(1)
-        ->Repetitions(5);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    const long after = PeakKiB();
-    const auto sizeAfter = std::filesystem::file_size(ROUNDS_FILE);
-
-    std::filesystem::current_path(previous);
-    std::filesystem::remove_all(pattern);
-
-    if (reporter.median.count("PlainCopy") && reporter.median.count("DeleteGolferRounds")) {
-        const double ratio = reporter.median["DeleteGolferRounds"] / reporter.median["PlainCopy"];
-        std::printf(
-            "rewrite: %d rounds (%llu bytes, %llu after the deletion): RewriteWithBackup / plain copy "
-            "with fsync = %.2f (target <= 2.0)\n",
-            ROUNDS, static_cast<unsigned long long>(size), static_cast<unsigned long long>(sizeAfter), ratio);
+    const long before = benchdata::PeakKiB();
+    std::vector<double> copies, deletions;
+    for (int r = 0; r < options.reps; ++r) {
+        copies.push_back(PlainCopy());
+        deletions.push_back(DeleteGolfer(benchdata::GolferName(options.size.golfers - 1 - r)));
+        if (copies.back() < 0 || deletions.back() < 0)
+            return 1;
+        std::printf("rewrite: run %d: plain copy %.3f s, golfer deletion %.3f s\n", r + 1, copies.back(),
+                    deletions.back());
     }
+    const long after = benchdata::PeakKiB();
+
+    const double copy = benchdata::Median(copies), deletion = benchdata::Median(deletions);
+    std::printf(
+        "rewrite: %ld rounds (%llu bytes): golfer deletion %.3f s / plain copy with fsync %.3f s = %.2f "
+        "(target <= 2.0)\n",
+        options.size.rounds, static_cast<unsigned long long>(size), deletion, copy, deletion / copy);
     std::printf("rewrite: peak resident memory %ld KiB before the runs, %ld KiB after\n", before, after);
+    benchdata::PrintResult("deletion", options.size.rounds, deletion, copy, after);
     return 0;
 }

@@ -1,35 +1,33 @@
 // Rounds List against `LC_ALL=C sort -r` of the same lines.
 //
-// For each size (100,000 and 1,000,000 rounds by default; other sizes as
-// arguments) a log is generated with a fixed seed (records built by the
-// round record code, written in one go), and then, in the same run:
-//   - reference: the round lines of the log written to a file, then
-//     `sort -r` of that file run as a child program in the C locale (best of
-//     three runs), output to another file;
+// The benchmarks' generated data (bench/generate.h; 100,000 rounds by 1,000
+// golfers on 1,000 courses unless told otherwise). In the same run, taking
+// turns:
+//   - reference: the round lines of the log written to a file (once, not
+//     timed), then `sort -r` of that file run as a child program in the C
+//     locale, output to another file;
 //   - list: from WinDlgBox of Rounds List (all rounds) until the dialog with
 //     the full list has been painted once (a synchronous render of the
 //     dialog window, the list box included), then scrolled to the last line
-//     and painted again.
-// Prints both times, their ratio (target: at most about 2) and the peak
-// resident memory. Runs on the offscreen platform unless told otherwise.
+//     and painted again (timed apart).
+// Prints the median times, their ratio (target: at most 2.0), the peak
+// resident memory of the process, and a RESULT line for tools/bench. Runs on
+// the offscreen platform unless told otherwise.
 #include <QApplication>
 #include <QWidget>
 
 #include <spawn.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <random>
 #include <string>
 #include <vector>
 
 #include "app/appstate.h"
-#include "platform/dos.h"
+#include "bench/generate.h"
 #include "platform/pm.h"
 #include "platform/pmres.h"
 #include "platform/testdriver.h"
@@ -43,71 +41,27 @@ namespace
 {
 
 using Clock = std::chrono::steady_clock;
-constexpr unsigned SEED = 19950614;
-constexpr int GOLFERS = 200;
-constexpr int COURSES = 300;
 
 double Seconds(Clock::time_point from, Clock::time_point to)
 {
     return std::chrono::duration<double>(to - from).count();
 }
 
-long PeakMiB()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss / 1024;
-}
-
-// A log of `rounds` rounds of many golfers and courses over thirty years,
-// written as ROUNDS.DAT in the working directory.
-void GenerateLog(int rounds)
-{
-    std::mt19937 random(SEED);
-    std::uniform_int_distribution<int> golfer(1, GOLFERS), course(1, COURSES), year(0, 29), month(1, 12),
-        day(1, 28), score(2, 9);
-    std::string log;
-    log.reserve(static_cast<size_t>(rounds) * sizeof(RoundRecord));
-    char text[40];
-    for (int i = 0; i < rounds; ++i) {
-        RoundRecord round{};
-        std::snprintf(text, sizeof text, "Golfer %03d", golfer(random));
-        PutRoundGolfer(round, text);
-        std::snprintf(text, sizeof text, "Course %03d Links", course(random));
-        PutRoundCourse(round, text);
-        std::snprintf(round.date, sizeof round.date, "%02d/%02d/%02d", (90 + year(random)) % 100,
-                      month(random), day(random));
-        for (auto &cell : round.score)
-            cell[0] = static_cast<char>('0' + score(random));
-        log.append(reinterpret_cast<const char *>(&round), sizeof round);
-    }
-    HFILE file = NULLHANDLE;
-    ULONG action = 0, written = 0;
-    DosOpen(ROUNDS_FILE, &file, &action, 0, FILE_NORMAL,
-            OPEN_ACTION_CREATE_IF_NEW | OPEN_ACTION_REPLACE_IF_EXISTS,
-            OPEN_SHARE_DENYWRITE | OPEN_ACCESS_WRITEONLY, nullptr);
-    if (DosWrite(file, log.data(), static_cast<ULONG>(log.size()), &written) != NO_ERROR ||
-        written != log.size()) {
-        std::fprintf(stderr, "cannot write %s\n", ROUNDS_FILE);
-        std::exit(1);
-    }
-    DosClose(file);
-}
-
-// The lines the list shows, one a line, in file order.
+// The lines the list shows, one a line, in file order. Written as they
+// come, so that the process's peak memory stays the list's own.
 size_t WriteLines(const char *fileName)
 {
-    std::string text;
+    std::FILE *out = std::fopen(fileName, "wb");
     size_t lines = 0;
+    bool ok = out != nullptr;
     ReadRounds([&](const RoundRecord &round) {
-        if (RoundTotal(round) == 0)
+        if (!ok || RoundTotal(round) == 0)
             return;
-        text += FormatRoundLine(round);
-        text += '\n';
+        const std::string line = FormatRoundLine(round) + '\n';
+        ok = std::fwrite(line.data(), 1, line.size(), out) == line.size();
         ++lines;
     });
-    std::FILE *out = std::fopen(fileName, "wb");
-    if (!out || std::fwrite(text.data(), 1, text.size(), out) != text.size() || std::fclose(out) != 0) {
+    if (!out || std::fclose(out) != 0 || !ok) {
         std::fprintf(stderr, "cannot write %s\n", fileName);
         std::exit(1);
     }
@@ -189,20 +143,11 @@ ListTimes TimeList()
     return times;
 }
 
-void RunSize(int rounds)
+void FreeClosedDialog()
 {
-    GenerateLog(rounds);
-    size_t lines = WriteLines("lines.txt");
-    double sortBest = 1e9;
-    for (int run = 0; run < 3; ++run)
-        sortBest = std::min(sortBest, TimeSort("lines.txt", "sorted.txt"));
-    ListTimes list = TimeList();
-    bool whole = list.items == static_cast<int>(lines) && list.count == std::to_string(lines);
-    std::printf("%8d rounds: sort -r %.3f s, list to first paint %.3f s, ratio %.2f; scroll to end and paint "
-                "%.3f s; %s; peak %ld MiB\n",
-                rounds, sortBest, list.firstPaint, list.firstPaint / sortBest, list.scrolledPaint,
-                whole ? "full list" : "LIST INCOMPLETE", PeakMiB());
-    std::fflush(stdout);
+    // The ended dialog's widgets go at the next turn of the event loop;
+    // free them now, so one run's list does not add to the next one's peak.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 } // namespace
@@ -211,29 +156,37 @@ int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    benchdata::Options options = benchdata::ParseOptions(argc, argv, {100000, 1000, 1000}, 3);
+    int restCount = options.RestCount();
+    QApplication app(restCount, options.rest.data());
     WinSetProgramResources(&ProgramResources());
     SetChosenGolfer(GOLFER_NOT_CHOSEN);
     SetChosenCourse(COURSE_NOT_CHOSEN);
 
-    std::vector<int> sizes;
-    for (int i = 1; i < argc; ++i)
-        sizes.push_back(std::atoi(argv[i]));
-    if (sizes.empty())
-        sizes = {100000, 1000000};
-
-    std::filesystem::path previous = std::filesystem::current_path();
-    std::string pattern = (std::filesystem::temp_directory_path() / "tallivar-bench-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) {
-        std::fprintf(stderr, "cannot make a temporary directory\n");
-        return 1;
+    benchdata::WorkFolder folder(options, "roundslist", false);
+    const size_t lines = WriteLines("lines.txt");
+    const long before = benchdata::PeakKiB();
+    std::vector<double> sorts, firstPaints, scrolledPaints;
+    bool whole = true;
+    for (int run = 0; run < options.reps; ++run) {
+        sorts.push_back(TimeSort("lines.txt", "sorted.txt"));
+        ListTimes list = TimeList();
+        FreeClosedDialog();
+        firstPaints.push_back(list.firstPaint);
+        scrolledPaints.push_back(list.scrolledPaint);
+        whole = whole && list.items == static_cast<int>(lines) && list.count == std::to_string(lines);
+        std::printf("roundslist: run %d: sort -r %.3f s, list to first paint %.3f s\n", run + 1, sorts.back(),
+                    firstPaints.back());
     }
-    std::filesystem::path dir = pattern;
-    std::filesystem::current_path(dir);
-    for (int rounds : sizes)
-        if (rounds > 0)
-            RunSize(rounds);
-    std::filesystem::current_path(previous);
-    std::filesystem::remove_all(dir);
+    const long after = benchdata::PeakKiB();
+    const double sort = benchdata::Median(sorts), list = benchdata::Median(firstPaints);
+    std::printf(
+        "roundslist: %ld rounds: sort -r %.3f s, list to first paint %.3f s, ratio %.2f (target <= 2.0); "
+        "scroll to end and paint %.3f s; %s; peak %ld KiB before the runs, %ld KiB after\n",
+        options.size.rounds, sort, list, list / sort, benchdata::Median(scrolledPaints),
+        whole ? "full list" : "LIST INCOMPLETE", before, after);
+    if (!whole)
+        return 1;
+    benchdata::PrintResult("roundslist", options.size.rounds, list, sort, after);
     return 0;
 }
