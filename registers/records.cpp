@@ -9,6 +9,7 @@
 // left, and an append reports success exactly when the record is stored.
 #include "registers/records.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 #include <vector>
@@ -141,13 +142,34 @@ void ReadRecords(const char *fileName, ULONG size, const std::function<void(cons
                 OPEN_ACTION_OPEN_IF_EXISTS | OPEN_ACTION_FAIL_IF_NEW,
                 OPEN_SHARE_DENYNONE | OPEN_ACCESS_READONLY, nullptr) != NO_ERROR)
         return;
-    std::vector<unsigned char> record(size);
-    for (;;) {
-        std::memset(record.data(), 0, size);
-        ULONG got = 0;
-        if (DosRead(file, record.data(), size, &got) != NO_ERROR || got == 0)
-            break;
-        step(record.data());
+    // Records are read a block at a time (about 1 MiB of whole records) and
+    // handed over where they lie: logs of a million rounds are scanned by
+    // every list, report and statistic.
+    const ULONG perBlock = std::max<ULONG>(1, (1u << 20) / size);
+    std::vector<unsigned char> block(static_cast<std::size_t>(perBlock) * size);
+    bool atEnd = false;
+    while (!atEnd) {
+        ULONG filled = 0;
+        while (filled < block.size()) {
+            ULONG got = 0;
+            // A failed read ends the scan as the end of the file would.
+            if (DosRead(file, block.data() + filled, static_cast<ULONG>(block.size()) - filled, &got) !=
+                    NO_ERROR ||
+                got == 0) {
+                atEnd = true;
+                break;
+            }
+            filled += got;
+        }
+        ULONG whole = filled / size * size;
+        for (ULONG at = 0; at < whole; at += size)
+            step(block.data() + at);
+        if (filled > whole) {
+            // A partial last record reads as a whole one with a zero tail.
+            std::vector<unsigned char> last(size, 0);
+            std::memcpy(last.data(), block.data() + whole, filled - whole);
+            step(last.data());
+        }
     }
     DosClose(file);
 }

@@ -126,21 +126,10 @@ std::string FormatRoundLine(const RoundRecord &round)
 
 void ReadRounds(const std::function<void(const RoundRecord &)> &step)
 {
-    HFILE file = NULLHANDLE;
-    ULONG action = 0;
-    if (DosOpen(ROUNDS_FILE, &file, &action, 0, FILE_NORMAL,
-                OPEN_ACTION_OPEN_IF_EXISTS | OPEN_ACTION_FAIL_IF_NEW,
-                OPEN_SHARE_DENYNONE | OPEN_ACCESS_READONLY, nullptr) != NO_ERROR)
-        return;
-    RoundRecord round;
-    for (;;) {
-        std::memset(&round, 0, sizeof round);
-        ULONG got = 0;
-        if (DosRead(file, &round, sizeof round, &got) != NO_ERROR || got == 0)
-            break;
-        step(round);
-    }
-    DosClose(file);
+    // A round record is 133 bytes of text: any byte address holds one.
+    static_assert(alignof(RoundRecord) == 1);
+    ReadRecords(ROUNDS_FILE, sizeof(RoundRecord),
+                [&step](const void *record) { step(*static_cast<const RoundRecord *>(record)); });
 }
 
 APIRET AppendRound(const RoundRecord &round)
