@@ -305,8 +305,13 @@ std::vector<std::string> HelpLibraryFolders()
     if (testFolders)
         return *testFolders;
     std::vector<std::string> folders = {QDir::currentPath().toStdString()};
-    if (QCoreApplication::instance())
-        folders.push_back(QCoreApplication::applicationDirPath().toStdString());
+    if (QCoreApplication::instance()) {
+        QString programDir = QCoreApplication::applicationDirPath();
+        folders.push_back(programDir.toStdString());
+        // An installed program finds its data beside its bin/ directory,
+        // wherever the tree was installed.
+        folders.push_back(QDir::cleanPath(programDir + "/../share/tallivar").toStdString());
+    }
     folders.push_back(TALLIVAR_DATADIR);
     return folders;
 }
