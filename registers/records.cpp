@@ -35,6 +35,10 @@ int FieldValue(const char *field, std::size_t width)
 {
     if (!field)
         return 0;
+    // The usual field, a hole's score or par: one digit and its terminator.
+    // Reports and lists read eighteen or more of them a round.
+    if (width >= 2 && field[0] >= '0' && field[0] <= '9' && field[1] == '\0')
+        return field[0] - '0';
     std::size_t i = 0;
     while (i < width && field[i] != '\0' && IsBlank(field[i]))
         ++i;
