@@ -109,7 +109,10 @@ class RatioReporter : public benchmark::ConsoleReporter
     {
         ConsoleReporter::ReportRuns(runs);
         for (const Run &run : runs)
-            if (run.aggregate_name == "median") {
+            // One repetition has no aggregates: its run is the median. A
+            // run that failed gives no time at all.
+            if (!run.error_occurred && (run.aggregate_name == "median" ||
+                                        (run.repetitions == 1 && run.run_type == Run::RT_Iteration))) {
                 median[run.run_name.function_name] = run.GetAdjustedRealTime();
                 medianCpu[run.run_name.function_name] = run.GetAdjustedCPUTime();
             }
