@@ -32,6 +32,9 @@ bool ClassIs(PCSZ windowClass, PCSZ known)
 }
 
 // Keeps only characters that code page 437 has; a paste loses the others.
+// Control characters (a pasted tab, line break or escape) are refused too:
+// stored in a name they would reach the printer as controls. The code
+// page's bytes below 0x20 are still entered by their glyphs.
 class Cp437Validator : public QValidator
 {
   public:
@@ -42,7 +45,8 @@ class Cp437Validator : public QValidator
         kept.reserve(input.size());
         int newPos = pos;
         for (int i = 0; i < input.size(); ++i) {
-            if (UnicodeToCp437(input[i].unicode()) > 0)
+            const char16_t ch = input[i].unicode();
+            if (ch >= 0x20 && ch != 0x7F && UnicodeToCp437(ch) > 0)
                 kept += input[i];
             else if (i < pos)
                 --newPos;
