@@ -1,0 +1,240 @@
+// Bad input through the windows: text the code page cannot hold, text
+// longer than its field and control characters pasted into the register
+// dialogs, and data files that are directories or cannot be opened. The
+// user gets a clear message or what the program always does with a missing
+// file; nothing crashes and nothing is stored wrong or lost.
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "app/appstate.h"
+#include "platform/pmres.h"
+#include "platform/syscalls.h"
+#include "platform/syscalltable.h"
+#include "platform/testdriver.h"
+#include "registers/coursedialogs.h"
+#include "registers/golferdialogs.h"
+#include "registers/records.h"
+#include "reports/report.h"
+#include "resources/catalogue.h"
+#include "rounds/roundrecord.h"
+#include "stats/statistics.h"
+#include "tests/records/fixtures.h"
+#include "tests/support/tempdir.h"
+
+using namespace recordfixtures;
+using testsupport::FileExists;
+using testsupport::ReadFile;
+using testsupport::WriteFile;
+
+namespace
+{
+
+class BadInput : public testsupport::InTempDir
+{
+  protected:
+    void SetUp() override
+    {
+        WinInitialize(0);
+        WinSetProgramResources(&ProgramResources());
+        pmtest::Reset();
+        pmtest::ClearFailures();
+        pmtest::SetFailureHandler([](const std::string &what) { ADD_FAILURE() << what; });
+        SetChosenGolfer(GOLFER_NOT_CHOSEN);
+        SetChosenCourse(COURSE_NOT_CHOSEN);
+        appState.currentDialog = NULLHANDLE;
+    }
+    void TearDown() override
+    {
+        pmtest::Flush();
+        EXPECT_EQ(pmtest::PendingScripts(), 0u) << "a script found no dialog";
+        pmtest::SetFailureHandler(nullptr);
+        pmtest::Reset();
+        sys::table = saved;
+    }
+    const sys::Table saved = sys::table;
+};
+
+ULONG RunDialog(ULONG id, PFNWP procedure, const std::function<void(HWND)> &script)
+{
+    appState.listFilled = 0;
+    pmtest::OnNextDialog(script);
+    return WinDlgBox(HWND_DESKTOP, HWND_DESKTOP, procedure, NULLHANDLE, id, nullptr);
+}
+
+std::vector<std::string> MessageTexts()
+{
+    std::vector<std::string> texts;
+    for (const pmtest::MessageBoxRecord &box : pmtest::MessageBoxes())
+        texts.push_back(box.text);
+    return texts;
+}
+
+std::string GolferRecordOf(const std::string &name)
+{
+    std::string record(sizeof(GolferRecord), '\0');
+    record.replace(0, std::min(name.size(), record.size()), name.substr(0, record.size()));
+    return record;
+}
+
+struct PasteCase {
+    const char *what;
+    std::string first;  // UTF-8, pasted into the first name
+    std::string last;   // UTF-8, pasted into the last name
+    std::string stored; // GOLFER.DAT afterwards, code page 437 bytes
+};
+
+void PrintTo(const PasteCase &c, std::ostream *out)
+{
+    *out << c.what;
+}
+
+class PastedGolfer : public BadInput, public ::testing::WithParamInterface<PasteCase>
+{
+};
+
+TEST_P(PastedGolfer, IsStoredAsTheCodePageHoldsIt)
+{
+    const PasteCase &c = GetParam();
+    std::string shownFirst;
+    ULONG result = RunDialog(DLG_GOLFER_ADDITION, GolferAdditionDialog, [&](HWND dialog) {
+        pmtest::Paste(dialog, ID_GOLFER_FIRST_NAME, c.first);
+        pmtest::Paste(dialog, ID_GOLFER_LAST_NAME, c.last);
+        shownFirst = pmtest::Text(dialog, ID_GOLFER_FIRST_NAME);
+        pmtest::Click(dialog, DID_OK);
+    });
+    EXPECT_EQ(result, static_cast<ULONG>(DID_OK)) << "first name field held \"" << shownFirst << "\"";
+    EXPECT_EQ(ReadFile(GOLFER_FILE), c.stored) << "first name field held \"" << shownFirst << "\"";
+    EXPECT_TRUE(MessageTexts().empty());
+}
+
+const PasteCase pasteCases[] = {
+    {"letters the code page lacks are left out", "Zo\u00eb\u20ac", "\u4e2dSmith\u2603",
+     GolferRecordOf("Zo\x89 Smith")},
+    {"a name longer than its field is cut", std::string(60, 'A'), "Smith",
+     GolferRecordOf(std::string(19, 'A') + " Smith")},
+    {"a tab", "Ann\tMarie", "Smith", GolferRecordOf("AnnMarie Smith")},
+    {"a line break", "Ann\nMarie", "Smith", GolferRecordOf("AnnMarie Smith")},
+    {"other control characters", "A\x01n\x1bn", "Sm\x7fith", GolferRecordOf("Ann Smith")},
+    // The code page's low bytes are entered by their glyphs: a smiling face is byte 1.
+    {"the glyph of a low byte", "A\u263an", "Smith", GolferRecordOf("A\x01n Smith")},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, PastedGolfer, ::testing::ValuesIn(pasteCases));
+
+bool Mentions(const std::vector<std::string> &texts, const std::string &part)
+{
+    for (const std::string &text : texts)
+        if (text.find(part) != std::string::npos)
+            return true;
+    return false;
+}
+
+// A register that is a directory lists as empty, as a missing one does; a
+// log that is a directory has no rounds to count.
+TEST_F(BadInput, ADataFileThatIsADirectoryReadsAsEmpty)
+{
+    struct Case {
+        const char *file;
+        ULONG dialog;
+        PFNWP procedure;
+        ULONG list;
+    } cases[] = {
+        {GOLFER_FILE, DLG_GOLFER_CHOOSE, GolferChooseDialog, ID_GOLFER_CHOOSE_LIST},
+        {COURSE_FILE, DLG_COURSE_CHOOSE, CourseChooseDialog, ID_COURSE_CHOOSE_LIST},
+    };
+    for (const Case &c : cases) {
+        std::filesystem::remove_all(GOLFER_FILE);
+        std::filesystem::remove_all(COURSE_FILE);
+        std::filesystem::create_directory(c.file);
+        int items = -1;
+        RunDialog(c.dialog, c.procedure, [&](HWND dialog) {
+            items = pmtest::ItemCount(dialog, c.list);
+            pmtest::Key(dialog, pmtest::KeyName::Escape);
+        });
+        EXPECT_EQ(items, 0) << c.file;
+        EXPECT_TRUE(std::filesystem::is_directory(c.file)) << c.file;
+    }
+
+    std::filesystem::remove_all(COURSE_FILE);
+    std::filesystem::create_directory(ROUNDS_FILE);
+    const CourseRecord course = MakeCourse("Lakeside", "72", "443544354443544354");
+    WriteFile(COURSE_FILE, Bytes(&course, sizeof course));
+    SetChosenGolfer("John Smith");
+    ComputeStatistics();
+    EXPECT_TRUE(statisticsResult.notEnoughRounds);
+    EXPECT_EQ(statisticsResult.roundsPlayed, 0);
+    EXPECT_TRUE(MessageTexts().empty());
+}
+
+// A golfer whose rounds cannot be rewritten (the log is a directory, or it
+// cannot be opened) is deleted from GOLFER.DAT, and the user is told that
+// the rounds stay; the log is left as it was.
+TEST_F(BadInput, ADeletionWhoseRoundsCannotBeRewrittenSaysSo)
+{
+    const std::string golfers = GolferRecordOf("John Smith") + GolferRecordOf("Ann Able");
+    const std::string rounds = Bytes(MakeRound("95/06/01", "John Smith", "Lakeside", "453445344543454345"));
+    enum class Breakage { Directory, Unreadable };
+    for (Breakage breakage : {Breakage::Directory, Breakage::Unreadable}) {
+        const char *what =
+            breakage == Breakage::Directory ? "ROUNDS.DAT is a directory" : "ROUNDS.DAT cannot be opened";
+        std::filesystem::remove_all(ROUNDS_FILE);
+        std::filesystem::remove_all("GOLFER.BAK");
+        WriteFile(GOLFER_FILE, golfers);
+        if (breakage == Breakage::Directory) {
+            std::filesystem::create_directory(ROUNDS_FILE);
+        } else {
+            WriteFile(ROUNDS_FILE, rounds);
+            // Opening the log is refused, whoever asks (root is not kept out by modes).
+            sys::table.open = [](const char *path, int flags, mode_t mode) {
+                if (std::strcmp(path, ROUNDS_FILE) == 0)
+                    return errno = EACCES, -1;
+                return ::open(path, flags, mode);
+            };
+        }
+        pmtest::ClearMessageBoxes();
+        RunDialog(DLG_GOLFER_DELETE, GolferDeleteDialog, [&](HWND dialog) {
+            for (int i = 0; i < pmtest::ItemCount(dialog, ID_GOLFER_DELETE_LIST); ++i)
+                if (pmtest::ItemText(dialog, ID_GOLFER_DELETE_LIST, i) == "John Smith")
+                    pmtest::SelectItem(dialog, ID_GOLFER_DELETE_LIST, i);
+            pmtest::Click(dialog, DID_OK);
+        });
+        sys::table = saved;
+        EXPECT_EQ(ReadFile(GOLFER_FILE), GolferRecordOf("Ann Able")) << what;
+        EXPECT_EQ(ReadFile("GOLFER.BAK"), golfers) << what;
+        const std::vector<std::string> texts = MessageTexts();
+        EXPECT_EQ(texts.size(), 1u) << what;
+        EXPECT_TRUE(Mentions(texts, ROUNDS_FILE)) << what << ": the message does not name the log";
+        if (breakage == Breakage::Directory)
+            EXPECT_TRUE(std::filesystem::is_directory(ROUNDS_FILE)) << what;
+        else
+            EXPECT_EQ(ReadFile(ROUNDS_FILE), rounds) << what;
+        EXPECT_FALSE(FileExists("NEW.DAT")) << what;
+    }
+}
+
+// A report that cannot be written says so, naming PRINT.DAT, and prints
+// nothing.
+TEST_F(BadInput, AReportThatCannotBeWrittenSaysSo)
+{
+    WriteFile(ROUNDS_FILE, Bytes(MakeRound("95/06/01", "John Smith", "Lakeside", "453445344543454345")));
+    const CourseRecord course = MakeCourse("Lakeside", "72", "443544354443544354");
+    WriteFile(COURSE_FILE, Bytes(&course, sizeof course));
+    std::filesystem::create_directory(PRINT_FILE);
+    // Should the report reach the print command anyway, it finds no printer.
+    const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
+    setenv("PATH", dir.path().c_str(), 1);
+    WriteReport(ReportKind::AllData);
+    setenv("PATH", path.c_str(), 1);
+    const std::vector<std::string> texts = MessageTexts();
+    EXPECT_EQ(texts.size(), 1u);
+    EXPECT_TRUE(Mentions(texts, PRINT_FILE)) << "the message does not name the report file";
+    EXPECT_TRUE(std::filesystem::is_directory(PRINT_FILE));
+}
+
+} // namespace
