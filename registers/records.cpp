@@ -136,46 +136,66 @@ APIRET AppendRecord(const char *fileName, const void *record, ULONG size)
     return NO_ERROR;
 }
 
+RecordBlocks::RecordBlocks(const char *fileName, ULONG size) : size_(size)
+{
+    ULONG action = 0;
+    if (size == 0 || DosOpen(fileName, &file_, &action, 0, FILE_NORMAL,
+                             OPEN_ACTION_OPEN_IF_EXISTS | OPEN_ACTION_FAIL_IF_NEW,
+                             OPEN_SHARE_DENYNONE | OPEN_ACCESS_READONLY, nullptr) != NO_ERROR) {
+        file_ = NULLHANDLE;
+        atEnd_ = true;
+        return;
+    }
+    const ULONG perBlock = std::max<ULONG>(1, (1u << 20) / size);
+    block_.resize(static_cast<std::size_t>(perBlock) * size);
+}
+
+RecordBlocks::~RecordBlocks()
+{
+    if (file_ != NULLHANDLE)
+        DosClose(file_);
+}
+
+const unsigned char *RecordBlocks::Next(std::size_t &count)
+{
+    count = 0;
+    if (!tail_.empty()) {
+        // The partial last record, handed over after the whole ones before it.
+        count = 1;
+        block_.swap(tail_);
+        tail_.clear();
+        return block_.data();
+    }
+    if (atEnd_)
+        return nullptr;
+    ULONG filled = 0;
+    while (filled < block_.size()) {
+        ULONG got = 0;
+        if (DosRead(file_, block_.data() + filled, static_cast<ULONG>(block_.size()) - filled, &got) != NO_ERROR ||
+            got == 0) {
+            atEnd_ = true;
+            break;
+        }
+        filled += got;
+    }
+    ULONG whole = filled / size_ * size_;
+    if (filled > whole) {
+        tail_.assign(size_, 0);
+        std::memcpy(tail_.data(), block_.data() + whole, filled - whole);
+    }
+    if (whole == 0)
+        return Next(count);
+    count = whole / size_;
+    return block_.data();
+}
+
 void ReadRecords(const char *fileName, ULONG size, const std::function<void(const void *)> &step)
 {
-    if (size == 0)
-        return;
-    HFILE file = NULLHANDLE;
-    ULONG action = 0;
-    if (DosOpen(fileName, &file, &action, 0, FILE_NORMAL,
-                OPEN_ACTION_OPEN_IF_EXISTS | OPEN_ACTION_FAIL_IF_NEW,
-                OPEN_SHARE_DENYNONE | OPEN_ACCESS_READONLY, nullptr) != NO_ERROR)
-        return;
-    // Records are read a block at a time (about 1 MiB of whole records) and
-    // handed over where they lie: logs of a million rounds are scanned by
-    // every list, report and statistic.
-    const ULONG perBlock = std::max<ULONG>(1, (1u << 20) / size);
-    std::vector<unsigned char> block(static_cast<std::size_t>(perBlock) * size);
-    bool atEnd = false;
-    while (!atEnd) {
-        ULONG filled = 0;
-        while (filled < block.size()) {
-            ULONG got = 0;
-            // A failed read ends the scan as the end of the file would.
-            if (DosRead(file, block.data() + filled, static_cast<ULONG>(block.size()) - filled, &got) !=
-                    NO_ERROR ||
-                got == 0) {
-                atEnd = true;
-                break;
-            }
-            filled += got;
-        }
-        ULONG whole = filled / size * size;
-        for (ULONG at = 0; at < whole; at += size)
-            step(block.data() + at);
-        if (filled > whole) {
-            // A partial last record reads as a whole one with a zero tail.
-            std::vector<unsigned char> last(size, 0);
-            std::memcpy(last.data(), block.data() + whole, filled - whole);
-            step(last.data());
-        }
-    }
-    DosClose(file);
+    RecordBlocks blocks(fileName, size);
+    std::size_t count = 0;
+    while (const unsigned char *records = blocks.Next(count))
+        for (std::size_t i = 0; i < count; ++i)
+            step(records + i * size);
 }
 
 CourseTable::CourseTable(Match match)

@@ -53,6 +53,28 @@ APIRET AppendRecord(const char *fileName, const void *record, ULONG size);
 // into an area cleared to zero (a partial last record has a zero tail).
 void ReadRecords(const char *fileName, ULONG size, const std::function<void(const void *)> &step);
 
+// A register or log file read a block at a time (about 1 MiB of whole
+// records), for scans of a whole log that cannot afford a call per record.
+// A missing file has no records; a failed read ends the scan as the end of
+// the file would.
+class RecordBlocks {
+public:
+    RecordBlocks(const char *fileName, ULONG size);
+    ~RecordBlocks();
+    RecordBlocks(const RecordBlocks &) = delete;
+    RecordBlocks &operator=(const RecordBlocks &) = delete;
+    // The next records, `count` of them one after the other; null at the
+    // end. A partial last record comes whole, with a zero tail.
+    const unsigned char *Next(std::size_t &count);
+
+private:
+    HFILE file_ = NULLHANDLE;
+    ULONG size_;
+    bool atEnd_ = false;
+    std::vector<unsigned char> block_;
+    std::vector<unsigned char> tail_;
+};
+
 // COURSE.DAT read once into a table by name, for the reports (the last
 // record of a name counts) and the statistics (the first one counts).
 class CourseTable

@@ -126,10 +126,7 @@ std::string FormatRoundLine(const RoundRecord &round)
 
 void ReadRounds(const std::function<void(const RoundRecord &)> &step)
 {
-    // A round record is 133 bytes of text: any byte address holds one.
-    static_assert(alignof(RoundRecord) == 1);
-    ReadRecords(ROUNDS_FILE, sizeof(RoundRecord),
-                [&step](const void *record) { step(*static_cast<const RoundRecord *>(record)); });
+    ForEachRound([&step](const RoundRecord &round) { step(round); });
 }
 
 APIRET AppendRound(const RoundRecord &round)

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/dos.h"
+#include "registers/records.h"
 
 struct RoundRecord {
     char golfer[35]; // NUL-terminated, at most 34 characters
@@ -43,7 +44,24 @@ std::string FormatRoundLine(const RoundRecord &round);
 // record comes with its missing bytes zero. A missing file has no rounds.
 void ReadRounds(const std::function<void(const RoundRecord &)> &step);
 
+// ReadRounds for scans of a whole log: `step` is called inline, with no
+// call through a function object per round.
+template <typename Step> void ForEachRound(Step &&step);
+
 // Appends the record at the end of ROUNDS.DAT, creating the file. Returns
 // NO_ERROR when the whole record was written; otherwise the file keeps its
 // previous length and the result says why.
 APIRET AppendRound(const RoundRecord &round);
+
+template <typename Step> void ForEachRound(Step &&step)
+{
+    // A round record is 133 bytes of text: any byte address holds one.
+    static_assert(alignof(RoundRecord) == 1);
+    RecordBlocks blocks(ROUNDS_FILE, sizeof(RoundRecord));
+    std::size_t count = 0;
+    while (const unsigned char *records = blocks.Next(count)) {
+        const auto *rounds = reinterpret_cast<const RoundRecord *>(records);
+        for (std::size_t i = 0; i < count; ++i)
+            step(rounds[i]);
+    }
+}

@@ -321,7 +321,7 @@ void ComputeStatistics()
     const NameKey golfer = GolferKey(appState.chosenGolfer);
     const NameKey chosenCourse = CourseKey(appState.chosenCourse);
     CourseCache courses;
-    ReadRounds([&](const RoundRecord &round) {
+    ForEachRound([&](const RoundRecord &round) {
         if (!golfer.Matches(round.golfer))
             return;
         const CourseFigures *course = courses.Find(round);
