@@ -261,6 +261,14 @@ constexpr ULONG LM_QUERYITEMTEXTLENGTH = 0x0167;
 constexpr ULONG LM_QUERYITEMTEXT = 0x0168; // mp1: MPFROM2SHORT(index, buffer size n); mp2: buffer
 constexpr ULONG LM_QUERYTOPINDEX = 0x016d;
 constexpr ULONG LM_DELETEALL = 0x016e;
+constexpr ULONG LM_INSERTMULTITEMS = 0x016f; // mp1: PLBOXINFO; mp2: array of ulItemCount texts. Result: the number inserted
+struct LBOXINFO {
+    LONG lItemIndex;   // where: an index, LIT_END, LIT_SORTASCENDING or LIT_SORTDESCENDING
+    ULONG ulItemCount;
+    ULONG reserved;
+    ULONG reserved2;
+};
+using PLBOXINFO = LBOXINFO *;
 constexpr SHORT LIT_END = -1;
 constexpr SHORT LIT_SORTASCENDING = -2;
 constexpr SHORT LIT_SORTDESCENDING = -3;

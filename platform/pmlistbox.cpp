@@ -18,6 +18,7 @@
 #include <QScrollBar>
 
 #include <algorithm>
+#include <iterator>
 #include <limits>
 
 #include "platform/pmcontrols.h"
@@ -85,6 +86,31 @@ class ItemStore
         chunks.clear();
         tree.clear();
         count = 0;
+    }
+
+    // Every item, in order; the store is left empty.
+    std::vector<std::string> takeAll()
+    {
+        std::vector<std::string> all;
+        all.reserve(count);
+        for (auto &chunk : chunks)
+            for (auto &text : chunk)
+                all.push_back(std::move(text));
+        clear();
+        return all;
+    }
+
+    // Replaces the items by `all`, in its order, in half-full chunks.
+    void assign(std::vector<std::string> all)
+    {
+        clear();
+        for (std::size_t i = 0; i < all.size(); i += chunkLimit / 2) {
+            std::size_t end = std::min(all.size(), i + chunkLimit / 2);
+            chunks.emplace_back(std::make_move_iterator(all.begin() + static_cast<std::ptrdiff_t>(i)),
+                                std::make_move_iterator(all.begin() + static_cast<std::ptrdiff_t>(end)));
+        }
+        count = all.size();
+        Rebuild();
     }
 
     // The index after every item that does not order after `text`.
@@ -223,6 +249,12 @@ class ListModel : public QAbstractListModel
         items.clear();
         endResetModel();
     }
+    void Replace(std::vector<std::string> all)
+    {
+        beginResetModel();
+        items.assign(std::move(all));
+        endResetModel();
+    }
     void Set(std::size_t at, const std::string &text)
     {
         items.set(at, text);
@@ -343,6 +375,43 @@ MRESULT ListProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
         m->Insert(at, text);
         v->Measure(&m->items.at(at));
         return MRFROMLONG(static_cast<ULONG>(at));
+    }
+    case LM_INSERTMULTITEMS: {
+        // Many items in one step: the model is rebuilt once, where one
+        // LM_INSERTITEM an item would tell the view about every row.
+        const auto *info = static_cast<const LBOXINFO *>(PVOIDFROMMP(mp1));
+        const auto *texts = static_cast<const PCSZ *>(PVOIDFROMMP(mp2));
+        if (!info || (!texts && info->ulItemCount > 0))
+            return MRFROMLONG(0);
+        std::vector<std::string> batch;
+        batch.reserve(info->ulItemCount);
+        for (ULONG i = 0; i < info->ulItemCount; ++i)
+            batch.emplace_back(texts[i] ? texts[i] : "");
+        std::vector<std::string> all = m->items.takeAll();
+        std::vector<std::string> merged;
+        merged.reserve(all.size() + batch.size());
+        LONG where = info->lItemIndex;
+        if (where == LIT_SORTASCENDING || where == LIT_SORTDESCENDING) {
+            auto less = where == LIT_SORTASCENDING ? AscendingLess : DescendingLess;
+            // Equal texts keep their order, after the equal items already
+            // there: as one LM_INSERTITEM after another would place them.
+            std::stable_sort(batch.begin(), batch.end(), less);
+            std::merge(std::make_move_iterator(all.begin()), std::make_move_iterator(all.end()),
+                       std::make_move_iterator(batch.begin()), std::make_move_iterator(batch.end()),
+                       std::back_inserter(merged), less);
+        } else {
+            std::size_t at = where >= 0 && static_cast<std::size_t>(where) < all.size()
+                                 ? static_cast<std::size_t>(where)
+                                 : all.size();
+            auto split = all.begin() + static_cast<std::ptrdiff_t>(at);
+            merged.insert(merged.end(), std::make_move_iterator(all.begin()), std::make_move_iterator(split));
+            merged.insert(merged.end(), std::make_move_iterator(batch.begin()),
+                          std::make_move_iterator(batch.end()));
+            merged.insert(merged.end(), std::make_move_iterator(split), std::make_move_iterator(all.end()));
+        }
+        m->Replace(std::move(merged));
+        v->Remeasure();
+        return MRFROMLONG(info->ulItemCount);
     }
     case LM_DELETEITEM: {
         LONG index = IndexFrom(mp1, count);

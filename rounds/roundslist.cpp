@@ -6,18 +6,15 @@
 // keeps its lines in descending byte order (LIT_SORTDESCENDING), so with
 // dates written year first the newest rounds come first.
 //
-// A sorted insert into the list box is a binary search and an insert into
-// an ordered array: lines arriving in file order land anywhere, and each
-// insert moves half the array on average, which grows as the square of the
-// log. So the fill first gathers the lines that pass the filter, orders
-// them newest first itself, and then inserts them one by one, still with
-// LIT_SORTDESCENDING: every line then belongs at the end, and the list
-// box's own order decides in any case. The dialog does not return to the
-// event loop during the fill, so nobody sees the order of the inserts.
+// The fill gathers the lines of the rounds that pass the filter and hands
+// them to the list box in one LM_INSERTMULTITEMS at LIT_SORTDESCENDING: the
+// list box orders them as it orders single inserts, but sorts once instead
+// of moving its items for every line, and tells its view once. The dialog
+// does not return to the event loop during the fill, so nobody could see
+// the lines arrive one by one anyway.
 #include "rounds/roundslist.h"
 
 #include <algorithm>
-#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -81,60 +78,25 @@ struct GatheredLines {
     std::vector<size_t> starts;
 };
 
-// A line to order: its first eight bytes as one big-endian number, which
-// settles most comparisons (they hold the date) without touching the text.
-struct OrderedLine {
-    std::uint64_t head;
-    size_t start;
-};
-
-std::uint64_t LineHead(const char *line)
-{
-    std::uint64_t head = 0;
-    size_t i = 0;
-    for (; i < 8 && line[i] != '\0'; ++i)
-        head = head << 8 | static_cast<unsigned char>(line[i]);
-    return i == 0 ? 0 : head << 8 * (8 - i); // a short line is padded with zero bytes
-}
-
-// The lines in descending byte order, the list box's LIT_SORTDESCENDING.
-std::vector<OrderedLine> OrderNewestFirst(const GatheredLines &lines)
-{
-    const char *base = lines.text.data();
-    std::vector<OrderedLine> order;
-    order.reserve(lines.starts.size());
-    for (size_t start : lines.starts)
-        order.push_back({LineHead(base + start), start});
-    // strcmp orders by unsigned bytes, as the list box does.
-    std::sort(order.begin(), order.end(), [base](const OrderedLine &a, const OrderedLine &b) {
-        if (a.head != b.head)
-            return a.head > b.head;
-        return std::strcmp(base + a.start, base + b.start) > 0;
-    });
-    return order;
-}
-
 void FillRoundsList(HWND dialog, RoundFilter listed)
 {
     GatheredLines lines;
-    ReadRounds([&](const RoundRecord &round) {
+    ForEachRound([&](const RoundRecord &round) {
         if (!listed(round))
             return;
         lines.starts.push_back(lines.text.size());
         lines.text += FormatRoundLine(round);
         lines.text += '\0';
     });
-    const char *base = lines.text.data();
-    HWND list = WinWindowFromID(dialog, ID_ROUNDS_LIST);
-    for (const OrderedLine &line : OrderNewestFirst(lines)) {
-        WinSendMsg(list, LM_INSERTITEM, MPFROMSHORT(static_cast<USHORT>(LIT_SORTDESCENDING)),
-                   MPFROMP(base + line.start));
-        ++roundCount;
-    }
-    // The count is shown once the list is full. Showing it after every
-    // insert lays its text out again each time, which costs more than the
-    // inserts, and nobody can see the values in between: the fill does not
-    // go back to the event loop. An empty list keeps the field's "0".
+    std::vector<PCSZ> texts;
+    texts.reserve(lines.starts.size());
+    for (size_t start : lines.starts)
+        texts.push_back(lines.text.data() + start);
+    LBOXINFO info{LIT_SORTDESCENDING, static_cast<ULONG>(texts.size()), 0, 0};
+    roundCount = LONGFROMMR(
+        WinSendDlgItemMsg(dialog, ID_ROUNDS_LIST, LM_INSERTMULTITEMS, MPFROMP(&info), MPFROMP(texts.data())));
+    // The count is shown once the list is full; an empty list keeps the
+    // field's "0".
     if (roundCount > 0)
         ShowRoundCount(dialog);
 }

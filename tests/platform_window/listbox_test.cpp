@@ -97,6 +97,35 @@ const OrderCase orderCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Orders, ListOrder, ::testing::ValuesIn(orderCases));
 
+// The same lists built with LM_INSERTMULTITEMS: the first half one by one,
+// the rest in one batch, which must land where single inserts would.
+class ListOrderInBatches : public ListOrder
+{
+};
+
+TEST_P(ListOrderInBatches, KeepsItemsInOrder)
+{
+    const OrderCase &c = GetParam();
+    std::size_t half = c.inserted.size() / 2;
+    std::vector<std::string> listed;
+    LONG answered = -1;
+    WithList([&](HWND d) {
+        for (std::size_t i = 0; i < half; ++i)
+            Insert(d, c.where, c.inserted[i]);
+        std::vector<PCSZ> rest;
+        for (std::size_t i = half; i < c.inserted.size(); ++i)
+            rest.push_back(c.inserted[i].c_str());
+        LBOXINFO info{c.where, static_cast<ULONG>(rest.size()), 0, 0};
+        answered = static_cast<LONG>(
+            LONGFROMMR(WinSendDlgItemMsg(d, ID_LIST, LM_INSERTMULTITEMS, MPFROMP(&info), MPFROMP(rest.data()))));
+        listed = Items(d);
+    });
+    EXPECT_EQ(listed, c.listed);
+    EXPECT_EQ(answered, static_cast<LONG>(c.inserted.size() - half));
+}
+
+INSTANTIATE_TEST_SUITE_P(Orders, ListOrderInBatches, ::testing::ValuesIn(orderCases));
+
 TEST_F(WindowTest, ListInsertsAtAGivenPosition)
 {
     std::vector<std::string> listed;
@@ -108,6 +137,17 @@ TEST_F(WindowTest, ListInsertsAtAGivenPosition)
         listed = Items(d);
     });
     EXPECT_EQ(listed, (std::vector<std::string>{"a", "b", "c", "z"}));
+
+    // A batch at a position goes there, in its own order.
+    WithList([&](HWND d) {
+        Insert(d, LIT_END, "a");
+        Insert(d, LIT_END, "d");
+        PCSZ batch[] = {"b", "c"};
+        LBOXINFO info{1, 2, 0, 0};
+        WinSendDlgItemMsg(d, ID_LIST, LM_INSERTMULTITEMS, MPFROMP(&info), MPFROMP(batch));
+        listed = Items(d);
+    });
+    EXPECT_EQ(listed, (std::vector<std::string>{"a", "b", "c", "d"}));
 }
 
 struct ItemTextCase {
