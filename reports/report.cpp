@@ -22,6 +22,7 @@
 #include <cstring>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "app/appstate.h"
@@ -145,9 +146,39 @@ void AddHoleLine(BlockText &line, const char *label, const int (&values)[18], un
     AddNumber(line, total, 3);
 }
 
+// The par line of a course (null: a course COURSE.DAT does not hold, with
+// pars of 0).
+BlockText ParLine(const CourseRecord *course)
+{
+    int par[18];
+    unsigned short parTotal = 0; // 16-bit, as the total of a round
+    for (int hole = 1; hole <= 18; ++hole) {
+        par[hole - 1] = course != nullptr ? CoursePar(*course, hole) : 0;
+        parTotal = static_cast<unsigned short>(parTotal + par[hole - 1]);
+    }
+    BlockText parLine(LINE_BLOCK);
+    AddHoleLine(parLine, "\r\nPar   : ", par, parTotal);
+    return parLine;
+}
+
+// Every round of a course has the same par line: it is made once a course.
+class ParLines {
+public:
+    const BlockText &For(const CourseRecord *course)
+    {
+        auto found = lines_.find(course);
+        if (found == lines_.end())
+            found = lines_.emplace(course, ParLine(course)).first;
+        return found->second;
+    }
+
+private:
+    std::unordered_map<const CourseRecord *, BlockText> lines_;
+};
+
 // The header block, the par line and the score line of one round; course
 // is null for a course that COURSE.DAT does not hold.
-void PutRound(ReportFile &file, const RoundRecord &round, const CourseRecord *course)
+void PutRound(ReportFile &file, const RoundRecord &round, const CourseRecord *course, ParLines &parLines)
 {
     BlockText header(HEADER_BLOCK);
     Add(header, "\r\nName  :  ");
@@ -164,15 +195,7 @@ void PutRound(ReportFile &file, const RoundRecord &round, const CourseRecord *co
         AddField(header, course->rating, sizeof course->rating);
     PutBlock(file, HEADER_BLOCK, header);
 
-    int par[18];
-    unsigned short parTotal = 0; // 16-bit, as the total of a round
-    for (int hole = 1; hole <= 18; ++hole) {
-        par[hole - 1] = course != nullptr ? CoursePar(*course, hole) : 0;
-        parTotal = static_cast<unsigned short>(parTotal + par[hole - 1]);
-    }
-    BlockText parLine(LINE_BLOCK);
-    AddHoleLine(parLine, "\r\nPar   : ", par, parTotal);
-    PutBlock(file, LINE_BLOCK, parLine);
+    PutBlock(file, LINE_BLOCK, parLines.For(course));
 
     int score[18];
     for (int hole = 1; hole <= 18; ++hole)
@@ -219,9 +242,10 @@ ReportFileResult WriteReportFile(ReportKind kind, const char *selectedLine)
     file.pending.reserve(FLUSH_SIZE + HEADER_BLOCK);
 
     std::optional<CourseTable> courses; // read at the first round
+    ParLines parLines;
     bool courseFound = false;           // AllData: some round's course was found
     int onPage = 0;
-    ReadRounds([&](const RoundRecord &round) {
+    ForEachRound([&](const RoundRecord &round) {
         if (file.rc != NO_ERROR)
             return;
         if (!courses)
@@ -235,12 +259,12 @@ ReportFileResult WriteReportFile(ReportKind kind, const char *selectedLine)
         bool counted = false;
         if (kind == ReportKind::AllData) {
             if (courseFound) {
-                PutRound(file, round, course);
+                PutRound(file, round, course, parLines);
                 ++result.rounds;
             }
             counted = true;
         } else if (Picked(kind, round, selectedLine)) {
-            PutRound(file, round, course);
+            PutRound(file, round, course, parLines);
             ++result.rounds;
             counted = true;
         }
