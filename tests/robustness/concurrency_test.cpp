@@ -46,8 +46,8 @@ RoundRecord Appended(char who, int n)
 {
     char tag[32];
     std::snprintf(tag, sizeof tag, "Appender %c %05d", who, n);
-    char date[9];
-    std::snprintf(date, sizeof date, "%c%07d", who, n);
+    char date[16]; // 8 characters: the appender and 7 digits of n
+    std::snprintf(date, sizeof date, "%c%07d", who, n % 10000000);
     if (n % kGoneEvery == 0)
         return MakeRound(date, GONE, tag, "453445344543454345");
     return MakeRound(date, tag, "Lakeside", "453445344543454345");
