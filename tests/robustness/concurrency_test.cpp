@@ -64,9 +64,11 @@ RewriteResult DeleteGone()
         [](const void *in, void *out) { CopyWhole(in, out, sizeof(RoundRecord)); });
 }
 
-// Appends all rounds of one appender; an append that found the file held
-// past the bounded wait is tried again and counted. Writes the count of
-// such retries to `report` and ends the process: 0 when every round went in.
+// Appends all rounds of one appender; an append that gave up with a sharing
+// violation (the file held past the bounded wait, or replaced by a rewrite
+// each time the append followed its name) is tried again and counted.
+// Writes the count of such retries to `report` and ends the process: 0
+// when every round went in.
 [[noreturn]] void RunAppender(char who, int report)
 {
     int retries = 0, failures = 0;
@@ -182,7 +184,7 @@ TEST_F(TwoCopies, TwoAppendersAndADeleterLoseNothing)
     EXPECT_EQ(records.size(), static_cast<std::size_t>(2 + found))
         << "ROUNDS.DAT holds rounds of no appender";
     std::printf("rounds appended: %d, found after the deletions: %d (of %d kept); rewrites: %d, of which "
-                "gave up on the lock: %d; appends retried after the wait: %d\n",
+                "gave up on the lock: %d; appends retried after a sharing violation: %d\n",
                 2 * kAppends, found, 2 * (kAppends - kAppends / kGoneEvery), rewrites, rewritesGivenUp,
                 retries[0] + retries[1]);
 }
