@@ -89,10 +89,9 @@ void CopyCourse(const void *in, void *out)
         CopyField(from.par[hole], to.par[hole], sizeof to.par[hole]);
 }
 
-void DeleteSelectedCourse(HWND dialog)
+void DeleteSelectedCourse(HWND dialog, const char *name)
 {
     ShowWaitPointer();
-    const char *name = selectedName;
     RewriteResult courses = RewriteWithBackup(
         "COURSE", sizeof(CourseRecord),
         [name](const void *record) {
@@ -120,6 +119,9 @@ void DeleteSelectedCourse(HWND dialog)
     ReportRewrite(dialog, rounds, "The course was deleted, but its rounds could not be removed from",
                   ROUNDS_FILE);
 }
+
+const NameRegister courseNames = {COURSE_FILE,     sizeof(CourseRecord), sizeof(CourseRecord::name),
+                                  SetChosenCourse, COURSE_NOT_CHOSEN,    DeleteSelectedCourse};
 
 } // namespace
 
@@ -150,52 +152,10 @@ MRESULT CourseAdditionDialog(HWND dialog, ULONG msg, MPARAM mp1, MPARAM mp2)
 
 MRESULT CourseChooseDialog(HWND dialog, ULONG msg, MPARAM mp1, MPARAM mp2)
 {
-    switch (msg) {
-    case WM_INITDLG:
-        selectedName[0] = '\0';
-        CentreOnScreen(dialog);
-        return MRFROMLONG(FALSE);
-    case WM_ACTIVATE:
-        ActivateNameList(dialog, ID_COURSE_CHOOSE_LIST, COURSE_FILE, sizeof(CourseRecord),
-                         sizeof(CourseRecord::name));
-        return WinDefDlgProc(dialog, msg, mp1, mp2);
-    case WM_CONTROL:
-        if (SHORT2FROMMP(mp1) == LN_ENTER) {
-            QuerySelectedName(dialog, ID_COURSE_CHOOSE_LIST, selectedName);
-            SetChosenCourse(selectedName);
-            if (appState.chosenCourse[0] == '\0')
-                SetChosenCourse(COURSE_NOT_CHOSEN);
-            WinDismissDlg(dialog, 1);
-            return MRFROMLONG(0);
-        }
-        return WinDefDlgProc(dialog, msg, mp1, mp2);
-    default:
-        return WinDefDlgProc(dialog, msg, mp1, mp2);
-    }
+    return NameChooseDialog(dialog, msg, mp1, mp2, ID_COURSE_CHOOSE_LIST, courseNames, selectedName);
 }
 
 MRESULT CourseDeleteDialog(HWND dialog, ULONG msg, MPARAM mp1, MPARAM mp2)
 {
-    switch (msg) {
-    case WM_INITDLG:
-        selectedName[0] = '\0';
-        CentreOnScreen(dialog);
-        return MRFROMLONG(FALSE);
-    case WM_ACTIVATE:
-        ActivateNameList(dialog, ID_COURSE_DELETE_LIST, COURSE_FILE, sizeof(CourseRecord),
-                         sizeof(CourseRecord::name));
-        return WinDefDlgProc(dialog, msg, mp1, mp2);
-    case WM_CONTROL:
-        // Whatever the list says, it has the selected name; Enter does not
-        // end this dialog.
-        if (SHORT1FROMMP(mp1) == ID_COURSE_DELETE_LIST)
-            QuerySelectedName(dialog, ID_COURSE_DELETE_LIST, selectedName);
-        return MRFROMLONG(0);
-    case WM_COMMAND:
-        if (SHORT1FROMMP(mp1) == DID_OK && selectedName[0] != '\0')
-            DeleteSelectedCourse(dialog);
-        return WinDefDlgProc(dialog, msg, mp1, mp2);
-    default:
-        return WinDefDlgProc(dialog, msg, mp1, mp2);
-    }
+    return NameDeleteDialog(dialog, msg, mp1, mp2, ID_COURSE_DELETE_LIST, courseNames, selectedName);
 }

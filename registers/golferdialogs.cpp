@@ -57,11 +57,10 @@ bool AddGolfer(HWND dialog)
     return true;
 }
 
-void DeleteSelectedGolfer(HWND dialog)
+void DeleteSelectedGolfer(HWND dialog, const char *name)
 {
     ShowWaitPointer();
     SetChosenGolfer(GOLFER_NOT_CHOSEN);
-    const char *name = selectedName;
     RewriteResult golfers = RewriteWithBackup(
         "GOLFER", sizeof(GolferRecord),
         [name](const void *record) {
@@ -94,6 +93,9 @@ void DeleteSelectedGolfer(HWND dialog)
                   ROUNDS_FILE);
 }
 
+const NameRegister golferNames = {GOLFER_FILE,     sizeof(GolferRecord), sizeof(GolferRecord::name),
+                                  SetChosenGolfer, GOLFER_NOT_CHOSEN,    DeleteSelectedGolfer};
+
 } // namespace
 
 MRESULT GolferAdditionDialog(HWND dialog, ULONG msg, MPARAM mp1, MPARAM mp2)
@@ -116,52 +118,10 @@ MRESULT GolferAdditionDialog(HWND dialog, ULONG msg, MPARAM mp1, MPARAM mp2)
 
 MRESULT GolferChooseDialog(HWND dialog, ULONG msg, MPARAM mp1, MPARAM mp2)
 {
-    switch (msg) {
-    case WM_INITDLG:
-        selectedName[0] = '\0';
-        CentreOnScreen(dialog);
-        return MRFROMLONG(FALSE);
-    case WM_ACTIVATE:
-        ActivateNameList(dialog, ID_GOLFER_CHOOSE_LIST, GOLFER_FILE, sizeof(GolferRecord),
-                         sizeof(GolferRecord::name));
-        return WinDefDlgProc(dialog, msg, mp1, mp2);
-    case WM_CONTROL:
-        if (SHORT2FROMMP(mp1) == LN_ENTER) {
-            QuerySelectedName(dialog, ID_GOLFER_CHOOSE_LIST, selectedName);
-            SetChosenGolfer(selectedName);
-            if (appState.chosenGolfer[0] == '\0')
-                SetChosenGolfer(GOLFER_NOT_CHOSEN);
-            WinDismissDlg(dialog, 1);
-            return MRFROMLONG(0);
-        }
-        return WinDefDlgProc(dialog, msg, mp1, mp2);
-    default:
-        return WinDefDlgProc(dialog, msg, mp1, mp2);
-    }
+    return NameChooseDialog(dialog, msg, mp1, mp2, ID_GOLFER_CHOOSE_LIST, golferNames, selectedName);
 }
 
 MRESULT GolferDeleteDialog(HWND dialog, ULONG msg, MPARAM mp1, MPARAM mp2)
 {
-    switch (msg) {
-    case WM_INITDLG:
-        selectedName[0] = '\0';
-        CentreOnScreen(dialog);
-        return MRFROMLONG(FALSE);
-    case WM_ACTIVATE:
-        ActivateNameList(dialog, ID_GOLFER_DELETE_LIST, GOLFER_FILE, sizeof(GolferRecord),
-                         sizeof(GolferRecord::name));
-        return WinDefDlgProc(dialog, msg, mp1, mp2);
-    case WM_CONTROL:
-        // Whatever the list says (selection, focus, Enter), it has the
-        // selected name; Enter does not end this dialog.
-        if (SHORT1FROMMP(mp1) == ID_GOLFER_DELETE_LIST)
-            QuerySelectedName(dialog, ID_GOLFER_DELETE_LIST, selectedName);
-        return MRFROMLONG(0);
-    case WM_COMMAND:
-        if (SHORT1FROMMP(mp1) == DID_OK && selectedName[0] != '\0')
-            DeleteSelectedGolfer(dialog);
-        return WinDefDlgProc(dialog, msg, mp1, mp2);
-    default:
-        return WinDefDlgProc(dialog, msg, mp1, mp2);
-    }
+    return NameDeleteDialog(dialog, msg, mp1, mp2, ID_GOLFER_DELETE_LIST, golferNames, selectedName);
 }

@@ -70,3 +70,53 @@ bool ReportRewrite(HWND owner, const RewriteResult &result, const char *failedTe
     WinMessageBox(HWND_DESKTOP, owner, text, nullptr, 14, MB_OK | MB_ERROR);
     return false;
 }
+
+MRESULT NameChooseDialog(HWND dialog, ULONG msg, MPARAM mp1, MPARAM mp2, ULONG listId,
+                         const NameRegister &names, char *selected)
+{
+    switch (msg) {
+    case WM_INITDLG:
+        selected[0] = '\0';
+        CentreOnScreen(dialog);
+        return MRFROMLONG(FALSE);
+    case WM_ACTIVATE:
+        ActivateNameList(dialog, listId, names.fileName, names.recordSize, names.nameWidth);
+        return WinDefDlgProc(dialog, msg, mp1, mp2);
+    case WM_CONTROL:
+        if (SHORT2FROMMP(mp1) == LN_ENTER) {
+            QuerySelectedName(dialog, listId, selected);
+            names.setChosen(selected[0] != '\0' ? selected : names.notChosen);
+            WinDismissDlg(dialog, 1);
+            return MRFROMLONG(0);
+        }
+        return WinDefDlgProc(dialog, msg, mp1, mp2);
+    default:
+        return WinDefDlgProc(dialog, msg, mp1, mp2);
+    }
+}
+
+MRESULT NameDeleteDialog(HWND dialog, ULONG msg, MPARAM mp1, MPARAM mp2, ULONG listId,
+                         const NameRegister &names, char *selected)
+{
+    switch (msg) {
+    case WM_INITDLG:
+        selected[0] = '\0';
+        CentreOnScreen(dialog);
+        return MRFROMLONG(FALSE);
+    case WM_ACTIVATE:
+        ActivateNameList(dialog, listId, names.fileName, names.recordSize, names.nameWidth);
+        return WinDefDlgProc(dialog, msg, mp1, mp2);
+    case WM_CONTROL:
+        // Whatever the list says (selection, focus, Enter), it has the
+        // selected name; Enter does not end this dialog.
+        if (SHORT1FROMMP(mp1) == listId)
+            QuerySelectedName(dialog, listId, selected);
+        return MRFROMLONG(0);
+    case WM_COMMAND:
+        if (SHORT1FROMMP(mp1) == DID_OK && selected[0] != '\0')
+            names.deleteSelected(dialog, selected);
+        return WinDefDlgProc(dialog, msg, mp1, mp2);
+    default:
+        return WinDefDlgProc(dialog, msg, mp1, mp2);
+    }
+}

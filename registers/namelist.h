@@ -1,6 +1,7 @@
 // What the register list dialogs (Golfer and Course Choose and Delete)
-// share: the list filled once from its file, the selected name, and the
-// report of a deletion that could not be made.
+// share: the list filled once from its file, the selected name, the
+// choosing and deleting steps, and the report of a deletion that could not
+// be made.
 #pragma once
 
 #include "platform/pm.h"
@@ -31,3 +32,28 @@ void QuerySelectedName(HWND dialog, ULONG listId, char *selected);
 // failedText is shown for the latter, e.g. "The golfer could not be
 // deleted from"; fileName names the data file being rewritten.
 bool ReportRewrite(HWND owner, const RewriteResult &result, const char *failedText, const char *fileName);
+
+// A register as its Choose and Delete dialogs see it.
+struct NameRegister {
+    const char *fileName;
+    ULONG recordSize;
+    ULONG nameWidth;
+    void (*setChosen)(const char *name); // SetChosenGolfer or SetChosenCourse
+    const char *notChosen;               // the text for "nothing chosen"
+    // Deletes the selected name from the register and its rounds from
+    // ROUNDS.DAT, reporting what failed.
+    void (*deleteSelected)(HWND dialog, const char *name);
+};
+
+// The dialog procedure of a Choose dialog over list box listId: the list
+// filled at the first activation; LN_ENTER chooses the selected name (none:
+// the not-chosen text) and ends the dialog with 1. `selected` holds
+// SELECTED_NAME_SIZE bytes.
+MRESULT NameChooseDialog(HWND dialog, ULONG msg, MPARAM mp1, MPARAM mp2, ULONG listId,
+                         const NameRegister &names, char *selected);
+
+// The dialog procedure of a Delete dialog over list box listId: every
+// notification of the list takes its selected name; OK with a name deletes
+// it. The dialog ends by either button.
+MRESULT NameDeleteDialog(HWND dialog, ULONG msg, MPARAM mp1, MPARAM mp2, ULONG listId,
+                         const NameRegister &names, char *selected);
