@@ -69,26 +69,6 @@ bool AddCourse(HWND dialog)
     return true;
 }
 
-// Copies a field up to its terminator, never beyond its width, into a
-// zeroed field of the same width.
-void CopyField(const char *from, char *to, std::size_t width)
-{
-    std::memcpy(to, from, strnlen(from, width));
-}
-
-// The normal form of a kept course record.
-void CopyCourse(const void *in, void *out)
-{
-    const CourseRecord &from = *static_cast<const CourseRecord *>(in);
-    CourseRecord &to = *static_cast<CourseRecord *>(out);
-    CopyField(from.name, to.name, sizeof to.name);
-    CopyField(from.rating, to.rating, sizeof to.rating);
-    CopyField(from.slope, to.slope, sizeof to.slope);
-    CopyField(from.length, to.length, sizeof to.length);
-    for (int hole = 0; hole < HOLES; ++hole)
-        CopyField(from.par[hole], to.par[hole], sizeof to.par[hole]);
-}
-
 void DeleteSelectedCourse(HWND dialog, const char *name)
 {
     ShowWaitPointer();
@@ -98,7 +78,7 @@ void DeleteSelectedCourse(HWND dialog, const char *name)
             return FieldText(static_cast<const CourseRecord *>(record)->name, sizeof(CourseRecord::name)) !=
                    name;
         },
-        CopyCourse);
+        CopyCourseRecord);
     SetChosenCourse(COURSE_NOT_CHOSEN);
     RewriteResult rounds{};
     bool roundsRun = false;

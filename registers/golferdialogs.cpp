@@ -67,12 +67,7 @@ void DeleteSelectedGolfer(HWND dialog, const char *name)
             return FieldText(static_cast<const GolferRecord *>(record)->name, sizeof(GolferRecord::name)) !=
                    name;
         },
-        [](const void *in, void *out) {
-            // Normal form: the name up to its terminator, zeros after.
-            const char *from = static_cast<const GolferRecord *>(in)->name;
-            char *to = static_cast<GolferRecord *>(out)->name;
-            std::memcpy(to, from, strnlen(from, sizeof(GolferRecord::name)));
-        });
+        CopyGolferRecord);
     RewriteResult rounds{};
     bool roundsRun = false;
     if (golfers.rc == NO_ERROR || std::strcmp(golfers.step, "sync") == 0) {

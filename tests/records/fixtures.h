@@ -5,6 +5,7 @@
 #include <string>
 
 #include "registers/records.h"
+#include "registers/rewrite.h"
 #include "rounds/roundrecord.h"
 
 namespace recordfixtures
@@ -46,6 +47,18 @@ inline CourseRecord MakeCourse(const std::string &name, const std::string &ratin
     for (std::size_t h = 0; h < 18 && h < pars.size(); ++h)
         course.par[h][0] = pars[h];
     return course;
+}
+
+// The keep test and copy rule of a golfer's deletion from ROUNDS.DAT.
+inline RewriteResult DeleteGolferRounds(const char *golfer)
+{
+    return RewriteWithBackup(
+        "ROUNDS", sizeof(RoundRecord),
+        [golfer](const void *record) {
+            const auto &round = *static_cast<const RoundRecord *>(record);
+            return round.golfer[0] != '\0' && !RoundGolferIs(round, golfer);
+        },
+        [](const void *in, void *out) { CopyWhole(in, out, sizeof(RoundRecord)); });
 }
 
 } // namespace recordfixtures

@@ -27,16 +27,6 @@ using testsupport::WriteFile;
 namespace
 {
 
-RewriteResult DeleteGolferRounds(const char *golfer)
-{
-    return RewriteWithBackup(
-        "ROUNDS", sizeof(RoundRecord),
-        [golfer](const void *record) {
-            const auto &round = *static_cast<const RoundRecord *>(record);
-            return round.golfer[0] != '\0' && !RoundGolferIs(round, golfer);
-        },
-        [](const void *in, void *out) { CopyWhole(in, out, sizeof(RoundRecord)); });
-}
 
 using File = std::optional<std::string>; // nullopt: no such file
 

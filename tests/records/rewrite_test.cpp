@@ -21,17 +21,6 @@ namespace
 
 const char *const kDeleted = "John Smith";
 
-// The keep test and copy rule of a golfer's deletion from ROUNDS.DAT.
-RewriteResult DeleteGolferRounds(const char *golfer)
-{
-    return RewriteWithBackup(
-        "ROUNDS", sizeof(RoundRecord),
-        [golfer](const void *record) {
-            const auto &round = *static_cast<const RoundRecord *>(record);
-            return round.golfer[0] != '\0' && !RoundGolferIs(round, golfer);
-        },
-        [](const void *in, void *out) { CopyWhole(in, out, sizeof(RoundRecord)); });
-}
 
 std::string Round(int n, const char *golfer)
 {
