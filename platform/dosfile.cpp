@@ -47,8 +47,8 @@ constexpr size_t kReadAheadBytes = 64 * 1024;
 // How long an open waits for a share lock held by someone else; the old
 // system's users saw about this long before "the file is in use".
 constexpr auto kLockWait = std::chrono::milliseconds(2000);
-// How often an open follows a name that was replaced under it before giving
-// up: each retry means another program rewrote the file meanwhile.
+// How often an open goes round again when a file appears or vanishes
+// between its two tries.
 constexpr int kReopenTries = 8;
 // Handles live in the low 16 bits.
 constexpr size_t kMaxSlots = 0xFFFF;
@@ -219,7 +219,10 @@ APIRET DosOpen(PCSZ pszFileName, PHFILE pHf, PULONG pulAction, ULONG cbFile, ULO
     bool share = (fsOpenMode & 0x0070) != OPEN_SHARE_DENYNONE;
     auto deadline = std::chrono::steady_clock::now() + kLockWait;
 
-    for (int round = 0; round < kReopenTries; ++round) {
+    // Following a name that another copy's rewrite replaced under us counts
+    // against the same wait as the lock: each round means that copy renamed
+    // a new version into place meanwhile.
+    for (;;) {
         APIRET rc = NO_ERROR;
         bool created = false;
         int fd = OpenOrCreate(pszFileName, flags, ifExists, ifNew, &created, &rc);
@@ -238,6 +241,8 @@ APIRET DosOpen(PCSZ pszFileName, PHFILE pHf, PULONG pulAction, ULONG cbFile, ULO
             }
             if (!same) {
                 CloseQuietly(fd); // a rewrite replaced the file: follow the name
+                if (std::chrono::steady_clock::now() >= deadline)
+                    return ERROR_SHARING_VIOLATION;
                 continue;
             }
         }
@@ -260,7 +265,6 @@ APIRET DosOpen(PCSZ pszFileName, PHFILE pHf, PULONG pulAction, ULONG cbFile, ULO
             *pulAction = created ? FILE_CREATED : emptied ? FILE_TRUNCATED : FILE_EXISTED;
         return NO_ERROR;
     }
-    return ERROR_SHARING_VIOLATION;
 }
 
 namespace

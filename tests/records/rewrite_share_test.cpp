@@ -1,6 +1,8 @@
 // RewriteWithBackup beside another copy of the program: an append made
 // while a rewrite runs is not lost, and a rewrite never takes over or
 // removes another copy's NEW.DAT.
+#include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -33,10 +35,11 @@ class RewriteShare : public testsupport::InTempDir
 };
 
 // The child appends rounds one at a time and tells the parent after each
-// one; the parent answers every message with a rewrite, so appends and
-// rewrites overlap. Every round the child appended must be in ROUNDS.DAT at
-// the end, once and in order. An append that went into the file being
-// copied, after its copy was read, would be lost with the old version.
+// one; the parent answers every message with a rewrite, and says when it
+// starts one, so the child's next append runs while that rewrite does. Every
+// round the child appended must be in ROUNDS.DAT at the end, once and in
+// order. An append that went into the file being copied, after its copy was
+// read, would be lost with the old version.
 TEST_F(RewriteShare, AnAppendDuringARewriteIsKept)
 {
     constexpr int kAppends = 60;
@@ -45,31 +48,46 @@ TEST_F(RewriteShare, AnAppendDuringARewriteIsKept)
         seed += Bytes(Numbered(i % 2 ? "Gone" : "Stays", i));
     WriteFile("ROUNDS.DAT", seed);
 
-    int progress[2];
+    int progress[2], starting[2];
     ASSERT_EQ(pipe(progress), 0);
+    ASSERT_EQ(pipe(starting), 0);
     pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
         close(progress[0]);
+        close(starting[1]);
         int failed = 0;
         for (int n = 0; n < kAppends; ++n) {
-            if (AppendRound(Numbered("Child", n)) != NO_ERROR)
+            APIRET rc = AppendRound(Numbered("Child", n));
+            if (rc != NO_ERROR) {
+                std::fprintf(stderr, "append %d: error %lu\n", n, static_cast<unsigned long>(rc));
                 ++failed;
+            }
             char byte = 'a';
-            if (write(progress[1], &byte, 1) != 1)
+            if (write(progress[1], &byte, 1) != 1 || read(starting[0], &byte, 1) != 1)
                 ++failed;
         }
         _exit(failed == 0 ? 0 : 1);
     }
     close(progress[1]);
+    close(starting[0]);
+    // A child that died early must fail the test, not kill it with SIGPIPE.
+    auto previousPipe = std::signal(SIGPIPE, SIG_IGN);
     int rewrites = 0;
     char byte;
     while (read(progress[0], &byte, 1) == 1) {
+        // One rewrite at a time overlaps an append, as when two people at
+        // two copies of the program work at once; a queue of rewrites back
+        // to back could keep the append waiting past its bounded wait.
+        if (write(starting[1], "s", 1) != 1)
+            ADD_FAILURE() << "the child stopped listening";
         RewriteResult result = DeleteGolferRounds("Gone");
         EXPECT_EQ(result.rc, NO_ERROR) << result.step << " " << result.file;
         ++rewrites;
     }
     close(progress[0]);
+    close(starting[1]);
+    std::signal(SIGPIPE, previousPipe);
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "an append failed in the child";
