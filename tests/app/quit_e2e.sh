@@ -10,24 +10,27 @@ command -v Xvfb >/dev/null || fail "Xvfb is not installed"
 command -v xdotool >/dev/null || fail "xdotool is not installed"
 
 work=$(mktemp -d)
-display=:$((200 + $$ % 500))
+side=$(mktemp -d) # the display number and the program's messages, outside $work
 xvfb=""
 prog=""
 cleanup() {
   [ -n "$prog" ] && kill "$prog" 2>/dev/null || true
   [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null || true
-  rm -rf "$work"
+  rm -rf "$work" "$side"
 }
 trap cleanup EXIT
 
-Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+# Xvfb picks a free display itself and writes its number once it accepts
+# connections, so neither a display left over by another run nor a slow
+# start can get in the way.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$side/display" >/dev/null 2>&1 &
 xvfb=$!
-for _ in $(seq 100); do [ -e "/tmp/.X11-unix/X${display#:}" ] && break; sleep 0.1; done
-[ -e "/tmp/.X11-unix/X${display#:}" ] || fail "the virtual display did not start"
-export DISPLAY=$display
+for _ in $(seq 300); do grep -qx '[0-9][0-9]*' "$side/display" 2>/dev/null && break; sleep 0.1; done
+grep -qx '[0-9][0-9]*' "$side/display" || fail "the virtual display did not start"
+export DISPLAY=:$(cat "$side/display")
 
 cd "$work"
-QT_QPA_PLATFORM=xcb "$exe" >/dev/null 2>&1 &
+QT_QPA_PLATFORM=xcb "$exe" >"$side/output" 2>&1 &
 prog=$!
 
 window=""
@@ -36,7 +39,7 @@ for _ in $(seq 150); do
   [ -n "$window" ] && break
   sleep 0.1
 done
-[ -n "$window" ] || fail "the main window did not appear"
+[ -n "$window" ] || { cat "$side/output" >&2; fail "the main window did not appear"; }
 xdotool windowfocus --sync "$window" 2>/dev/null || true
 xdotool key --window "$window" alt+q 2>/dev/null || true
 
