@@ -24,6 +24,7 @@
 #include "stats/statistics.h"
 
 #include <charconv>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
@@ -98,23 +99,58 @@ std::string_view FieldView(const char *field, std::size_t width)
     return {field, end != nullptr ? static_cast<std::size_t>(static_cast<const char *>(end) - field) : width};
 }
 
-// A chosen name cut as a round's field holds it. A field holds the same text
-// when its bytes agree up to and including the name's terminator.
+// The chosen golfer's name cut as a round's golfer field holds it. A field
+// holds the same text when its bytes agree with the name's up to and
+// including its terminator. Compared a word at a time and inline: the first
+// word turns away almost every other golfer's round (about nine in ten
+// records of a log) before the rest of the field is looked at.
+class GolferMatch
+{
+  public:
+    explicit GolferMatch(const char *name)
+    {
+        RoundRecord scratch{};
+        PutRoundGolfer(scratch, name);
+        // Never more than 34 characters: the field's last byte is a terminator.
+        const std::size_t length = FieldView(scratch.golfer, sizeof scratch.golfer - 1).size();
+        unsigned char text[BYTES] = {}, mask[BYTES] = {};
+        std::memcpy(text, scratch.golfer, sizeof scratch.golfer);
+        std::memset(mask, 0xFF, length + 1);
+        std::memcpy(word_, text, BYTES);
+        std::memcpy(mask_, mask, BYTES);
+    }
+    bool Matches(const RoundRecord &round) const
+    {
+        const auto *field = reinterpret_cast<const unsigned char *>(&round) + offsetof(RoundRecord, golfer);
+        std::uint64_t w;
+        std::memcpy(&w, field, sizeof w);
+        if (((w ^ word_[0]) & mask_[0]) != 0)
+            return false;
+        std::uint64_t differ = 0;
+        for (std::size_t i = 1; i < WORDS; ++i) {
+            std::memcpy(&w, field + i * sizeof w, sizeof w);
+            differ |= (w ^ word_[i]) & mask_[i];
+        }
+        return differ == 0;
+    }
+
+  private:
+    // Whole words over the 35-byte field; the bytes read past it are the
+    // course field's, within the record, and masked out.
+    static constexpr std::size_t WORDS = 5;
+    static constexpr std::size_t BYTES = WORDS * sizeof(std::uint64_t);
+    static_assert(sizeof(RoundRecord::golfer) <= BYTES &&
+                  offsetof(RoundRecord, golfer) + BYTES <= sizeof(RoundRecord));
+    std::uint64_t word_[WORDS];
+    std::uint64_t mask_[WORDS];
+};
+
+// A chosen course cut as a round's field holds it, compared like the golfer.
 struct NameKey {
-    char field[35] = {};
+    char field[30] = {};
     std::size_t length = 0;
     bool Matches(const char *roundField) const { return std::memcmp(roundField, field, length + 1) == 0; }
 };
-
-NameKey GolferKey(const char *name)
-{
-    RoundRecord scratch{};
-    PutRoundGolfer(scratch, name);
-    NameKey key;
-    std::memcpy(key.field, scratch.golfer, sizeof scratch.golfer);
-    key.length = FieldView(key.field, sizeof scratch.golfer - 1).size();
-    return key;
-}
 
 NameKey CourseKey(const char *name)
 {
@@ -318,11 +354,11 @@ void ComputeStatistics()
     WinSetPointer(HWND_DESKTOP, WinQuerySysPointer(HWND_DESKTOP, SPTR_WAIT, FALSE));
 
     // The same comparisons as RoundGolferIs and RoundCourseIs.
-    const NameKey golfer = GolferKey(appState.chosenGolfer);
+    const GolferMatch golfer(appState.chosenGolfer);
     const NameKey chosenCourse = CourseKey(appState.chosenCourse);
     CourseCache courses;
     ForEachRound([&](const RoundRecord &round) {
-        if (!golfer.Matches(round.golfer))
+        if (!golfer.Matches(round))
             return;
         const CourseFigures *course = courses.Find(round);
         if (course == nullptr)
