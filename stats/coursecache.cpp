@@ -1,16 +1,52 @@
 #include "stats/coursecache.h"
 
+#include <bit>
+#include <cstddef>
 #include <cstring>
+
+CourseCache::CourseCache(const char *chosenCourse)
+{
+    if (chosenCourse != nullptr) {
+        // The name cut as a round's field holds it: its key is the round's.
+        RoundRecord scratch{};
+        PutRoundCourse(scratch, chosenCourse);
+        chosen_ = KeyOf(scratch);
+    }
+}
 
 CourseCache::Key CourseCache::KeyOf(const RoundRecord &round)
 {
     static_assert(sizeof round.course <= sizeof(Key), "a course text fits a key");
     Key key{};
-    const void *end = std::memchr(round.course, '\0', sizeof round.course);
-    const std::size_t length = end != nullptr
-                                   ? static_cast<std::size_t>(static_cast<const char *>(end) - round.course)
-                                   : sizeof round.course;
-    std::memcpy(key.word, round.course, length);
+    if constexpr (std::endian::native == std::endian::little) {
+        // Four whole words from the field on, without a call: its 30 bytes and
+        // two of the date after it, all within the record. The bytes from the
+        // first NUL on (and the two date bytes) are cleared, so the key holds
+        // exactly the text up to its terminator, whatever padding follows.
+        static_assert(offsetof(RoundRecord, course) + sizeof(Key) <= sizeof(RoundRecord));
+        constexpr std::uint64_t ONES = 0x0101010101010101ull;
+        constexpr std::uint64_t HIGHS = 0x8080808080808080ull;
+        constexpr std::uint64_t FIELD_END = ~0ull >> 8 * (sizeof(Key) - sizeof round.course);
+        std::memcpy(key.word, reinterpret_cast<const unsigned char *>(&round) + offsetof(RoundRecord, course),
+                    sizeof key.word);
+        key.word[3] &= FIELD_END;
+        std::uint64_t live = ~0ull; // all ones until a word held the terminator
+        for (std::uint64_t &word : key.word) {
+            const std::uint64_t w = word & live;
+            // The lowest flagged byte is the first NUL: a borrow can only
+            // flag bytes above a zero byte, never below it.
+            const std::uint64_t zeros = (w - ONES) & ~w & HIGHS;
+            const std::uint64_t before = ((zeros & (0 - zeros)) >> 7) - 1; // bytes before it; all when none
+            word = w & before;
+            live &= 0 - static_cast<std::uint64_t>(zeros == 0);
+        }
+    } else {
+        const void *end = std::memchr(round.course, '\0', sizeof round.course);
+        const std::size_t length = end != nullptr
+                                       ? static_cast<std::size_t>(static_cast<const char *>(end) - round.course)
+                                       : sizeof round.course;
+        std::memcpy(key.word, round.course, length);
+    }
     return key;
 }
 
@@ -57,6 +93,7 @@ const CourseFigures *CourseCache::Find(const RoundRecord &round)
     CourseFigures figures;
     figures.rating = CourseRating(*course);
     figures.parsOneDigit = true;
+    figures.chosen = chosen_ && key == *chosen_;
     for (int hole = 1; hole <= 18; ++hole) {
         const int par = CoursePar(*course, hole);
         figures.par[hole - 1] = par;

@@ -3,7 +3,9 @@
 // equals the round's course text (CourseTable::FindForRound). COURSE.DAT is
 // read on the first look-up; each course's figures are read from its record
 // once and then found again by a flat hash of the round's course text, which
-// costs a few nanoseconds a round instead of a string and a map walk.
+// costs a few nanoseconds a round instead of a string and a map walk. Whether
+// a round was played on the chosen course is decided with the figures, once a
+// course, so the scan never compares course names.
 #pragma once
 
 #include <cstdint>
@@ -18,11 +20,15 @@ struct CourseFigures {
     int parTotal = 0;
     int par[18] = {};
     bool parsOneDigit = false; // every par 0 to 9
+    bool chosen = false;       // the chosen course (RoundCourseIs)
 };
 
 class CourseCache
 {
   public:
+    // A cache whose figures say whether a round was played on the course
+    // named chosenCourse (null: none is).
+    explicit CourseCache(const char *chosenCourse);
     // The figures of the round's course, or null when COURSE.DAT has none.
     // Valid until the next Find.
     const CourseFigures *Find(const RoundRecord &round);
@@ -42,6 +48,7 @@ class CourseCache
     static std::size_t HashOf(const Key &key);
     void Grow();
 
+    std::optional<Key> chosen_;
     std::optional<CourseTable> table_;
     // Only courses found are kept: at most one slot per course record, however
     // long the log, so memory follows COURSE.DAT, never ROUNDS.DAT.

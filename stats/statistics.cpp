@@ -145,23 +145,6 @@ class GolferMatch
     std::uint64_t mask_[WORDS];
 };
 
-// A chosen course cut as a round's field holds it, compared like the golfer.
-struct NameKey {
-    char field[30] = {};
-    std::size_t length = 0;
-    bool Matches(const char *roundField) const { return std::memcmp(roundField, field, length + 1) == 0; }
-};
-
-NameKey CourseKey(const char *name)
-{
-    RoundRecord scratch{};
-    PutRoundCourse(scratch, name);
-    NameKey key;
-    std::memcpy(key.field, scratch.course, sizeof scratch.course);
-    key.length = FieldView(key.field, sizeof scratch.course - 1).size();
-    return key;
-}
-
 // True when every hole's cell holds one digit 1 to 9 and its terminator,
 // as rounds typed into the program do; score[] then holds the values
 // HoleValue gives. Checked for all 18 cells at once, without a branch a
@@ -227,7 +210,7 @@ SHORT NextPosition(SHORT position)
 
 // Adds one counted round (the golfer's, its course found) to the tally
 // and the ring.
-void CountRound(Tally &t, const RoundRecord &round, const CourseFigures &course, bool onChosenCourse)
+void CountRound(Tally &t, const RoundRecord &round, const CourseFigures &course)
 {
     const int rating = course.rating;
     int parTotal = course.parTotal;
@@ -285,7 +268,7 @@ void CountRound(Tally &t, const RoundRecord &round, const CourseFigures &course,
     ring.allStrokesForAverage[ring.allPosition] = static_cast<float>(roundScore);
     ring.allPar[ring.allPosition] = static_cast<float>(parTotal);
 
-    if (onChosenCourse) {
+    if (course.chosen) {
         t.courseRounds += 1.0;
         t.courseOverParSum += roundScore - parTotal;
         t.courseScoreSum += roundScore;
@@ -353,17 +336,16 @@ void ComputeStatistics()
 
     WinSetPointer(HWND_DESKTOP, WinQuerySysPointer(HWND_DESKTOP, SPTR_WAIT, FALSE));
 
-    // The same comparisons as RoundGolferIs and RoundCourseIs.
+    // The same comparisons as RoundGolferIs and RoundCourseIs (by the cache).
     const GolferMatch golfer(appState.chosenGolfer);
-    const NameKey chosenCourse = CourseKey(appState.chosenCourse);
-    CourseCache courses;
+    CourseCache courses(appState.chosenCourse);
     ForEachRound([&](const RoundRecord &round) {
         if (!golfer.Matches(round))
             return;
         const CourseFigures *course = courses.Find(round);
         if (course == nullptr)
             return;
-        CountRound(tally, round, *course, chosenCourse.Matches(round.course));
+        CountRound(tally, round, *course);
     });
 
     WinSetPointer(HWND_DESKTOP, WinQuerySysPointer(HWND_DESKTOP, SPTR_ARROW, FALSE));
