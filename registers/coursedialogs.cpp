@@ -13,6 +13,7 @@
 
 #include "app/appstate.h"
 #include "app/dialogs.h"
+#include "registers/deletion.h"
 #include "registers/namelist.h"
 #include "registers/records.h"
 #include "registers/rewrite.h"
@@ -72,32 +73,17 @@ bool AddCourse(HWND dialog)
 void DeleteSelectedCourse(HWND dialog, const char *name)
 {
     ShowWaitPointer();
-    RewriteResult courses = RewriteWithBackup(
-        "COURSE", sizeof(CourseRecord),
-        [name](const void *record) {
-            return FieldText(static_cast<const CourseRecord *>(record)->name, sizeof(CourseRecord::name)) !=
-                   name;
-        },
-        CopyCourseRecord);
+    // Nothing is painted before the rewrites are through, so clearing the
+    // chosen course first shows the same as clearing it between them.
     SetChosenCourse(COURSE_NOT_CHOSEN);
-    RewriteResult rounds{};
-    bool roundsRun = false;
-    if (courses.rc == NO_ERROR || std::strcmp(courses.step, "sync") == 0) {
-        roundsRun = true;
-        rounds = RewriteWithBackup(
-            "ROUNDS", sizeof(RoundRecord),
-            [name](const void *record) {
-                const RoundRecord &round = *static_cast<const RoundRecord *>(record);
-                return round.course[0] != '\0' && !RoundCourseIs(round, name);
-            },
-            [](const void *in, void *out) { CopyWhole(in, out, sizeof(RoundRecord)); });
-    }
+    CascadeResult result = RunDeletionCascade(CourseDeletion(name));
     ShowArrowPointer();
 
-    if (!ReportRewrite(dialog, courses, "The course could not be deleted from", COURSE_FILE) || !roundsRun)
+    if (!ReportRewrite(dialog, result.registerResult, "The course could not be deleted from", COURSE_FILE) ||
+        !result.roundsRun)
         return;
-    ReportRewrite(dialog, rounds, "The course was deleted, but its rounds could not be removed from",
-                  ROUNDS_FILE);
+    ReportRewrite(dialog, result.roundsResult,
+                  "The course was deleted, but its rounds could not be removed from", ROUNDS_FILE);
 }
 
 const NameRegister courseNames = {COURSE_FILE,     sizeof(CourseRecord), sizeof(CourseRecord::name),

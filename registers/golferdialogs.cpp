@@ -12,6 +12,7 @@
 
 #include "app/appstate.h"
 #include "app/dialogs.h"
+#include "registers/deletion.h"
 #include "registers/namelist.h"
 #include "registers/records.h"
 #include "registers/rewrite.h"
@@ -61,31 +62,14 @@ void DeleteSelectedGolfer(HWND dialog, const char *name)
 {
     ShowWaitPointer();
     SetChosenGolfer(GOLFER_NOT_CHOSEN);
-    RewriteResult golfers = RewriteWithBackup(
-        "GOLFER", sizeof(GolferRecord),
-        [name](const void *record) {
-            return FieldText(static_cast<const GolferRecord *>(record)->name, sizeof(GolferRecord::name)) !=
-                   name;
-        },
-        CopyGolferRecord);
-    RewriteResult rounds{};
-    bool roundsRun = false;
-    if (golfers.rc == NO_ERROR || std::strcmp(golfers.step, "sync") == 0) {
-        roundsRun = true;
-        rounds = RewriteWithBackup(
-            "ROUNDS", sizeof(RoundRecord),
-            [name](const void *record) {
-                const RoundRecord &round = *static_cast<const RoundRecord *>(record);
-                return round.golfer[0] != '\0' && !RoundGolferIs(round, name);
-            },
-            [](const void *in, void *out) { CopyWhole(in, out, sizeof(RoundRecord)); });
-    }
+    CascadeResult result = RunDeletionCascade(GolferDeletion(name));
     ShowArrowPointer();
 
-    if (!ReportRewrite(dialog, golfers, "The golfer could not be deleted from", GOLFER_FILE) || !roundsRun)
+    if (!ReportRewrite(dialog, result.registerResult, "The golfer could not be deleted from", GOLFER_FILE) ||
+        !result.roundsRun)
         return;
-    ReportRewrite(dialog, rounds, "The golfer was deleted, but their rounds could not be removed from",
-                  ROUNDS_FILE);
+    ReportRewrite(dialog, result.roundsResult,
+                  "The golfer was deleted, but their rounds could not be removed from", ROUNDS_FILE);
 }
 
 const NameRegister golferNames = {GOLFER_FILE,     sizeof(GolferRecord), sizeof(GolferRecord::name),

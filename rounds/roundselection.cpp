@@ -13,6 +13,7 @@
 
 #include "app/appstate.h"
 #include "app/dialogs.h"
+#include "registers/deletion.h"
 #include "registers/namelist.h"
 #include "registers/rewrite.h"
 #include "reports/report.h"
@@ -69,12 +70,7 @@ void DeleteSelectedRounds(HWND dialog)
 {
     ShowWaitPointer();
     const std::string line = selectedLine;
-    RewriteResult result = RewriteWithBackup(
-        "ROUNDS", sizeof(RoundRecord),
-        [&line](const void *record) {
-            return FormatRoundLine(*static_cast<const RoundRecord *>(record)) != line;
-        },
-        [](const void *in, void *out) { CopyWhole(in, out, sizeof(RoundRecord)); });
+    RewriteResult result = RunDeletionStep(RoundDeletion(line));
     ShowArrowPointer();
     ReportRewrite(dialog, result, "The round could not be deleted from", ROUNDS_FILE);
 }

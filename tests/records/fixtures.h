@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "registers/deletion.h"
 #include "registers/records.h"
 #include "registers/rewrite.h"
 #include "rounds/roundrecord.h"
@@ -49,16 +50,10 @@ inline CourseRecord MakeCourse(const std::string &name, const std::string &ratin
     return course;
 }
 
-// The keep test and copy rule of a golfer's deletion from ROUNDS.DAT.
+// The rounds' part of a golfer's deletion, as the program runs it.
 inline RewriteResult DeleteGolferRounds(const char *golfer)
 {
-    return RewriteWithBackup(
-        "ROUNDS", sizeof(RoundRecord),
-        [golfer](const void *record) {
-            const auto &round = *static_cast<const RoundRecord *>(record);
-            return round.golfer[0] != '\0' && !RoundGolferIs(round, golfer);
-        },
-        [](const void *in, void *out) { CopyWhole(in, out, sizeof(RoundRecord)); });
+    return RunDeletionStep(GolferDeletion(golfer).roundsStep);
 }
 
 } // namespace recordfixtures

@@ -24,7 +24,6 @@ using testsupport::WriteFile;
 namespace
 {
 
-
 RoundRecord Numbered(const char *golfer, int n)
 {
     return MakeRound(std::to_string(n), golfer, "Lakeside", "453445344543454345");

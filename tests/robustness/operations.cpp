@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "registers/deletion.h"
 #include "registers/records.h"
 #include "registers/rewrite.h"
 #include "rounds/roundrecord.h"
@@ -83,18 +84,42 @@ Stage AppendStage(const std::string &base, const std::string &record, std::funct
     return stage;
 }
 
-// The copy rules of the deletions, as the dialogs give them.
-void CopyGolfer(const void *in, void *out)
+Stage StepStage(const DeletionStep &step)
 {
-    CopyGolferRecord(in, out);
+    return RewriteStage(step.baseName, step.recordSize, step.keep, step.copy);
 }
-void CopyCourse(const void *in, void *out)
+
+void NoteFailure(Outcome &outcome, const char *base, const RewriteResult &r)
 {
-    CopyCourseRecord(in, out);
+    if (r.rc == NO_ERROR)
+        return;
+    outcome.reportedFailure = true;
+    outcome.detail +=
+        std::string(" ") + base + ": " + r.step + " " + r.file + " rc " + std::to_string(r.rc) + ";";
 }
-void CopyRound(const void *in, void *out)
+
+// A register's deletion, run by the program's cascade runner.
+Operation CascadeOperation(const std::string &label, const DeletionCascade &cascade)
 {
-    CopyWhole(in, out, sizeof(RoundRecord));
+    Operation op{label, {StepStage(cascade.registerStep), StepStage(cascade.roundsStep)}, {}};
+    op.run = [cascade] {
+        const CascadeResult result = RunDeletionCascade(cascade);
+        Outcome outcome;
+        // A failed flush of the directory comes after the files are in place.
+        auto inPlace = [](const RewriteResult &r) {
+            return r.rc == NO_ERROR || std::strcmp(r.step, "sync") == 0;
+        };
+        NoteFailure(outcome, cascade.registerStep.baseName, result.registerResult);
+        if (inPlace(result.registerResult))
+            ++outcome.stagesInPlace;
+        if (result.roundsRun) {
+            NoteFailure(outcome, cascade.roundsStep.baseName, result.roundsResult);
+            if (inPlace(result.roundsResult))
+                ++outcome.stagesInPlace;
+        }
+        return outcome;
+    };
+    return op;
 }
 
 // The rewrite of one file as the stage describes it, worked out record by
@@ -168,6 +193,8 @@ bool Operation::Rewrites() const
 
 Outcome Run(const Operation &op)
 {
+    if (op.run)
+        return op.run();
     Outcome outcome;
     for (const Stage &stage : op.stages) {
         bool inPlace = false;
@@ -226,67 +253,33 @@ std::vector<Operation> ProgramOperations()
 {
     std::vector<Operation> ops;
 
-    // Golfer, Delete: every record of the name leaves GOLFER.DAT, then every
-    // round of the golfer (and any round without a golfer) leaves ROUNDS.DAT.
-    ops.push_back({"golfer deletion",
-                   {RewriteStage(
-                        "GOLFER", sizeof(GolferRecord),
-                        [](const void *r) {
-                            return FieldText(static_cast<const GolferRecord *>(r)->name,
-                                             sizeof(GolferRecord::name)) != GONE_GOLFER;
-                        },
-                        CopyGolfer),
-                    RewriteStage(
-                        "ROUNDS", sizeof(RoundRecord),
-                        [](const void *r) {
-                            const auto &round = *static_cast<const RoundRecord *>(r);
-                            return round.golfer[0] != '\0' && !RoundGolferIs(round, GONE_GOLFER);
-                        },
-                        CopyRound)}});
-
-    // Course, Delete: likewise for the course and the rounds played on it.
-    ops.push_back({"course deletion",
-                   {RewriteStage(
-                        "COURSE", sizeof(CourseRecord),
-                        [](const void *r) {
-                            return FieldText(static_cast<const CourseRecord *>(r)->name,
-                                             sizeof(CourseRecord::name)) != GONE_COURSE;
-                        },
-                        CopyCourse),
-                    RewriteStage(
-                        "ROUNDS", sizeof(RoundRecord),
-                        [](const void *r) {
-                            const auto &round = *static_cast<const RoundRecord *>(r);
-                            return round.course[0] != '\0' && !RoundCourseIs(round, GONE_COURSE);
-                        },
-                        CopyRound)}});
-
-    // Rounds, Delete: every round whose line is the selected line.
-    ops.push_back({"round deletion",
-                   {RewriteStage(
-                       "ROUNDS", sizeof(RoundRecord),
-                       [](const void *r) {
-                           RoundRecord deleted;
-                           std::memcpy(&deleted, DeletedRound().data(), sizeof deleted);
-                           return FormatRoundLine(*static_cast<const RoundRecord *>(r)) !=
-                                  FormatRoundLine(deleted);
-                       },
-                       CopyRound)}});
+    // The deletions as the dialogs run them: the register's file, then the
+    // rounds; or the rounds of the selected line.
+    ops.push_back(CascadeOperation("golfer deletion", GolferDeletion(GONE_GOLFER)));
+    ops.push_back(CascadeOperation("course deletion", CourseDeletion(GONE_COURSE)));
+    RoundRecord deleted;
+    std::memcpy(&deleted, DeletedRound().data(), sizeof deleted);
+    ops.push_back({"round deletion", {StepStage(RoundDeletion(FormatRoundLine(deleted)))}, {}});
 
     static const std::string golfer = GolferBytes("New Golfer");
     static const std::string course = CourseBytes("New Course", "71");
     static const std::string round = RoundBytes("95/07/01", "New Golfer", "New Course");
-    ops.push_back({"golfer addition", {AppendStage("GOLFER", golfer, [] {
-                       return AppendRecord(GOLFER_FILE, golfer.data(), golfer.size());
-                   })}});
-    ops.push_back({"course addition", {AppendStage("COURSE", course, [] {
-                       return AppendRecord(COURSE_FILE, course.data(), course.size());
-                   })}});
-    ops.push_back({"round addition", {AppendStage("ROUNDS", round, [] {
-                       RoundRecord r;
-                       std::memcpy(&r, round.data(), sizeof r);
-                       return AppendRound(r);
-                   })}});
+    ops.push_back({"golfer addition",
+                   {AppendStage("GOLFER", golfer,
+                                [] { return AppendRecord(GOLFER_FILE, golfer.data(), golfer.size()); })},
+                   {}});
+    ops.push_back({"course addition",
+                   {AppendStage("COURSE", course,
+                                [] { return AppendRecord(COURSE_FILE, course.data(), course.size()); })},
+                   {}});
+    ops.push_back({"round addition",
+                   {AppendStage("ROUNDS", round,
+                                [] {
+                                    RoundRecord r;
+                                    std::memcpy(&r, round.data(), sizeof r);
+                                    return AppendRound(r);
+                                })},
+                   {}});
     return ops;
 }
 

@@ -44,12 +44,6 @@ struct Stage {
     std::function<APIRET()> append;                 // Append: the program's append call
 };
 
-struct Operation {
-    std::string label;
-    std::vector<Stage> stages;
-    bool Rewrites() const;
-};
-
 // What running an operation came to.
 struct Outcome {
     int stagesInPlace = 0;        // stages whose new files stand
@@ -57,8 +51,18 @@ struct Outcome {
     std::string detail;           // the failed step and file, for messages
 };
 
-// Runs the stages in order as the program does: a cascade goes on to the
-// rounds only when the register's new file stands.
+struct Operation {
+    std::string label;
+    std::vector<Stage> stages;
+    // The program's own runner of the stages, where it has one (the
+    // deletion cascades); otherwise Run goes through the stages itself.
+    std::function<Outcome()> run;
+    bool Rewrites() const;
+};
+
+// Runs the operation as the program does: a cascade through the program's
+// cascade runner; other stages in order, stopping at the first that did not
+// go through.
 Outcome Run(const Operation &op);
 
 // S0 ... Sn from a starting set of files: after k stages, the files the

@@ -1,0 +1,74 @@
+#include "registers/deletion.h"
+
+#include <cstring>
+
+#include "registers/records.h"
+#include "rounds/roundrecord.h"
+
+namespace
+{
+
+void CopyRound(const void *in, void *out)
+{
+    CopyWhole(in, out, sizeof(RoundRecord));
+}
+
+} // namespace
+
+DeletionCascade GolferDeletion(const std::string &name)
+{
+    return {{"GOLFER", sizeof(GolferRecord),
+             [name](const void *record) {
+                 return FieldText(static_cast<const GolferRecord *>(record)->name,
+                                  sizeof(GolferRecord::name)) != name;
+             },
+             CopyGolferRecord},
+            {"ROUNDS", sizeof(RoundRecord),
+             [name](const void *record) {
+                 const RoundRecord &round = *static_cast<const RoundRecord *>(record);
+                 return round.golfer[0] != '\0' && !RoundGolferIs(round, name.c_str());
+             },
+             CopyRound}};
+}
+
+DeletionCascade CourseDeletion(const std::string &name)
+{
+    return {{"COURSE", sizeof(CourseRecord),
+             [name](const void *record) {
+                 return FieldText(static_cast<const CourseRecord *>(record)->name,
+                                  sizeof(CourseRecord::name)) != name;
+             },
+             CopyCourseRecord},
+            {"ROUNDS", sizeof(RoundRecord),
+             [name](const void *record) {
+                 const RoundRecord &round = *static_cast<const RoundRecord *>(record);
+                 return round.course[0] != '\0' && !RoundCourseIs(round, name.c_str());
+             },
+             CopyRound}};
+}
+
+DeletionStep RoundDeletion(const std::string &line)
+{
+    return {"ROUNDS", sizeof(RoundRecord),
+            [line](const void *record) {
+                return FormatRoundLine(*static_cast<const RoundRecord *>(record)) != line;
+            },
+            CopyRound};
+}
+
+RewriteResult RunDeletionStep(const DeletionStep &step)
+{
+    return RewriteWithBackup(step.baseName, step.recordSize, step.keep, step.copy);
+}
+
+CascadeResult RunDeletionCascade(const DeletionCascade &cascade)
+{
+    CascadeResult result;
+    result.registerResult = RunDeletionStep(cascade.registerStep);
+    const RewriteResult &first = result.registerResult;
+    if (first.rc == NO_ERROR || std::strcmp(first.step, "sync") == 0) {
+        result.roundsRun = true;
+        result.roundsResult = RunDeletionStep(cascade.roundsStep);
+    }
+    return result;
+}
