@@ -100,6 +100,17 @@ const CourseFigures *CourseCache::Find(const RoundRecord &round)
         figures.parTotal += par;
         figures.parsOneDigit = figures.parsOneDigit && par >= 0 && par <= 9;
     }
+    if (figures.parsOneDigit) {
+        for (int load = 0; load < CELL_LOADS; ++load)
+            for (int lane = 0; lane < CELL_LANES; ++lane) {
+                const int hole = HoleOfLane(load, lane);
+                figures.parLanes[load][lane] =
+                    hole < 0 ? NOT_A_HOLE : static_cast<unsigned char>(figures.par[hole]);
+            }
+        for (const int par : figures.par)
+            if (par >= 3 && par <= 5)
+                ++figures.parHoles[par - 3];
+    }
     figures_.push_back(figures);
     slots_[i] = Slot{key, static_cast<std::int32_t>(figures_.size() - 1)};
     // Keep at most half the slots taken, so probes stay short.

@@ -11,9 +11,12 @@
 // per-round work is kept small: the chosen names are cut once (by the same
 // helpers that write rounds) and compared with a round's fields up to their
 // terminators; each course's rating and pars are read once per run, looked
-// up by the round's course text (stats/coursecache.h); a round whose 18
-// cells all hold one digit, as typed rounds do, is read on the spot, any
-// other through HoleValue.
+// up by the round's course text (stats/coursecache.h). A round whose 18
+// cells all hold one digit, as typed eighteen-hole rounds do, on a course of
+// one-digit pars, is read and tallied sixteen cell bytes at a time: the
+// hole figures come from comparing the scores with the course's pars laid
+// out the same way. Any other round is read a hole at a time (an empty cell
+// or one digit on the spot, anything else through HoleValue).
 //
 // A hole scored 0 (or left empty) has no score: its par leaves the round's
 // par total. A round without a score on hole 1 or hole 10 is a nine-hole
@@ -145,19 +148,90 @@ class GolferMatch
     std::uint64_t mask_[WORDS];
 };
 
-// True when every hole's cell holds one digit 1 to 9 and its terminator,
-// as rounds typed into the program do; score[] then holds the values
-// HoleValue gives. Checked for all 18 cells at once, without a branch a
-// hole.
-bool ReadPlainScores(const RoundRecord &round, int (&score)[18])
+// A round's hole cells read as vectors of 16 bytes, in the loads and lanes
+// of stats/coursecache.h. The compiler turns each operation on a vector into
+// one or two instructions on every target with vectors of bytes.
+using Lanes = unsigned char __attribute__((vector_size(CELL_LANES)));
+
+Lanes LoadLanes(const unsigned char *bytes)
 {
-    bool plain = true;
-    for (int h = 0; h < 18; ++h) {
-        const int value = round.score[h][0] - '0';
-        score[h] = value;
-        plain &= (static_cast<unsigned>(value - 1) < 9u) & (round.score[h][1] == '\0');
+    Lanes lanes;
+    std::memcpy(&lanes, bytes, sizeof lanes);
+    return lanes;
+}
+
+// All ones at the hole lanes of a load, zero elsewhere. Every hole has one
+// lane, and no lane is a hole's in more than two loads: the round's lane
+// sums below stay far from a byte's limit.
+constexpr auto HOLE_LANES = [] {
+    struct {
+        unsigned char mask[CELL_LOADS][CELL_LANES];
+    } lanes{};
+    int holes = 0;
+    int perLane[CELL_LANES] = {};
+    for (int load = 0; load < CELL_LOADS; ++load)
+        for (int lane = 0; lane < CELL_LANES; ++lane)
+            if (HoleOfLane(load, lane) >= 0) {
+                lanes.mask[load][lane] = 0xFF;
+                ++holes;
+                if (++perLane[lane] > 2)
+                    throw "a lane holds more than two holes";
+            }
+    return holes == 18 ? lanes : throw "every hole needs one lane";
+}();
+
+// True when a lane is not zero.
+bool AnyLane(Lanes lanes)
+{
+    std::uint64_t half[2];
+    std::memcpy(half, &lanes, sizeof half);
+    return (half[0] | half[1]) != 0;
+}
+
+// The sum of a vector's lanes when it stays below 256.
+unsigned LaneSum(Lanes lanes)
+{
+    std::uint64_t half[2];
+    std::memcpy(half, &lanes, sizeof half);
+    // Bytes of at most 127 each add without carrying into their neighbours;
+    // the multiplication gathers the eight sums in the top byte.
+    return static_cast<unsigned>(((half[0] + half[1]) * 0x0101010101010101ull) >> 56);
+}
+
+// True when every hole's cell holds one digit 1 to 9 and its terminator, as
+// typed rounds of eighteen holes do (what follows the terminator does not
+// count); value[] then holds each hole's value, the one HoleValue gives, at
+// its lane, and zero at every other lane.
+bool ReadPlainRound(const RoundRecord &round, Lanes (&value)[CELL_LOADS])
+{
+    // Each load is read twice, from a cell's first byte and from its second,
+    // so that both bytes of a cell meet in one lane; the second reads reach
+    // one byte further, still within the record.
+    static_assert(offsetof(RoundRecord, score) + CELL_LOAD_START[CELL_LOADS - 1] + 1 + CELL_LANES <=
+                  sizeof(RoundRecord));
+    const unsigned char *cells = reinterpret_cast<const unsigned char *>(&round) + offsetof(RoundRecord, score);
+    Lanes odd = {};
+    for (int load = 0; load < CELL_LOADS; ++load) {
+        const Lanes first = LoadLanes(cells + CELL_LOAD_START[load]);
+        const Lanes second = LoadLanes(cells + CELL_LOAD_START[load] + 1);
+        const Lanes holes = LoadLanes(HOLE_LANES.mask[load]);
+        const Lanes digit = first - '0';
+        odd |= ~((Lanes)(digit - 1 <= 8) & (Lanes)(second == 0)) & holes;
+        value[load] = digit & holes;
     }
-    return plain;
+    return !AnyLane(odd);
+}
+
+// A hole's value as HoleValue gives it, read on the spot for an empty cell
+// and for one digit and its terminator.
+int CellValue(const RoundRecord &round, int hole)
+{
+    const char *cell = round.score[hole - 1];
+    if (cell[0] == '\0')
+        return 0;
+    if (cell[0] >= '0' && cell[0] <= '9' && cell[1] == '\0')
+        return cell[0] - '0';
+    return HoleValue(round, hole);
 }
 
 // The text of a figure as "%<width>.1f" in the C locale would give it: the
@@ -218,16 +292,38 @@ void CountRound(Tally &t, const RoundRecord &round, const CourseFigures &course)
 
     int roundScore = 0;
     bool nineHoles = false;
-    int score[18];
-    if (ReadPlainScores(round, score) && course.parsOneDigit) {
-        // Every hole scored with one digit: no par leaves the total.
-        for (int h = 0; h < 18; ++h) {
-            roundScore += score[h];
-            ++t.holesByParAndScore[course.par[h]][score[h]];
+    Lanes value[CELL_LOADS];
+    if (course.parsOneDigit && ReadPlainRound(round, value)) {
+        // Every hole scored with one digit, every par one digit: no par leaves
+        // the total, and the hole figures are counted lane by lane. A lane
+        // holds at most two holes over the loads, so no lane sum reaches 128.
+        Lanes strokes = {}, pars = {}, birdies = {}, bogeys = {}, par3 = {}, par4 = {}, par5 = {};
+        for (int load = 0; load < CELL_LOADS; ++load) {
+            const Lanes s = value[load];
+            const Lanes p = LoadLanes(course.parLanes[load]);
+            const Lanes overPar = s - p; // wraps below par; NOT_A_HOLE lanes match nothing
+            strokes += s;
+            pars -= (Lanes)(overPar == 0);
+            birdies -= (Lanes)(overPar == 0xFF);
+            bogeys -= (Lanes)(overPar == 1);
+            par3 += s & (Lanes)(p == 3);
+            par4 += s & (Lanes)(p == 4);
+            par5 += s & (Lanes)(p == 5);
+        }
+        roundScore = static_cast<int>(LaneSum(strokes));
+        t.pars += LaneSum(pars);
+        t.birdies += LaneSum(birdies);
+        t.bogeys += LaneSum(bogeys);
+        t.scoredHoles += 18;
+        t.holeScoreSum += roundScore;
+        const unsigned parSums[3] = {LaneSum(par3), LaneSum(par4), LaneSum(par5)};
+        for (int i = 0; i < 3; ++i) {
+            t.parHoles[i] += course.parHoles[i];
+            t.parSum[i] += parSums[i];
         }
     } else {
         for (int hole = 1; hole <= 18; ++hole) {
-            const int s = HoleValue(round, hole);
+            const int s = CellValue(round, hole);
             const int p = course.par[hole - 1];
             if (s == 0) {
                 parTotal -= p;
