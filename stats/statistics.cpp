@@ -122,6 +122,15 @@ class GolferMatch
         std::memcpy(word_, text, BYTES);
         std::memcpy(mask_, mask, BYTES);
     }
+    // The first of the rounds from..end that is the golfer's, or end.
+    const RoundRecord *FindIn(const RoundRecord *from, const RoundRecord *end) const
+    {
+        for (; from != end; ++from)
+            if (Matches(*from))
+                return from;
+        return end;
+    }
+
     bool Matches(const RoundRecord &round) const
     {
         const auto *field = reinterpret_cast<const unsigned char *>(&round) + offsetof(RoundRecord, golfer);
@@ -435,14 +444,19 @@ void ComputeStatistics()
     // The same comparisons as RoundGolferIs and RoundCourseIs (by the cache).
     const GolferMatch golfer(appState.chosenGolfer);
     CourseCache courses(appState.chosenCourse);
-    ForEachRound([&](const RoundRecord &round) {
-        if (!golfer.Matches(round))
-            return;
-        const CourseFigures *course = courses.Find(round);
-        if (course == nullptr)
-            return;
-        CountRound(tally, round, *course);
-    });
+    // The log a block at a time, as ForEachRound reads it; the golfer's
+    // rounds are picked out by a loop of their own, short enough to keep its
+    // state in registers.
+    RecordBlocks blocks(ROUNDS_FILE, sizeof(RoundRecord));
+    std::size_t count = 0;
+    while (const unsigned char *records = blocks.Next(count)) {
+        static_assert(alignof(RoundRecord) == 1, "a round record may start at any byte");
+        const auto *round = reinterpret_cast<const RoundRecord *>(records);
+        const RoundRecord *end = round + count;
+        for (; (round = golfer.FindIn(round, end)) != end; ++round)
+            if (const CourseFigures *course = courses.Find(*round))
+                CountRound(tally, *round, *course);
+    }
 
     WinSetPointer(HWND_DESKTOP, WinQuerySysPointer(HWND_DESKTOP, SPTR_ARROW, FALSE));
 
