@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -41,24 +42,39 @@ constexpr int ROUNDS_PER_PAGE = 7;
 // PRINT.DAT goes to the disk in pieces of this size.
 constexpr std::size_t FLUSH_SIZE = 1u << 20;
 
+// Room in the buffer past FLUSH_SIZE: one round and its page break.
+constexpr std::size_t ROUND_ROOM = HEADER_BLOCK + 2 * LINE_BLOCK + sizeof PAGE_BREAK;
+
 // The report file being written: an open handle, the bytes not yet
-// written, and the first failure.
+// written (buffer[0, used)), and the first failure. The buffer is made
+// once; the blocks are written into it in place.
 struct ReportFile {
     HFILE handle = NULLHANDLE;
-    std::vector<char> pending;
+    std::unique_ptr<char[]> buffer;
+    std::size_t used = 0;
     APIRET rc = NO_ERROR;
 };
 
 void Flush(ReportFile &file)
 {
-    if (file.rc != NO_ERROR || file.pending.empty())
+    if (file.rc != NO_ERROR || file.used == 0)
         return;
     ULONG written = 0;
-    APIRET rc = DosWrite(file.handle, file.pending.data(), static_cast<ULONG>(file.pending.size()), &written);
-    if (rc == NO_ERROR && written != file.pending.size())
+    APIRET rc = DosWrite(file.handle, file.buffer.get(), static_cast<ULONG>(file.used), &written);
+    if (rc == NO_ERROR && written != file.used)
         rc = ERROR_FILE_NOT_COMPLETE;
     file.rc = rc;
-    file.pending.clear();
+    file.used = 0;
+}
+
+// Where the next `size` bytes of the report go; the caller fills them all.
+// There is always room for one round: the buffer is flushed after a round
+// once it holds FLUSH_SIZE bytes.
+char *Room(ReportFile &file, std::size_t size)
+{
+    char *at = file.buffer.get() + file.used;
+    file.used += size;
+    return at;
 }
 
 // The text of one block as it is put together. Like snprintf into the
@@ -116,23 +132,16 @@ void AddNumber(BlockText &block, long value, int width)
     Add(block, digits + at, sizeof digits - at);
 }
 
-// Appends the block: its text, then NUL bytes up to `size`.
-void PutBlock(ReportFile &file, std::size_t size, const BlockText &block)
+// Writes the block into `at`: its text, then NUL bytes up to `size`.
+void PutBlock(char *at, std::size_t size, const BlockText &block)
 {
-    if (file.rc != NO_ERROR)
-        return;
-    std::size_t at = file.pending.size();
-    file.pending.resize(at + size, '\0');
-    std::memcpy(file.pending.data() + at, block.text, block.length);
-    if (file.pending.size() >= FLUSH_SIZE)
-        Flush(file);
+    std::memcpy(at, block.text, block.length);
+    std::memset(at + block.length, 0, size - block.length);
 }
 
 void PutPageBreak(ReportFile &file)
 {
-    if (file.rc != NO_ERROR)
-        return;
-    file.pending.insert(file.pending.end(), PAGE_BREAK, PAGE_BREAK + sizeof PAGE_BREAK);
+    std::memcpy(Room(file, sizeof PAGE_BREAK), PAGE_BREAK, sizeof PAGE_BREAK);
 }
 
 // "label" then the 18 values (the first 2 columns wide, the others 3), " = "
@@ -176,8 +185,9 @@ private:
     std::unordered_map<const CourseRecord *, BlockText> lines_;
 };
 
-// The header block, the par line and the score line of one round; course
-// is null for a course that COURSE.DAT does not hold.
+// The header block, the par line and the score line of one round, written
+// into the report file's buffer; course is null for a course that
+// COURSE.DAT does not hold.
 void PutRound(ReportFile &file, const RoundRecord &round, const CourseRecord *course, ParLines &parLines)
 {
     BlockText header(HEADER_BLOCK);
@@ -193,9 +203,9 @@ void PutRound(ReportFile &file, const RoundRecord &round, const CourseRecord *co
     Add(header, "\r\nRating:  ");
     if (course != nullptr)
         AddField(header, course->rating, sizeof course->rating);
-    PutBlock(file, HEADER_BLOCK, header);
+    PutBlock(Room(file, HEADER_BLOCK), HEADER_BLOCK, header);
 
-    PutBlock(file, LINE_BLOCK, parLines.For(course));
+    PutBlock(Room(file, LINE_BLOCK), LINE_BLOCK, parLines.For(course));
 
     int score[18];
     for (int hole = 1; hole <= 18; ++hole)
@@ -203,7 +213,7 @@ void PutRound(ReportFile &file, const RoundRecord &round, const CourseRecord *co
     BlockText scoreLine(LINE_BLOCK);
     AddHoleLine(scoreLine, "\r\nScore : ", score, RoundTotal(round));
     Add(scoreLine, "\r\n");
-    PutBlock(file, LINE_BLOCK, scoreLine);
+    PutBlock(Room(file, LINE_BLOCK), LINE_BLOCK, scoreLine);
 }
 
 bool Picked(ReportKind kind, const RoundRecord &round, const char *selectedLine)
@@ -239,7 +249,7 @@ ReportFileResult WriteReportFile(ReportKind kind, const char *selectedLine)
         result.rc = file.rc;
         return result;
     }
-    file.pending.reserve(FLUSH_SIZE + HEADER_BLOCK);
+    file.buffer = std::make_unique_for_overwrite<char[]>(FLUSH_SIZE + ROUND_ROOM);
 
     std::optional<CourseTable> courses; // read at the first round
     ParLines parLines;
@@ -273,6 +283,8 @@ ReportFileResult WriteReportFile(ReportKind kind, const char *selectedLine)
             ++result.pageBreaks;
             onPage = 0;
         }
+        if (file.used >= FLUSH_SIZE)
+            Flush(file);
     });
     Flush(file);
 
