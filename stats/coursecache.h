@@ -1,18 +1,19 @@
 // The courses of the statistics scan: for each round, the rating and pars
 // of the first COURSE.DAT record whose name, cut to a round's course field,
-// equals the round's course text (CourseTable::FindForRound). COURSE.DAT is
-// read on the first look-up; each course's figures are read from its record
-// once and then found again by a flat hash of the round's course text, which
-// costs a few nanoseconds a round instead of a string and a map walk. Whether
-// a round was played on the chosen course is decided with the figures, once a
+// equals the round's course text (as CourseTable::FindForRound finds it).
+// COURSE.DAT is read on the first look-up, and every course's figures are
+// read from its record then, into a flat hash table by the name's text; a
+// round's course is then found by the text in its field, which costs a few
+// nanoseconds a round instead of a string and a map walk. Whether a round
+// was played on the chosen course is decided with the figures, once a
 // course, so the scan never compares course names.
 #pragma once
 
 #include <cstdint>
+#include <cstddef>
 #include <optional>
 #include <vector>
 
-#include "registers/records.h"
 #include "rounds/roundrecord.h"
 
 // The statistics read a round's 18 hole cells (54 bytes) as CELL_LOADS
@@ -57,28 +58,34 @@ class CourseCache
     // named chosenCourse (null: none is).
     explicit CourseCache(const char *chosenCourse);
     // The figures of the round's course, or null when COURSE.DAT has none.
-    // Valid until the next Find.
+    // Valid as long as the cache.
     const CourseFigures *Find(const RoundRecord &round);
 
   private:
-    // A round's course text, NUL-padded to 32 bytes: texts never hold a NUL,
-    // so equal keys are equal texts.
+    // A course text as a round's field holds it, NUL-padded to 32 bytes:
+    // texts never hold a NUL, so equal keys are equal texts.
     struct Key {
         std::uint64_t word[4];
-        bool operator==(const Key &) const = default;
     };
     struct Slot {
         Key key;
         std::int32_t figures; // index into figures_; -1: free
     };
     static Key KeyOf(const RoundRecord &round);
-    static std::size_t HashOf(const Key &key);
-    void Grow();
+    static std::uint64_t HashOf(const Key &key); // a key's slot: its top bits
+    static bool SameKey(const Key &a, const Key &b);
+    // The figures of the key's slot, or null (free: the slot where the key
+    // would go).
+    const CourseFigures *Probe(const Key &key, std::size_t &free) const;
+    const CourseFigures *FindByText(const RoundRecord &round, const Key &raw);
+    void ReadCourses();
 
     std::optional<Key> chosen_;
-    std::optional<CourseTable> table_;
-    // Only courses found are kept: at most one slot per course record, however
-    // long the log, so memory follows COURSE.DAT, never ROUNDS.DAT.
-    std::vector<Slot> slots_ = std::vector<Slot>(64, Slot{{}, -1});
+    bool read_ = false;
+    // One slot for each course name; memory follows COURSE.DAT, never
+    // ROUNDS.DAT.
+    std::vector<Slot> slots_;
+    std::size_t mask_ = 0;
+    int shift_ = 64; // a hash's top 64 - shift_ bits pick the slot
     std::vector<CourseFigures> figures_;
 };
