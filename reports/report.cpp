@@ -8,7 +8,9 @@
 // count the rounds they print.
 //
 // COURSE.DAT is read once per report into a table in which the last record
-// of a name counts, so a report costs one pass over each file. A round whose
+// of a name counts, so a report costs one pass over each file; a course
+// found is kept with its par line and its header lines under the rounds'
+// course text, so its later rounds cost a hash probe. A round whose
 // course is not in the table prints an empty length and rating and pars of
 // 0, never the data of an earlier round's course. AllData prints nothing
 // until a first round's course has been found.
@@ -19,11 +21,12 @@
 #include "reports/report.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <deque>
 #include <memory>
 #include <optional>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "app/appstate.h"
@@ -42,6 +45,9 @@ constexpr int ROUNDS_PER_PAGE = 7;
 // PRINT.DAT goes to the disk in pieces of this size.
 constexpr std::size_t FLUSH_SIZE = 1u << 20;
 
+// The header's lines of a course, "\r\nLength:  " and "\r\nRating:  " with
+// the fields, 30 bytes at most, and a NUL.
+constexpr std::size_t HEADER_TAIL = 32;
 // Room in the buffer past FLUSH_SIZE: one round and its page break.
 constexpr std::size_t ROUND_ROOM = HEADER_BLOCK + 2 * LINE_BLOCK + sizeof PAGE_BREAK;
 
@@ -99,12 +105,6 @@ void Add(BlockText &block, const char *text)
     Add(block, text, std::strlen(text));
 }
 
-// A text field, up to its terminator and never beyond its width.
-void AddField(BlockText &block, const char *field, std::size_t width)
-{
-    Add(block, field, strnlen(field, width));
-}
-
 // A decimal number right-aligned in `width` columns, as "%<width>d" writes
 // it: a wider number takes the columns it needs. The lines hold up to 19
 // numbers each, so this saves printf's format parsing for every one.
@@ -139,11 +139,6 @@ void PutBlock(char *at, std::size_t size, const BlockText &block)
     std::memset(at + block.length, 0, size - block.length);
 }
 
-void PutPageBreak(ReportFile &file)
-{
-    std::memcpy(Room(file, sizeof PAGE_BREAK), PAGE_BREAK, sizeof PAGE_BREAK);
-}
-
 // "label" then the 18 values (the first 2 columns wide, the others 3), " = "
 // and the total in 3 columns.
 void AddHoleLine(BlockText &line, const char *label, const int (&values)[18], unsigned total)
@@ -155,9 +150,9 @@ void AddHoleLine(BlockText &line, const char *label, const int (&values)[18], un
     AddNumber(line, total, 3);
 }
 
-// The par line of a course (null: a course COURSE.DAT does not hold, with
-// pars of 0).
-BlockText ParLine(const CourseRecord *course)
+// The par line block of a course (null: a course COURSE.DAT does not hold,
+// with pars of 0), NUL-filled.
+void MakeParLine(const CourseRecord *course, char (&block)[LINE_BLOCK])
 {
     int par[18];
     unsigned short parTotal = 0; // 16-bit, as the total of a round
@@ -167,53 +162,182 @@ BlockText ParLine(const CourseRecord *course)
     }
     BlockText parLine(LINE_BLOCK);
     AddHoleLine(parLine, "\r\nPar   : ", par, parTotal);
-    return parLine;
+    PutBlock(block, LINE_BLOCK, parLine);
 }
 
-// Every round of a course has the same par line: it is made once a course.
-class ParLines {
-public:
-    const BlockText &For(const CourseRecord *course)
+// The course of each round with its par line, made once a course.
+//
+// COURSE.DAT is read into a CourseTable (the last record of a name counts,
+// a long name is matched cut to a round's course field). A course found is
+// kept under the round's course text in a flat hash, so later rounds of it
+// cost a hash of 32 bytes instead of a string and a map walk. Only courses
+// found are kept, at most one for each course record however long the log.
+class RoundCourses
+{
+  public:
+    struct Course {
+        const CourseRecord *record; // null: COURSE.DAT does not hold it
+        // The header's last lines, length and rating, NUL-filled.
+        char headerTail[HEADER_TAIL];
+        std::size_t headerTailLength;
+        char parLine[LINE_BLOCK];
+    };
+
+    RoundCourses() : table_(CourseTable::Match::Last), slots_(64, Slot{{}, -1}) { Make(nullptr, unknown_); }
+
+    // The round's course; valid until the next For.
+    const Course &For(const RoundRecord &round)
     {
-        auto found = lines_.find(course);
-        if (found == lines_.end())
-            found = lines_.emplace(course, ParLine(course)).first;
-        return found->second;
+        const Key key = KeyOf(round);
+        const std::size_t mask = slots_.size() - 1;
+        std::size_t i = HashOf(key) & mask;
+        for (; slots_[i].course >= 0; i = (i + 1) & mask)
+            if (slots_[i].key == key)
+                return courses_[static_cast<std::size_t>(slots_[i].course)];
+
+        const CourseRecord *record = table_.FindForRound(round);
+        if (record == nullptr)
+            return unknown_;
+        Course &course = courses_.emplace_back();
+        Make(record, course);
+        slots_[i] = Slot{key, static_cast<std::int32_t>(courses_.size() - 1)};
+        // Keep at most half the slots taken, so probes stay short.
+        if (courses_.size() * 2 > slots_.size())
+            Grow();
+        return course;
     }
 
-private:
-    std::unordered_map<const CourseRecord *, BlockText> lines_;
+  private:
+    // A round's course text up to its terminator, NUL-padded to 32 bytes:
+    // the text holds no NUL, so equal keys are equal texts.
+    struct Key {
+        std::uint64_t word[4];
+        bool operator==(const Key &) const = default;
+    };
+    struct Slot {
+        Key key;
+        std::int32_t course; // index into courses_; -1: free
+    };
+
+    static void Make(const CourseRecord *record, Course &course)
+    {
+        static_assert(2 * 11 + sizeof record->length + sizeof record->rating < HEADER_TAIL,
+                      "a course's header lines are never cut");
+        course.record = record;
+        BlockText tail(HEADER_TAIL);
+        Add(tail, "\r\nLength:  ");
+        if (record != nullptr)
+            Add(tail, record->length, strnlen(record->length, sizeof record->length));
+        Add(tail, "\r\nRating:  ");
+        if (record != nullptr)
+            Add(tail, record->rating, strnlen(record->rating, sizeof record->rating));
+        PutBlock(course.headerTail, HEADER_TAIL, tail);
+        course.headerTailLength = tail.length;
+        MakeParLine(record, course.parLine);
+    }
+
+    static Key KeyOf(const RoundRecord &round)
+    {
+        static_assert(sizeof round.course <= sizeof(Key), "a course text fits a key");
+        Key key{};
+        const void *end = std::memchr(round.course, '\0', sizeof round.course);
+        const std::size_t length =
+            end != nullptr ? static_cast<std::size_t>(static_cast<const char *>(end) - round.course)
+                           : sizeof round.course;
+        std::memcpy(key.word, round.course, length);
+        return key;
+    }
+
+    static std::size_t HashOf(const Key &key)
+    {
+        // Multiply-and-fold of the four words; odd constants from the golden
+        // ratio and its neighbours spread the text's bytes over the high bits.
+        std::uint64_t h = key.word[0] * 0x9E3779B97F4A7C15ull;
+        h = (h ^ (h >> 29)) + key.word[1] * 0xC2B2AE3D27D4EB4Full;
+        h = (h ^ (h >> 31)) + key.word[2] * 0x165667B19E3779F9ull;
+        h = (h ^ (h >> 27)) + key.word[3] * 0x27D4EB2F165667C5ull;
+        return static_cast<std::size_t>(h ^ (h >> 32));
+    }
+
+    void Grow()
+    {
+        std::vector<Slot> old(slots_.size() * 2, Slot{{}, -1});
+        old.swap(slots_);
+        const std::size_t mask = slots_.size() - 1;
+        for (const Slot &slot : old) {
+            if (slot.course < 0)
+                continue;
+            std::size_t i = HashOf(slot.key) & mask;
+            while (slots_[i].course >= 0)
+                i = (i + 1) & mask;
+            slots_[i] = slot;
+        }
+    }
+
+    CourseTable table_;
+    std::vector<Slot> slots_;
+    std::deque<Course> courses_; // a deque: a course stays put while others are added
+    Course unknown_;
 };
 
-// The header block, the par line and the score line of one round, written
-// into the report file's buffer; course is null for a course that
-// COURSE.DAT does not hold.
-void PutRound(ReportFile &file, const RoundRecord &round, const CourseRecord *course, ParLines &parLines)
+// Puts a text field at `at` and returns the end of its text. The whole width
+// is copied, a fixed-size copy; the bytes past the text are overwritten by
+// what follows it in the block.
+char *PutField(char *at, const char *field, std::size_t width)
 {
-    BlockText header(HEADER_BLOCK);
-    Add(header, "\r\nName  :  ");
-    AddField(header, round.golfer, sizeof round.golfer);
-    Add(header, "\r\nCourse:  ");
-    AddField(header, round.course, sizeof round.course);
-    Add(header, "\r\nDate  :  ");
-    AddField(header, round.date, sizeof round.date);
-    Add(header, "\r\nLength:  ");
-    if (course != nullptr)
-        AddField(header, course->length, sizeof course->length);
-    Add(header, "\r\nRating:  ");
-    if (course != nullptr)
-        AddField(header, course->rating, sizeof course->rating);
-    PutBlock(Room(file, HEADER_BLOCK), HEADER_BLOCK, header);
+    std::memcpy(at, field, width);
+    return at + strnlen(field, width);
+}
 
-    PutBlock(Room(file, LINE_BLOCK), LINE_BLOCK, parLines.For(course));
+template <std::size_t N> char *PutLabel(char *at, const char (&label)[N])
+{
+    std::memcpy(at, label, N - 1);
+    return at + (N - 1);
+}
 
+// The header block: name, course and date of the round, then the length
+// and rating of its course (empty for a course COURSE.DAT does not hold).
+void PutHeader(char *at, const RoundRecord &round, const RoundCourses::Course &course)
+{
+    // The three labels, the widest fields and the course's lines fill well
+    // under the block, so the header is never cut and every copy fits.
+    static_assert(3 * 11 + sizeof round.golfer + sizeof round.course + sizeof round.date + HEADER_TAIL <
+                      HEADER_BLOCK,
+                  "a header fits its block");
+    char *p = PutLabel(at, "\r\nName  :  ");
+    p = PutField(p, round.golfer, sizeof round.golfer);
+    p = PutLabel(p, "\r\nCourse:  ");
+    p = PutField(p, round.course, sizeof round.course);
+    p = PutLabel(p, "\r\nDate  :  ");
+    p = PutField(p, round.date, sizeof round.date);
+    std::memcpy(p, course.headerTail, HEADER_TAIL);
+    p += course.headerTailLength;
+    std::memset(p, 0, static_cast<std::size_t>(at + HEADER_BLOCK - p));
+}
+
+constexpr char SCORE_LABEL[] = "\r\nScore : ";
+
+// The header block, the par line and the score line of one round, written
+// into the report file's buffer.
+void PutRound(ReportFile &file, const RoundRecord &round, const RoundCourses::Course &course)
+{
+    char *at = Room(file, HEADER_BLOCK + 2 * LINE_BLOCK);
+    PutHeader(at, round, course);
+    std::memcpy(at + HEADER_BLOCK, course.parLine, LINE_BLOCK);
+
+    char *scoreAt = at + HEADER_BLOCK + LINE_BLOCK;
     int score[18];
     for (int hole = 1; hole <= 18; ++hole)
         score[hole - 1] = HoleValue(round, hole);
     BlockText scoreLine(LINE_BLOCK);
-    AddHoleLine(scoreLine, "\r\nScore : ", score, RoundTotal(round));
+    AddHoleLine(scoreLine, SCORE_LABEL, score, RoundTotal(round));
     Add(scoreLine, "\r\n");
-    PutBlock(Room(file, LINE_BLOCK), LINE_BLOCK, scoreLine);
+    PutBlock(scoreAt, LINE_BLOCK, scoreLine);
+}
+
+void PutPageBreak(ReportFile &file)
+{
+    std::memcpy(Room(file, sizeof PAGE_BREAK), PAGE_BREAK, sizeof PAGE_BREAK);
 }
 
 bool Picked(ReportKind kind, const RoundRecord &round, const char *selectedLine)
@@ -251,30 +375,27 @@ ReportFileResult WriteReportFile(ReportKind kind, const char *selectedLine)
     }
     file.buffer = std::make_unique_for_overwrite<char[]>(FLUSH_SIZE + ROUND_ROOM);
 
-    std::optional<CourseTable> courses; // read at the first round
-    ParLines parLines;
-    bool courseFound = false;           // AllData: some round's course was found
+    std::optional<RoundCourses> courses; // COURSE.DAT is read at the first round
+    bool courseFound = false;            // AllData: some round's course was found
     int onPage = 0;
     ForEachRound([&](const RoundRecord &round) {
         if (file.rc != NO_ERROR)
             return;
         if (!courses)
-            courses.emplace(CourseTable::Match::Last);
-        // A long course name is stored cut in its rounds; the table knows
-        // the cut names too.
-        const CourseRecord *course = courses->FindForRound(round);
-        if (course != nullptr)
+            courses.emplace();
+        const RoundCourses::Course &course = courses->For(round);
+        if (course.record != nullptr)
             courseFound = true;
 
         bool counted = false;
         if (kind == ReportKind::AllData) {
             if (courseFound) {
-                PutRound(file, round, course, parLines);
+                PutRound(file, round, course);
                 ++result.rounds;
             }
             counted = true;
         } else if (Picked(kind, round, selectedLine)) {
-            PutRound(file, round, course, parLines);
+            PutRound(file, round, course);
             ++result.rounds;
             counted = true;
         }
