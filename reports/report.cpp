@@ -21,6 +21,9 @@
 #include "reports/report.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <deque>
@@ -315,7 +318,93 @@ void PutHeader(char *at, const RoundRecord &round, const RoundCourses::Course &c
     std::memset(p, 0, static_cast<std::size_t>(at + HEADER_BLOCK - p));
 }
 
+// The score cells of a round read as seven 64-bit words: the 54 bytes of
+// the 18 cells and the 2 bytes after them (the record's own). Each word is
+// worked on a byte at a time, 8 bytes at once.
+constexpr std::size_t CELL_WORDS = 7;
+constexpr std::uint64_t EACH_BYTE = 0x0101010101010101ull; // times a byte: that byte in every lane
+static_assert(offsetof(RoundRecord, score) + CELL_WORDS * 8 <= sizeof(RoundRecord),
+              "the cell words stay within the record");
+
+// Byte masks of the cell words: the first byte of each cell (its digit) and
+// the second (its terminator).
+struct CellMasks {
+    std::array<std::uint64_t, CELL_WORDS> digit;
+    std::array<std::uint64_t, CELL_WORDS> terminator;
+};
+
+constexpr CellMasks MakeCellMasks()
+{
+    std::array<unsigned char, CELL_WORDS * 8> digit{}, terminator{};
+    for (std::size_t i = 0; i < sizeof RoundRecord::score; ++i) {
+        if (i % 3 == 0)
+            digit[i] = 0xFF;
+        else if (i % 3 == 1)
+            terminator[i] = 0xFF;
+    }
+    return {std::bit_cast<std::array<std::uint64_t, CELL_WORDS>>(digit),
+            std::bit_cast<std::array<std::uint64_t, CELL_WORDS>>(terminator)};
+}
+
+constexpr CellMasks CELL_MASKS = MakeCellMasks();
+
 constexpr char SCORE_LABEL[] = "\r\nScore : ";
+
+// The score line of a round whose every cell is one digit and its
+// terminator, or empty (a hole not played, 0): the usual round, with no
+// number parsed or laid out. Such a line has a digit in the last of each
+// hole's columns (2 for the first hole, 3 for the others), which is where
+// the cells' first bytes fall when the 54 cell bytes are laid at column 11:
+// the cells are turned into the line's columns in place, the other bytes
+// becoming blanks. False, with nothing written, for any other round.
+bool PutOneDigitScoreLine(char *at, const RoundRecord &round)
+{
+    std::array<std::uint64_t, CELL_WORDS> words;
+    std::memcpy(words.data(), reinterpret_cast<const char *>(&round) + offsetof(RoundRecord, score),
+                sizeof words);
+    std::uint64_t bad = 0; // a byte off in any lane: not a one-digit round
+    std::uint64_t sums = 0;
+    for (std::size_t k = 0; k < CELL_WORDS; ++k) {
+        const std::uint64_t digitMask = CELL_MASKS.digit[k];
+        const std::uint64_t zeros = 0x30 * EACH_BYTE & digitMask; // '0' in each digit lane
+        // A terminator that is not NUL: a wider cell.
+        bad |= words[k] & CELL_MASKS.terminator[k];
+        std::uint64_t d = words[k] & digitMask;
+        // 0x80 in each lane of d that is not NUL (no carry between lanes),
+        // then 0xFF there; an empty cell reads as '0'.
+        const std::uint64_t used = (((d & 0x7F * EACH_BYTE) + 0x7F * EACH_BYTE) | d) & 0x80 * EACH_BYTE;
+        d |= zeros & ~((used >> 7) * 0xFF);
+        // A digit lane must hold 0x30 to 0x39.
+        bad |= (d & 0xF0 * EACH_BYTE) ^ zeros;
+        bad |= ((d & 0x0F * EACH_BYTE) + 0x06 * EACH_BYTE) & 0x10 * EACH_BYTE;
+        // Each lane sums at most 7 digits, well under a byte.
+        sums += d & 0x0F * EACH_BYTE;
+        words[k] = d | (0x20 * EACH_BYTE & ~digitMask);
+    }
+    if (bad != 0)
+        return false;
+    // The lanes' sum lands in the top lane: 18 digits add up to 162 at most.
+    const unsigned total = static_cast<unsigned>((sums * EACH_BYTE) >> 56);
+
+    // The label and a blank, the 18 holes' columns, " = ", the total in 3
+    // columns, the line end and NULs.
+    constexpr std::size_t LABEL = sizeof SCORE_LABEL - 1;
+    constexpr std::size_t HOLES = LABEL + 1;
+    constexpr std::size_t TOTAL = HOLES + 1 + 17 * 3 + 3;
+    constexpr std::size_t END = TOTAL + 3;
+    static_assert(HOLES + sizeof words <= LINE_BLOCK && END + 2 < LINE_BLOCK, "a score line fits its block");
+    std::memcpy(at, SCORE_LABEL, LABEL);
+    at[LABEL] = ' ';
+    std::memcpy(at + HOLES, words.data(), sizeof words);
+    std::memcpy(at + TOTAL - 3, " = ", 3);
+    at[TOTAL] = total >= 100 ? static_cast<char>('0' + total / 100) : ' ';
+    at[TOTAL + 1] = total >= 10 ? static_cast<char>('0' + total / 10 % 10) : ' ';
+    at[TOTAL + 2] = static_cast<char>('0' + total % 10);
+    at[END] = '\r';
+    at[END + 1] = '\n';
+    std::memset(at + END + 2, 0, LINE_BLOCK - (END + 2));
+    return true;
+}
 
 // The header block, the par line and the score line of one round, written
 // into the report file's buffer.
@@ -326,6 +415,8 @@ void PutRound(ReportFile &file, const RoundRecord &round, const RoundCourses::Co
     std::memcpy(at + HEADER_BLOCK, course.parLine, LINE_BLOCK);
 
     char *scoreAt = at + HEADER_BLOCK + LINE_BLOCK;
+    if (PutOneDigitScoreLine(scoreAt, round))
+        return;
     int score[18];
     for (int hole = 1; hole <= 18; ++hole)
         score[hole - 1] = HoleValue(round, hole);
