@@ -53,6 +53,23 @@ constexpr std::int64_t QRA_MINIMUM_ROUNDS = 3;
 // The lowest scores start above any score a round can have been entered with.
 constexpr int NO_SCORE_YET = 999;
 
+// A round's hole cells read as vectors of 16 bytes, in the loads and lanes
+// of stats/coursecache.h. The compiler turns each operation on a vector into
+// one or two instructions on every target with vectors of bytes.
+using Lanes = unsigned char __attribute__((vector_size(CELL_LANES)));
+
+// The hole figures of typed rounds, kept lane by lane and added into the
+// tally every LANE_ROUNDS rounds, before a lane can overflow: a round adds at
+// most two holes to a lane, so at most 2 to a count and 18 to a sum.
+constexpr int LANE_ROUNDS = 14;
+struct LaneTally {
+    Lanes pars = {};
+    Lanes birdies = {};
+    Lanes bogeys = {};
+    Lanes parStrokes[3] = {}; // par 3, 4, 5
+    int rounds = 0;
+};
+
 struct Tally {
     std::int64_t roundsCounted = 0;
     std::int64_t overParSum = 0; // rounds above their par total only
@@ -75,6 +92,7 @@ struct Tally {
     // into the hole figures at the end: a count per hole instead of a
     // string of hard-to-predict tests.
     std::int64_t holesByParAndScore[10][10] = {};
+    LaneTally lanes;
 };
 
 // Adds n scored holes of score s on par p to the hole figures. A hole whose
@@ -157,11 +175,6 @@ class GolferMatch
     std::uint64_t mask_[WORDS];
 };
 
-// A round's hole cells read as vectors of 16 bytes, in the loads and lanes
-// of stats/coursecache.h. The compiler turns each operation on a vector into
-// one or two instructions on every target with vectors of bytes.
-using Lanes = unsigned char __attribute__((vector_size(CELL_LANES)));
-
 Lanes LoadLanes(const unsigned char *bytes)
 {
     Lanes lanes;
@@ -205,6 +218,30 @@ unsigned LaneSum(Lanes lanes)
     // Bytes of at most 127 each add without carrying into their neighbours;
     // the multiplication gathers the eight sums in the top byte.
     return static_cast<unsigned>(((half[0] + half[1]) * 0x0101010101010101ull) >> 56);
+}
+
+// The sum of a vector's lanes, whatever they hold.
+std::int64_t WideLaneSum(Lanes lanes)
+{
+    std::uint64_t half[2];
+    std::memcpy(half, &lanes, sizeof half);
+    // Four 16-bit sums of four bytes each, then gathered in the top 16 bits
+    // by the multiplication: 16 lanes of 255 at most stay below 65536.
+    constexpr std::uint64_t EVEN = 0x00FF00FF00FF00FFull;
+    const std::uint64_t x = (half[0] & EVEN) + ((half[0] >> 8) & EVEN) + (half[1] & EVEN) + ((half[1] >> 8) & EVEN);
+    return static_cast<std::int64_t>((x * 0x0001000100010001ull) >> 48);
+}
+
+// Adds the lane tally into the tally's hole figures and clears it.
+void FlushLanes(Tally &t)
+{
+    LaneTally &l = t.lanes;
+    t.pars += WideLaneSum(l.pars);
+    t.birdies += WideLaneSum(l.birdies);
+    t.bogeys += WideLaneSum(l.bogeys);
+    for (int i = 0; i < 3; ++i)
+        t.parSum[i] += static_cast<double>(WideLaneSum(l.parStrokes[i]));
+    l = LaneTally{};
 }
 
 // True when every hole's cell holds one digit 1 to 9 and its terminator, as
@@ -304,32 +341,28 @@ void CountRound(Tally &t, const RoundRecord &round, const CourseFigures &course)
     Lanes value[CELL_LOADS];
     if (course.parsOneDigit && ReadPlainRound(round, value)) {
         // Every hole scored with one digit, every par one digit: no par leaves
-        // the total, and the hole figures are counted lane by lane. A lane
-        // holds at most two holes over the loads, so no lane sum reaches 128.
-        Lanes strokes = {}, pars = {}, birdies = {}, bogeys = {}, par3 = {}, par4 = {}, par5 = {};
+        // the total, and the hole figures are counted lane by lane.
+        LaneTally &l = t.lanes;
+        Lanes strokes = {};
         for (int load = 0; load < CELL_LOADS; ++load) {
             const Lanes s = value[load];
             const Lanes p = LoadLanes(course.parLanes[load]);
             const Lanes overPar = s - p; // wraps below par; NOT_A_HOLE lanes match nothing
             strokes += s;
-            pars -= (Lanes)(overPar == 0);
-            birdies -= (Lanes)(overPar == 0xFF);
-            bogeys -= (Lanes)(overPar == 1);
-            par3 += s & (Lanes)(p == 3);
-            par4 += s & (Lanes)(p == 4);
-            par5 += s & (Lanes)(p == 5);
+            l.pars -= (Lanes)(overPar == 0);
+            l.birdies -= (Lanes)(overPar == 0xFF);
+            l.bogeys -= (Lanes)(overPar == 1);
+            l.parStrokes[0] += s & (Lanes)(p == 3);
+            l.parStrokes[1] += s & (Lanes)(p == 4);
+            l.parStrokes[2] += s & (Lanes)(p == 5);
         }
-        roundScore = static_cast<int>(LaneSum(strokes));
-        t.pars += LaneSum(pars);
-        t.birdies += LaneSum(birdies);
-        t.bogeys += LaneSum(bogeys);
+        if (++l.rounds == LANE_ROUNDS)
+            FlushLanes(t);
+        roundScore = static_cast<int>(LaneSum(strokes)); // at most 162
         t.scoredHoles += 18;
         t.holeScoreSum += roundScore;
-        const unsigned parSums[3] = {LaneSum(par3), LaneSum(par4), LaneSum(par5)};
-        for (int i = 0; i < 3; ++i) {
+        for (int i = 0; i < 3; ++i)
             t.parHoles[i] += course.parHoles[i];
-            t.parSum[i] += parSums[i];
-        }
     } else {
         for (int hole = 1; hole <= 18; ++hole) {
             const int s = CellValue(round, hole);
@@ -388,6 +421,7 @@ void CountRound(Tally &t, const RoundRecord &round, const CourseFigures &course)
 // Fills the figures from the tally; every zero divisor counts as 1.
 void Finish(Tally &t)
 {
+    FlushLanes(t);
     for (int p = 0; p < 10; ++p)
         for (int s = 0; s < 10; ++s)
             if (t.holesByParAndScore[p][s] != 0)

@@ -91,7 +91,7 @@ TEST_F(HoleSpellings, GiveTheFiguresOfTypedRounds)
     // rounds missing a hole in the middle and a few with a score of two
     // digits.
     std::vector<Round> typed;
-    for (int i = 0; i < 36; ++i) {
+    for (int i = 0; i < 72; ++i) {
         const Course &course = COURSES[static_cast<std::size_t>(i % COURSES.size())];
         int first = 1, last = 18;
         if (i % 6 == 4)
@@ -105,6 +105,10 @@ TEST_F(HoleSpellings, GiveTheFiguresOfTypedRounds)
             cells[static_cast<std::size_t>(i % 18)] = "1" + std::to_string(i % 3); // a score of two digits
         typed.push_back({G, course.name, "", cells});
     }
+    // A long run of the highest scores on one course, far more strokes on
+    // each hole than a byte can count.
+    for (int i = 0; i < 40; ++i)
+        typed.push_back({G, "Short", "", std::vector<std::string>(18, i % 2 ? "9" : "8")});
     // Another golfer's rounds, typed, to be left out either way.
     typed.push_back({"Another Golfer", "Lakeside", std::string(18, '1')});
 
@@ -124,7 +128,7 @@ TEST_F(HoleSpellings, GiveTheFiguresOfTypedRounds)
     for (const char *chosen : {"Lakeside", "Odd Pars"}) {
         SCOPED_TRACE(chosen);
         const Figures plain = FiguresOf(typed, chosen);
-        ASSERT_EQ(plain.shown[static_cast<int>(Field::roundsPlayed)], "36");
+        ASSERT_EQ(plain.shown[static_cast<int>(Field::roundsPlayed)], "112");
         // Every kind of hole occurs, so no figure agrees by being empty.
         for (Field f : {Field::birdiePercentage, Field::parPercentage, Field::bogeyPercentage,
                         Field::averageStrokesPar3, Field::averageStrokesPar4, Field::averageStrokesPar5})
