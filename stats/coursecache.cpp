@@ -56,9 +56,9 @@ CourseCache::Key CourseCache::KeyOf(const RoundRecord &round)
         key.word[3] = raw[3] & before[3] & live3;
     } else {
         const void *end = std::memchr(round.course, '\0', sizeof round.course);
-        const std::size_t length = end != nullptr
-                                       ? static_cast<std::size_t>(static_cast<const char *>(end) - round.course)
-                                       : sizeof round.course;
+        const std::size_t length =
+            end != nullptr ? static_cast<std::size_t>(static_cast<const char *>(end) - round.course)
+                           : sizeof round.course;
         std::memcpy(key.word, round.course, length);
     }
     return key;

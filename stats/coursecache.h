@@ -9,8 +9,8 @@
 // course, so the scan never compares course names.
 #pragma once
 
-#include <cstdint>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <vector>
 

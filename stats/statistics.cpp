@@ -228,7 +228,8 @@ std::int64_t WideLaneSum(Lanes lanes)
     // Four 16-bit sums of four bytes each, then gathered in the top 16 bits
     // by the multiplication: 16 lanes of 255 at most stay below 65536.
     constexpr std::uint64_t EVEN = 0x00FF00FF00FF00FFull;
-    const std::uint64_t x = (half[0] & EVEN) + ((half[0] >> 8) & EVEN) + (half[1] & EVEN) + ((half[1] >> 8) & EVEN);
+    const std::uint64_t x =
+        (half[0] & EVEN) + ((half[0] >> 8) & EVEN) + (half[1] & EVEN) + ((half[1] >> 8) & EVEN);
     return static_cast<std::int64_t>((x * 0x0001000100010001ull) >> 48);
 }
 
@@ -255,7 +256,8 @@ bool ReadPlainRound(const RoundRecord &round, Lanes (&value)[CELL_LOADS])
     // one byte further, still within the record.
     static_assert(offsetof(RoundRecord, score) + CELL_LOAD_START[CELL_LOADS - 1] + 1 + CELL_LANES <=
                   sizeof(RoundRecord));
-    const unsigned char *cells = reinterpret_cast<const unsigned char *>(&round) + offsetof(RoundRecord, score);
+    const unsigned char *cells =
+        reinterpret_cast<const unsigned char *>(&round) + offsetof(RoundRecord, score);
     Lanes odd = {};
     for (int load = 0; load < CELL_LOADS; ++load) {
         const Lanes first = LoadLanes(cells + CELL_LOAD_START[load]);
