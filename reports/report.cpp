@@ -51,6 +51,7 @@ constexpr std::size_t FLUSH_SIZE = 1u << 20;
 // The header's lines of a course, "\r\nLength:  " and "\r\nRating:  " with
 // the fields, 30 bytes at most, and a NUL.
 constexpr std::size_t HEADER_TAIL = 32;
+constexpr std::uint64_t EACH_BYTE = 0x0101010101010101ull; // times a byte: that byte in every lane
 // Room in the buffer past FLUSH_SIZE: one round and its page break.
 constexpr std::size_t ROUND_ROOM = HEADER_BLOCK + 2 * LINE_BLOCK + sizeof PAGE_BREAK;
 
@@ -242,12 +243,40 @@ class RoundCourses
     static Key KeyOf(const RoundRecord &round)
     {
         static_assert(sizeof round.course <= sizeof(Key), "a course text fits a key");
-        Key key{};
-        const void *end = std::memchr(round.course, '\0', sizeof round.course);
-        const std::size_t length =
-            end != nullptr ? static_cast<std::size_t>(static_cast<const char *>(end) - round.course)
-                           : sizeof round.course;
-        std::memcpy(key.word, round.course, length);
+        static_assert(offsetof(RoundRecord, course) + sizeof(Key) <= sizeof(RoundRecord),
+                      "a key's worth of bytes from the course field stays within the record");
+        Key key;
+        if constexpr (std::endian::native == std::endian::little) {
+            // The field's 30 bytes and the 2 after it as four words, read
+            // with one fixed-size copy, then everything from the first NUL
+            // on cleared. Searching for the end and copying the text's length
+            // measured several times slower than all the rest of a round's
+            // look-up.
+            std::memcpy(key.word, reinterpret_cast<const char *>(&round) + offsetof(RoundRecord, course),
+                        sizeof key.word);
+            key.word[3] &= 0x0000FFFFFFFFFFFFull; // the 6 field bytes of the last word, not the date's 2
+            bool ended = false;
+            for (std::uint64_t &word : key.word) {
+                if (ended) {
+                    word = 0;
+                    continue;
+                }
+                // 0x80 in the first NUL byte (lanes above it may be marked
+                // too, and are cleared with it).
+                const std::uint64_t nul = (word - EACH_BYTE) & ~word & 0x80 * EACH_BYTE;
+                if (nul != 0) {
+                    word &= ((nul & (~nul + 1)) >> 7) - 1; // the bytes below the first NUL
+                    ended = true;
+                }
+            }
+        } else {
+            key = Key{};
+            const void *end = std::memchr(round.course, '\0', sizeof round.course);
+            const std::size_t length =
+                end != nullptr ? static_cast<std::size_t>(static_cast<const char *>(end) - round.course)
+                               : sizeof round.course;
+            std::memcpy(key.word, round.course, length);
+        }
         return key;
     }
 
@@ -322,7 +351,6 @@ void PutHeader(char *at, const RoundRecord &round, const RoundCourses::Course &c
 // the 18 cells and the 2 bytes after them (the record's own). Each word is
 // worked on a byte at a time, 8 bytes at once.
 constexpr std::size_t CELL_WORDS = 7;
-constexpr std::uint64_t EACH_BYTE = 0x0101010101010101ull; // times a byte: that byte in every lane
 static_assert(offsetof(RoundRecord, score) + CELL_WORDS * 8 <= sizeof(RoundRecord),
               "the cell words stay within the record");
 

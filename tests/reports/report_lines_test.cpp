@@ -143,7 +143,7 @@ TEST_F(ReportLines, EachRoundShowsItsOwnCourse)
     // Enough courses that the table of courses found grows several times,
     // their rounds interleaved; a course named twice (the later record
     // counts), long names stored cut in their rounds (two of them alike in
-    // their first 29 characters: the later counts) and a course that is not
+    // their first 29 characters: the later counts) and courses that are not
     // in COURSE.DAT between them.
     std::vector<Course> courses;
     for (int i = 0; i < 300; ++i) {
@@ -179,6 +179,9 @@ TEST_F(ReportLines, EachRoundShowsItsOwnCourse)
                 expected.push_back({cut, "7400", "74", 90});
                 rounds.push_back({"John Smith", "Course 300", "d"});
                 expected.push_back({"Course 300", "", "", 0});
+                // A course field of 30 bytes with no terminator is no course's name.
+                rounds.push_back({"John Smith", cut + "X", "d"});
+                expected.push_back({cut + "X", "", "", 0});
             }
         }
     }
