@@ -51,7 +51,9 @@ constexpr std::size_t FLUSH_SIZE = 1u << 20;
 // The header's lines of a course, "\r\nLength:  " and "\r\nRating:  " with
 // the fields, 30 bytes at most, and a NUL.
 constexpr std::size_t HEADER_TAIL = 32;
-constexpr std::uint64_t EACH_BYTE = 0x0101010101010101ull; // times a byte: that byte in every lane
+// Eight bytes are worked on at once as the lanes of a 64-bit word; a byte
+// times EACH_BYTE is that byte in every lane.
+constexpr std::uint64_t EACH_BYTE = 0x0101010101010101ull;
 // Room in the buffer past FLUSH_SIZE: one round and its page break.
 constexpr std::size_t ROUND_ROOM = HEADER_BLOCK + 2 * LINE_BLOCK + sizeof PAGE_BREAK;
 
@@ -169,7 +171,8 @@ void MakeParLine(const CourseRecord *course, char (&block)[LINE_BLOCK])
     PutBlock(block, LINE_BLOCK, parLine);
 }
 
-// The course of each round with its par line, made once a course.
+// The course of each round with its par line and header lines, made once a
+// course.
 //
 // COURSE.DAT is read into a CourseTable (the last record of a name counts,
 // a long name is matched cut to a round's course field). A course found is
@@ -189,7 +192,7 @@ class RoundCourses
 
     RoundCourses() : table_(CourseTable::Match::Last), slots_(64, Slot{{}, -1}) { Make(nullptr, unknown_); }
 
-    // The round's course; valid until the next For.
+    // The round's course, valid for the whole report.
     const Course &For(const RoundRecord &round)
     {
         const Key key = KeyOf(round);
@@ -348,8 +351,7 @@ void PutHeader(char *at, const RoundRecord &round, const RoundCourses::Course &c
 }
 
 // The score cells of a round read as seven 64-bit words: the 54 bytes of
-// the 18 cells and the 2 bytes after them (the record's own). Each word is
-// worked on a byte at a time, 8 bytes at once.
+// the 18 cells and the 2 bytes after them (the record's own).
 constexpr std::size_t CELL_WORDS = 7;
 static_assert(offsetof(RoundRecord, score) + CELL_WORDS * 8 <= sizeof(RoundRecord),
               "the cell words stay within the record");
