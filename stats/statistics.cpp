@@ -8,10 +8,12 @@
 // scan of the file from its start would.
 //
 // The scan is the whole cost of the Handicap command on a long log, so the
-// per-round work is kept small: the chosen names are cut once (by the same
-// helpers that write rounds) and compared with a round's fields up to their
-// terminators; each course's rating and pars are read once per run, looked
-// up by the round's course text (stats/coursecache.h). A round whose 18
+// per-round work is kept small: the chosen golfer's name is cut once (by
+// the same helper that writes rounds) and compared with a round's golfer
+// field up to its terminator, in a loop of its own over each block of the
+// log; each course's rating and pars, and whether it is the chosen course,
+// are read once per run and looked up by the round's course text
+// (stats/coursecache.h). A round whose 18
 // cells all hold one digit, as typed eighteen-hole rounds do, on a course of
 // one-digit pars, is read and tallied sixteen cell bytes at a time: the
 // hole figures come from comparing the scores with the course's pars laid
