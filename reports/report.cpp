@@ -36,6 +36,7 @@
 #include "app/dialogs.h"
 #include "registers/records.h"
 #include "reports/spool.h"
+#include "rounds/coursekey.h"
 #include "rounds/roundrecord.h"
 
 namespace
@@ -195,7 +196,7 @@ class RoundCourses
     // The round's course, valid for the whole report.
     const Course &For(const RoundRecord &round)
     {
-        const Key key = KeyOf(round);
+        const Key key = CourseKeyOf(round);
         const std::size_t mask = slots_.size() - 1;
         std::size_t i = HashOf(key) & mask;
         for (; slots_[i].course >= 0; i = (i + 1) & mask)
@@ -215,12 +216,7 @@ class RoundCourses
     }
 
   private:
-    // A round's course text up to its terminator, NUL-padded to 32 bytes:
-    // the text holds no NUL, so equal keys are equal texts.
-    struct Key {
-        std::uint64_t word[4];
-        bool operator==(const Key &) const = default;
-    };
+    using Key = CourseKey;
     struct Slot {
         Key key;
         std::int32_t course; // index into courses_; -1: free
@@ -241,46 +237,6 @@ class RoundCourses
         PutBlock(course.headerTail, HEADER_TAIL, tail);
         course.headerTailLength = tail.length;
         MakeParLine(record, course.parLine);
-    }
-
-    static Key KeyOf(const RoundRecord &round)
-    {
-        static_assert(sizeof round.course <= sizeof(Key), "a course text fits a key");
-        static_assert(offsetof(RoundRecord, course) + sizeof(Key) <= sizeof(RoundRecord),
-                      "a key's worth of bytes from the course field stays within the record");
-        Key key;
-        if constexpr (std::endian::native == std::endian::little) {
-            // The field's 30 bytes and the 2 after it as four words, read
-            // with one fixed-size copy, then everything from the first NUL
-            // on cleared. Searching for the end and copying the text's length
-            // measured several times slower than all the rest of a round's
-            // look-up.
-            std::memcpy(key.word, reinterpret_cast<const char *>(&round) + offsetof(RoundRecord, course),
-                        sizeof key.word);
-            key.word[3] &= 0x0000FFFFFFFFFFFFull; // the 6 field bytes of the last word, not the date's 2
-            bool ended = false;
-            for (std::uint64_t &word : key.word) {
-                if (ended) {
-                    word = 0;
-                    continue;
-                }
-                // 0x80 in the first NUL byte (lanes above it may be marked
-                // too, and are cleared with it).
-                const std::uint64_t nul = (word - EACH_BYTE) & ~word & 0x80 * EACH_BYTE;
-                if (nul != 0) {
-                    word &= ((nul & (~nul + 1)) >> 7) - 1; // the bytes below the first NUL
-                    ended = true;
-                }
-            }
-        } else {
-            key = Key{};
-            const void *end = std::memchr(round.course, '\0', sizeof round.course);
-            const std::size_t length =
-                end != nullptr ? static_cast<std::size_t>(static_cast<const char *>(end) - round.course)
-                               : sizeof round.course;
-            std::memcpy(key.word, round.course, length);
-        }
-        return key;
     }
 
     static std::size_t HashOf(const Key &key)

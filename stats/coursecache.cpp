@@ -7,63 +7,6 @@
 
 #include "registers/records.h"
 
-namespace
-{
-
-// A key is read as four whole words from the course field on: its 30 bytes
-// and two of the date after it, all within the record. This clears the two
-// date bytes of the last word, in either byte order.
-static_assert(offsetof(RoundRecord, course) + 4 * sizeof(std::uint64_t) <= sizeof(RoundRecord));
-static_assert(sizeof(RoundRecord::course) == 3 * sizeof(std::uint64_t) + 6);
-struct LastWordBytes {
-    unsigned char byte[8];
-};
-constexpr std::uint64_t FIELD_END =
-    std::bit_cast<std::uint64_t>(LastWordBytes{{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0, 0}});
-
-} // namespace
-
-CourseCache::Key CourseCache::KeyOf(const RoundRecord &round)
-{
-    static_assert(sizeof round.course <= sizeof(Key), "a course text fits a key");
-    Key key{};
-    if constexpr (std::endian::native == std::endian::little) {
-        // Four whole words from the field on, without a call. The bytes from
-        // the first NUL on (and the two date bytes) are cleared, so the key
-        // holds exactly the text up to its terminator, whatever padding
-        // follows.
-        constexpr std::uint64_t ONES = 0x0101010101010101ull;
-        constexpr std::uint64_t HIGHS = 0x8080808080808080ull;
-        std::uint64_t raw[4];
-        std::memcpy(raw, reinterpret_cast<const unsigned char *>(&round) + offsetof(RoundRecord, course),
-                    sizeof raw);
-        raw[3] &= FIELD_END;
-        // Each word on its own: the lowest flagged byte of a word is its first
-        // NUL (a borrow can only flag bytes above a zero byte, never below).
-        std::uint64_t before[4], hasNul[4];
-        for (int i = 0; i < 4; ++i) {
-            const std::uint64_t zeros = (raw[i] - ONES) & ~raw[i] & HIGHS;
-            before[i] = ((zeros & (0 - zeros)) >> 7) - 1; // the bytes before it; all when none
-            hasNul[i] = zeros;
-        }
-        // A word after one that holds a NUL is cleared whole.
-        const std::uint64_t live1 = 0 - static_cast<std::uint64_t>(hasNul[0] == 0);
-        const std::uint64_t live2 = live1 & (0 - static_cast<std::uint64_t>(hasNul[1] == 0));
-        const std::uint64_t live3 = live2 & (0 - static_cast<std::uint64_t>(hasNul[2] == 0));
-        key.word[0] = raw[0] & before[0];
-        key.word[1] = raw[1] & before[1] & live1;
-        key.word[2] = raw[2] & before[2] & live2;
-        key.word[3] = raw[3] & before[3] & live3;
-    } else {
-        const void *end = std::memchr(round.course, '\0', sizeof round.course);
-        const std::size_t length =
-            end != nullptr ? static_cast<std::size_t>(static_cast<const char *>(end) - round.course)
-                           : sizeof round.course;
-        std::memcpy(key.word, round.course, length);
-    }
-    return key;
-}
-
 [[gnu::always_inline]] inline std::uint64_t CourseCache::HashOf(const Key &key)
 {
     // Multiplicative hashing: every bit of a word reaches the top bits of its
@@ -85,7 +28,7 @@ CourseCache::CourseCache(const char *chosenCourse)
         // The name cut as a round's field holds it: its key is the round's.
         RoundRecord scratch{};
         PutRoundCourse(scratch, chosenCourse);
-        chosen_ = KeyOf(scratch);
+        chosen_ = CourseKeyOf(scratch);
     }
 }
 
@@ -96,10 +39,7 @@ const CourseFigures *CourseCache::Find(const RoundRecord &round)
     // First the field's bytes as they stand, which are the key of a text
     // followed by NULs only, as the program writes every course field. A
     // key never holds a byte behind a NUL, so equal bytes are the same text.
-    Key raw;
-    std::memcpy(raw.word, reinterpret_cast<const unsigned char *>(&round) + offsetof(RoundRecord, course),
-                sizeof raw.word);
-    raw.word[3] &= FIELD_END;
+    const Key raw = RawCourseKey(round);
     std::size_t free = 0;
     if (const CourseFigures *figures = Probe(raw, free))
         return figures;
@@ -122,7 +62,7 @@ const CourseFigures *CourseCache::Find(const RoundRecord &round)
 // A field with bytes behind its terminator, or a course not in COURSE.DAT.
 [[gnu::noinline]] const CourseFigures *CourseCache::FindByText(const RoundRecord &round, const Key &raw)
 {
-    const Key key = KeyOf(round);
+    const Key key = CourseKeyOf(round);
     std::size_t free = 0;
     return SameKey(key, raw) ? nullptr : Probe(key, free);
 }
@@ -151,7 +91,7 @@ void CourseCache::ReadCourses()
         RoundRecord scratch{};
         std::memcpy(scratch.course, course.name,
                     std::min(strnlen(course.name, sizeof course.name), sizeof scratch.course - 1));
-        const Key key = KeyOf(scratch);
+        const Key key = CourseKeyOf(scratch);
         std::size_t free = 0;
         if (Probe(key, free) != nullptr)
             continue; // the first record of a name counts

@@ -14,6 +14,7 @@
 #include <optional>
 #include <vector>
 
+#include "rounds/coursekey.h"
 #include "rounds/roundrecord.h"
 
 // The statistics read a round's 18 hole cells (54 bytes) as CELL_LOADS
@@ -62,16 +63,11 @@ class CourseCache
     const CourseFigures *Find(const RoundRecord &round);
 
   private:
-    // A course text as a round's field holds it, NUL-padded to 32 bytes:
-    // texts never hold a NUL, so equal keys are equal texts.
-    struct Key {
-        std::uint64_t word[4];
-    };
+    using Key = CourseKey;
     struct Slot {
         Key key;
         std::int32_t figures; // index into figures_; -1: free
     };
-    static Key KeyOf(const RoundRecord &round);
     static std::uint64_t HashOf(const Key &key); // a key's slot: its top bits
     static bool SameKey(const Key &a, const Key &b);
     // The figures of the key's slot, or null (free: the slot where the key

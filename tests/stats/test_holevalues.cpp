@@ -116,13 +116,16 @@ TEST_F(HoleSpellings, GiveTheFiguresOfTypedRounds)
     // cells: "0" among typed digits is no score either.
     std::vector<Round> respelt = typed;
     int k = 0;
-    for (std::size_t i = 0; i < respelt.size(); ++i)
-        if (respelt[i].golfer == G)
-            for (std::string &cell : respelt[i].cells)
-                if (i % 2 == 0)
-                    cell = Respelt(cell, k++);
-                else if (cell.empty())
-                    cell = "0";
+    for (std::size_t i = 0; i < respelt.size(); ++i) {
+        if (respelt[i].golfer != G)
+            continue;
+        for (std::string &cell : respelt[i].cells) {
+            if (i % 2 == 0)
+                cell = Respelt(cell, k++);
+            else if (cell.empty())
+                cell = "0";
+        }
+    }
 
     WriteCourses(COURSES);
     for (const char *chosen : {"Lakeside", "Odd Pars"}) {
