@@ -146,8 +146,13 @@ RecordBlocks::RecordBlocks(const char *fileName, ULONG size) : size_(size)
         atEnd_ = true;
         return;
     }
-    const ULONG perBlock = std::max<ULONG>(1, (1u << 20) / size);
-    block_.resize(static_cast<std::size_t>(perBlock) * size);
+    Resize(FIRST_BLOCK_BYTES);
+}
+
+void RecordBlocks::Resize(std::size_t bytes)
+{
+    blockSize_ = std::max<std::size_t>(1, bytes / size_) * size_;
+    block_.reset(new unsigned char[blockSize_]);
 }
 
 RecordBlocks::~RecordBlocks()
@@ -162,31 +167,35 @@ const unsigned char *RecordBlocks::Next(std::size_t &count)
     if (!tail_.empty()) {
         // The partial last record, handed over after the whole ones before it.
         count = 1;
-        block_.swap(tail_);
+        lastTail_.swap(tail_);
         tail_.clear();
-        return block_.data();
+        return lastTail_.data();
     }
     if (atEnd_)
         return nullptr;
-    ULONG filled = 0;
-    while (filled < block_.size()) {
+    if (readWhole_ && blockSize_ < BLOCK_BYTES)
+        Resize(BLOCK_BYTES);
+    std::size_t filled = 0;
+    while (filled < blockSize_) {
         ULONG got = 0;
-        if (DosRead(file_, block_.data() + filled, static_cast<ULONG>(block_.size()) - filled, &got) != NO_ERROR ||
+        if (DosRead(file_, block_.get() + filled, static_cast<ULONG>(blockSize_ - filled), &got) !=
+                NO_ERROR ||
             got == 0) {
             atEnd_ = true;
             break;
         }
         filled += got;
     }
-    ULONG whole = filled / size_ * size_;
+    readWhole_ = filled == blockSize_;
+    std::size_t whole = filled / size_ * size_;
     if (filled > whole) {
         tail_.assign(size_, 0);
-        std::memcpy(tail_.data(), block_.data() + whole, filled - whole);
+        std::memcpy(tail_.data(), block_.get() + whole, filled - whole);
     }
     if (whole == 0)
         return Next(count);
     count = whole / size_;
-    return block_.data();
+    return block_.get();
 }
 
 void ReadRecords(const char *fileName, ULONG size, const std::function<void(const void *)> &step)

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -57,22 +58,32 @@ void ReadRecords(const char *fileName, ULONG size, const std::function<void(cons
 // records), for scans of a whole log that cannot afford a call per record.
 // A missing file has no records; a failed read ends the scan as the end of
 // the file would.
-class RecordBlocks {
-public:
+class RecordBlocks
+{
+  public:
     RecordBlocks(const char *fileName, ULONG size);
     ~RecordBlocks();
     RecordBlocks(const RecordBlocks &) = delete;
     RecordBlocks &operator=(const RecordBlocks &) = delete;
     // The next records, `count` of them one after the other; null at the
-    // end. A partial last record comes whole, with a zero tail.
+    // end; valid until the next call. A partial last record comes whole,
+    // with a zero tail.
     const unsigned char *Next(std::size_t &count);
 
-private:
+  private:
     HFILE file_ = NULLHANDLE;
     ULONG size_;
     bool atEnd_ = false;
-    std::vector<unsigned char> block_;
-    std::vector<unsigned char> tail_;
+    // Not zeroed: only the bytes read are handed over. The first block is
+    // small, so a short file costs a short buffer; once a block comes back
+    // full, the next ones take about a mebibyte.
+    static constexpr std::size_t FIRST_BLOCK_BYTES = 64 * 1024;
+    static constexpr std::size_t BLOCK_BYTES = 1024 * 1024;
+    void Resize(std::size_t bytes);
+    std::unique_ptr<unsigned char[]> block_;
+    std::size_t blockSize_ = 0;
+    bool readWhole_ = false; // the last read filled the block
+    std::vector<unsigned char> tail_, lastTail_;
 };
 
 // COURSE.DAT read once into a table by name, for the reports (the last

@@ -131,3 +131,60 @@ TEST(CopyRules, WriteRegisterRecordsInNormalForm)
 }
 
 } // namespace
+
+namespace
+{
+
+class RecordReading : public testsupport::InTempDir
+{
+};
+
+// Files of every length around the reader's block sizes (a small first block,
+// then about a mebibyte): each record comes once, in order, and a partial last
+// record comes whole with a zero tail.
+TEST_F(RecordReading, EveryRecordComesOnceInOrderWhateverTheLength)
+{
+    struct Case {
+        unsigned recordSize;
+        std::size_t bytes;
+    } cases[] = {
+        {133, 0},
+        {133, 50},
+        {133, 133},
+        {133, 492 * 133},         // exactly the first block
+        {133, 492 * 133 + 1},     // one byte into the second
+        {133, 493 * 133 + 70},    // a whole record and a part after it
+        {133, 20000 * 133 + 132}, // several full blocks and a partial record
+        {88, 745 * 88},           // the first block of courses, full
+        {88, 12000 * 88 + 87},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE("record size " + std::to_string(c.recordSize) + ", " + std::to_string(c.bytes) +
+                     " bytes");
+        std::string file(c.bytes, '\0');
+        for (std::size_t i = 0; i < file.size(); ++i)
+            file[i] = static_cast<char>(1 + (i * 7 + i / 251) % 250); // never 0, never periodic in a record
+        WriteFile("DATA.DAT", file);
+
+        std::string seen;
+        std::size_t records = 0;
+        ReadRecords("DATA.DAT", c.recordSize, [&](const void *record) {
+            seen.append(static_cast<const char *>(record), c.recordSize);
+            ++records;
+        });
+        const std::size_t expectedRecords = (c.bytes + c.recordSize - 1) / c.recordSize;
+        EXPECT_EQ(records, expectedRecords);
+        std::string expected = file;
+        expected.resize(expectedRecords * c.recordSize, '\0');
+        EXPECT_TRUE(seen == expected) << "the records differ from the file's bytes";
+    }
+}
+
+TEST_F(RecordReading, AMissingFileHasNoRecords)
+{
+    int records = 0;
+    ReadRecords("NONE.DAT", 133, [&](const void *) { ++records; });
+    EXPECT_EQ(records, 0);
+}
+
+} // namespace
