@@ -54,7 +54,7 @@ APIRET AppendRecord(const char *fileName, const void *record, ULONG size);
 // into an area cleared to zero (a partial last record has a zero tail).
 void ReadRecords(const char *fileName, ULONG size, const std::function<void(const void *)> &step);
 
-// A register or log file read a block at a time (about 1 MiB of whole
+// A register or log file read a block at a time (up to 256 KiB of whole
 // records), for scans of a whole log that cannot afford a call per record.
 // A missing file has no records; a failed read ends the scan as the end of
 // the file would.
@@ -76,9 +76,11 @@ class RecordBlocks
     bool atEnd_ = false;
     // Not zeroed: only the bytes read are handed over. The first block is
     // small, so a short file costs a short buffer; once a block comes back
-    // full, the next ones take about a mebibyte.
+    // full, the next ones take up to 256 KiB. A larger block would no longer
+    // stay in the processor's cache between its read and its scan: a
+    // mebibyte made the statistics scan of a long log an eighth slower.
     static constexpr std::size_t FIRST_BLOCK_BYTES = 64 * 1024;
-    static constexpr std::size_t BLOCK_BYTES = 1024 * 1024;
+    static constexpr std::size_t BLOCK_BYTES = 256 * 1024;
     void Resize(std::size_t bytes);
     std::unique_ptr<unsigned char[]> block_;
     std::size_t blockSize_ = 0;
