@@ -70,24 +70,14 @@ bool AddCourse(HWND dialog)
     return true;
 }
 
-void DeleteSelectedCourse(HWND dialog, const char *name)
-{
-    ShowWaitPointer();
-    // Nothing is painted before the rewrites are through, so clearing the
-    // chosen course first shows the same as clearing it between them.
-    SetChosenCourse(COURSE_NOT_CHOSEN);
-    CascadeResult result = RunDeletionCascade(CourseDeletion(name));
-    ShowArrowPointer();
-
-    if (!ReportRewrite(dialog, result.registerResult, "The course could not be deleted from", COURSE_FILE) ||
-        !result.roundsRun)
-        return;
-    ReportRewrite(dialog, result.roundsResult,
-                  "The course was deleted, but its rounds could not be removed from", ROUNDS_FILE);
-}
-
-const NameRegister courseNames = {COURSE_FILE,     sizeof(CourseRecord), sizeof(CourseRecord::name),
-                                  SetChosenCourse, COURSE_NOT_CHOSEN,    DeleteSelectedCourse};
+const NameRegister courseNames = {COURSE_FILE,
+                                  sizeof(CourseRecord),
+                                  sizeof(CourseRecord::name),
+                                  SetChosenCourse,
+                                  COURSE_NOT_CHOSEN,
+                                  CourseDeletion,
+                                  "The course could not be deleted from",
+                                  "The course was deleted, but its rounds could not be removed from"};
 
 } // namespace
 

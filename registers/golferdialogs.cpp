@@ -58,22 +58,14 @@ bool AddGolfer(HWND dialog)
     return true;
 }
 
-void DeleteSelectedGolfer(HWND dialog, const char *name)
-{
-    ShowWaitPointer();
-    SetChosenGolfer(GOLFER_NOT_CHOSEN);
-    CascadeResult result = RunDeletionCascade(GolferDeletion(name));
-    ShowArrowPointer();
-
-    if (!ReportRewrite(dialog, result.registerResult, "The golfer could not be deleted from", GOLFER_FILE) ||
-        !result.roundsRun)
-        return;
-    ReportRewrite(dialog, result.roundsResult,
-                  "The golfer was deleted, but their rounds could not be removed from", ROUNDS_FILE);
-}
-
-const NameRegister golferNames = {GOLFER_FILE,     sizeof(GolferRecord), sizeof(GolferRecord::name),
-                                  SetChosenGolfer, GOLFER_NOT_CHOSEN,    DeleteSelectedGolfer};
+const NameRegister golferNames = {GOLFER_FILE,
+                                  sizeof(GolferRecord),
+                                  sizeof(GolferRecord::name),
+                                  SetChosenGolfer,
+                                  GOLFER_NOT_CHOSEN,
+                                  GolferDeletion,
+                                  "The golfer could not be deleted from",
+                                  "The golfer was deleted, but their rounds could not be removed from"};
 
 } // namespace
 

@@ -12,6 +12,7 @@
 #include "app/appstate.h"
 #include "app/dialogs.h"
 #include "registers/records.h"
+#include "rounds/roundrecord.h"
 
 void FillNameList(HWND dialog, ULONG listId, const char *fileName, ULONG recordSize, ULONG nameWidth)
 {
@@ -95,6 +96,21 @@ MRESULT NameChooseDialog(HWND dialog, ULONG msg, MPARAM mp1, MPARAM mp2, ULONG l
     }
 }
 
+void DeleteName(HWND dialog, const NameRegister &names, const char *name)
+{
+    ShowWaitPointer();
+    // Nothing is painted before the rewrites are through, so the status line
+    // shows the name gone only once they are.
+    names.setChosen(names.notChosen);
+    CascadeResult result = RunDeletionCascade(names.deletion(name));
+    ShowArrowPointer();
+
+    if (!ReportRewrite(dialog, result.registerResult, names.notDeletedText, names.fileName) ||
+        !result.roundsRun)
+        return;
+    ReportRewrite(dialog, result.roundsResult, names.roundsKeptText, ROUNDS_FILE);
+}
+
 MRESULT NameDeleteDialog(HWND dialog, ULONG msg, MPARAM mp1, MPARAM mp2, ULONG listId,
                          const NameRegister &names, char *selected)
 {
@@ -114,7 +130,7 @@ MRESULT NameDeleteDialog(HWND dialog, ULONG msg, MPARAM mp1, MPARAM mp2, ULONG l
         return MRFROMLONG(0);
     case WM_COMMAND:
         if (SHORT1FROMMP(mp1) == DID_OK && selected[0] != '\0')
-            names.deleteSelected(dialog, selected);
+            DeleteName(dialog, names, selected);
         return WinDefDlgProc(dialog, msg, mp1, mp2);
     default:
         return WinDefDlgProc(dialog, msg, mp1, mp2);

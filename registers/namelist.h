@@ -5,6 +5,9 @@
 #pragma once
 
 #include "platform/pm.h"
+#include <string>
+
+#include "registers/deletion.h"
 #include "registers/rewrite.h"
 
 // The text of the list item selected last: a list item holds at most a
@@ -40,9 +43,10 @@ struct NameRegister {
     ULONG nameWidth;
     void (*setChosen)(const char *name); // SetChosenGolfer or SetChosenCourse
     const char *notChosen;               // the text for "nothing chosen"
-    // Deletes the selected name from the register and its rounds from
-    // ROUNDS.DAT, reporting what failed.
-    void (*deleteSelected)(HWND dialog, const char *name);
+    // What deleting a name takes out of the register and of ROUNDS.DAT.
+    DeletionCascade (*deletion)(const std::string &name);
+    const char *notDeletedText; // the register's rewrite failed, e.g. "The golfer could not be deleted from"
+    const char *roundsKeptText; // the rounds' rewrite failed after the register's went through
 };
 
 // The dialog procedure of a Choose dialog over list box listId: the list
@@ -51,6 +55,10 @@ struct NameRegister {
 // SELECTED_NAME_SIZE bytes.
 MRESULT NameChooseDialog(HWND dialog, ULONG msg, MPARAM mp1, MPARAM mp2, ULONG listId,
                          const NameRegister &names, char *selected);
+
+// Deletes name from the register and its rounds from ROUNDS.DAT, under the
+// wait pointer, with nothing chosen afterwards; tells the user what failed.
+void DeleteName(HWND dialog, const NameRegister &names, const char *name);
 
 // The dialog procedure of a Delete dialog over list box listId: every
 // notification of the list takes its selected name; OK with a name deletes
