@@ -13,34 +13,6 @@
 namespace registertest
 {
 
-void RegisterDialogs::SetUp()
-{
-    WinInitialize(0);
-    WinSetProgramResources(&ProgramResources());
-    pmtest::Reset();
-    pmtest::ClearFailures();
-    // A dialog left open or a control not found fails the test.
-    pmtest::SetFailureHandler([](const std::string &what) { ADD_FAILURE() << what; });
-    SetChosenGolfer(GOLFER_NOT_CHOSEN);
-    SetChosenCourse(COURSE_NOT_CHOSEN);
-    appState.currentDialog = NULLHANDLE;
-}
-
-void RegisterDialogs::TearDown()
-{
-    pmtest::Flush();
-    EXPECT_EQ(pmtest::PendingScripts(), 0u) << "a script found no dialog";
-    pmtest::SetFailureHandler(nullptr);
-    pmtest::Reset();
-}
-
-ULONG RunDialog(ULONG id, PFNWP procedure, const std::function<void(HWND dialog)> &script)
-{
-    appState.listFilled = 0;
-    pmtest::OnNextDialog(script);
-    return WinDlgBox(HWND_DESKTOP, HWND_DESKTOP, procedure, NULLHANDLE, id, nullptr);
-}
-
 namespace
 {
 

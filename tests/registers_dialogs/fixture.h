@@ -9,22 +9,13 @@
 #include <vector>
 
 #include "platform/pm.h"
-#include "tests/support/tempdir.h"
+#include "tests/support/dialogtest.h"
 
 namespace registertest
 {
 
-class RegisterDialogs : public testsupport::InTempDir
-{
-  protected:
-    void SetUp() override;
-    void TearDown() override;
-};
-
-// Opens dialog `id` with `procedure` the way the main window does (list
-// dialogs start with listFilled 0), runs `script` once it is up, and
-// returns the dialog's result when it has ended.
-ULONG RunDialog(ULONG id, PFNWP procedure, const std::function<void(HWND dialog)> &script);
+using RegisterDialogs = testsupport::DialogTest;
+using testsupport::RunDialog;
 
 // Record bytes as they lie in the files, built from the field offsets.
 std::string GolferBytes(const std::string &name);

@@ -17,14 +17,9 @@ namespace reporttest
 
 void Printing::SetUp()
 {
-    WinInitialize(0);
-    WinSetProgramResources(&ProgramResources());
-    pmtest::Reset();
-    pmtest::ClearFailures();
-    pmtest::SetFailureHandler([](const std::string &what) { ADD_FAILURE() << what; });
+    DialogTest::SetUp();
     SetChosenGolfer("John Smith");
     SetChosenCourse("Lakeside Links");
-    appState.currentDialog = NULLHANDLE;
     const char *path = std::getenv("PATH");
     savedPath_ = path != nullptr ? path : "/usr/bin:/bin";
     UseFakeLp(FakeLp::Prints);
@@ -33,10 +28,7 @@ void Printing::SetUp()
 void Printing::TearDown()
 {
     syscall_faults::Clear();
-    pmtest::Flush();
-    EXPECT_EQ(pmtest::PendingScripts(), 0u) << "a script found no dialog";
-    pmtest::SetFailureHandler(nullptr);
-    pmtest::Reset();
+    DialogTest::TearDown();
     setenv("PATH", savedPath_.c_str(), 1);
 }
 

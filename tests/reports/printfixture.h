@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/dialogtest.h"
 #include "tests/support/tempdir.h"
 
 namespace reporttest
@@ -19,7 +20,7 @@ enum class FakeLp {
     Missing, // no lp or lpr on PATH at all
 };
 
-class Printing : public testsupport::InTempDir
+class Printing : public testsupport::DialogTest
 {
   protected:
     void SetUp() override;

@@ -25,6 +25,7 @@
 #include "rounds/roundrecord.h"
 #include "stats/statistics.h"
 #include "tests/records/fixtures.h"
+#include "tests/support/dialogtest.h"
 #include "tests/support/tempdir.h"
 
 using namespace recordfixtures;
@@ -35,37 +36,18 @@ using testsupport::WriteFile;
 namespace
 {
 
-class BadInput : public testsupport::InTempDir
+class BadInput : public testsupport::DialogTest
 {
   protected:
-    void SetUp() override
-    {
-        WinInitialize(0);
-        WinSetProgramResources(&ProgramResources());
-        pmtest::Reset();
-        pmtest::ClearFailures();
-        pmtest::SetFailureHandler([](const std::string &what) { ADD_FAILURE() << what; });
-        SetChosenGolfer(GOLFER_NOT_CHOSEN);
-        SetChosenCourse(COURSE_NOT_CHOSEN);
-        appState.currentDialog = NULLHANDLE;
-    }
     void TearDown() override
     {
-        pmtest::Flush();
-        EXPECT_EQ(pmtest::PendingScripts(), 0u) << "a script found no dialog";
-        pmtest::SetFailureHandler(nullptr);
-        pmtest::Reset();
+        DialogTest::TearDown();
         sys::table = saved;
     }
     const sys::Table saved = sys::table;
 };
 
-ULONG RunDialog(ULONG id, PFNWP procedure, const std::function<void(HWND)> &script)
-{
-    appState.listFilled = 0;
-    pmtest::OnNextDialog(script);
-    return WinDlgBox(HWND_DESKTOP, HWND_DESKTOP, procedure, NULLHANDLE, id, nullptr);
-}
+using testsupport::RunDialog;
 
 std::vector<std::string> MessageTexts()
 {

@@ -43,13 +43,6 @@ void SetToday(USHORT year, UCHAR month, UCHAR day)
     DosSetTestDateTime(&today);
 }
 
-ULONG RunDialog(ULONG id, PFNWP procedure, const std::function<void(HWND dialog)> &script)
-{
-    appState.listFilled = 0;
-    pmtest::OnNextDialog(script);
-    return WinDlgBox(HWND_DESKTOP, HWND_DESKTOP, procedure, NULLHANDLE, id, nullptr);
-}
-
 namespace
 {
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/pm.h"
+#include "tests/support/dialogtest.h"
 #include "tests/support/tempdir.h"
 
 namespace roundtest
@@ -25,10 +26,7 @@ class RoundDialogs : public testsupport::InTempDir
 // Fixes the clock at this local date (noon).
 void SetToday(USHORT year, UCHAR month, UCHAR day);
 
-// Opens dialog `id` with `procedure` the way the main window does (list
-// dialogs start with listFilled 0), runs `script` once the dialog is up,
-// and returns the dialog's result when it has ended.
-ULONG RunDialog(ULONG id, PFNWP procedure, const std::function<void(HWND dialog)> &script);
+using testsupport::RunDialog;
 
 // The 133 bytes of a round as they lie in ROUNDS.DAT. `date` is the date
 // field's bytes (padded with NULs to 10); `scores` holds one character per
