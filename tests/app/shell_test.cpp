@@ -21,118 +21,21 @@
 #include "resources/catalogue.h"
 #include "rounds/roundrecord.h"
 #include "registers/records.h"
+#include "tests/app/shellfixture.h"
 #include "tests/support/tempdir.h"
-
-void SetHelpLibraryFoldersForTests(const std::vector<std::string> *folders);
 
 namespace {
 
+using shelltest::Choose;
+using shelltest::FakeProgram;
+using shelltest::HelpLibrarySource;
+using shelltest::Shell;
+using shelltest::WriteFixtureFiles;
 using testsupport::FileExists;
 using testsupport::ReadFile;
 using testsupport::WriteFile;
 
 const std::string statusNothing = "Golfer not choosen @ Course not choosen";
-
-std::string HelpLibrarySource()
-{
-    return std::string(TALLIVAR_SOURCE_DIR) + "/resources/GOLF.HLP";
-}
-
-// A fake program first on PATH that records its arguments and standard
-// input in files named after it, then exits with `status`.
-void FakeProgram(const std::string &name, int status)
-{
-    std::string script = "#!/bin/sh\nprintf '%s\\n' \"$@\" > " + name + ".args\ncat > " + name +
-                         ".in\nexit " + std::to_string(status) + "\n";
-    WriteFile("bin/" + name, script);
-    std::filesystem::permissions("bin/" + name, std::filesystem::perms::owner_all);
-}
-
-class Shell : public testsupport::InTempDir {
-protected:
-    void SetUp() override
-    {
-        pmtest::Reset();
-        pmtest::SetScreenSize(1024, 768);
-        pmtest::SetDialogTimeoutForTests(3000);
-        std::filesystem::create_directory("bin");
-        oldPath_ = std::getenv("PATH");
-        setenv("PATH", (dir.path().string() + "/bin:" + oldPath_).c_str(), 1);
-        FakeProgram("lp", 0);
-        helpFolders_ = {dir.path().string()};
-        SetHelpLibraryFoldersForTests(&helpFolders_);
-        WinSetProgramResources(&ProgramResources());
-    }
-    void TearDown() override
-    {
-        if (started_)
-            ::TearDown();
-        SetHelpLibraryFoldersForTests(nullptr);
-        setenv("PATH", oldPath_.c_str(), 1);
-        pmtest::Reset();
-    }
-    void Start()
-    {
-        ASSERT_TRUE(StartUp());
-        started_ = true;
-        pmtest::Flush();
-    }
-    // Sends a command as the menu does, expecting `dialogs` dialogs; records
-    // the dialogs it opened (each ended with Escape) and whether the program
-    // asked for the window to be repainted. A dialog more than expected is ended by the driver's
-    // timeout and reported as a failure.
-    std::vector<ULONG> Command(USHORT id, std::size_t dialogs, bool *repainted = nullptr)
-    {
-        std::vector<ULONG> opened;
-        for (std::size_t i = 0; i < dialogs; ++i)
-            pmtest::OnNextDialog([&opened](HWND dialog) {
-                opened.push_back(WinQueryWindowUShort(dialog, QWS_ID));
-                pmtest::Key(dialog, pmtest::KeyName::Escape);
-            });
-        pmtest::Flush();
-        int invalidations = pmtest::InvalidationCount();
-        WinSendMsg(appState.clientWindow, WM_COMMAND, MPFROMSHORT(id), MPFROM2SHORT(CMDSRC_MENU, FALSE));
-        pmtest::Flush();
-        bool painted = pmtest::InvalidationCount() > invalidations;
-        EXPECT_EQ(pmtest::PendingScripts(), 0u) << "a dialog did not open";
-        EXPECT_TRUE(pmtest::Failures().empty()) << "a dialog opened that was not expected";
-        pmtest::ClearFailures();
-        if (repainted)
-            *repainted = painted;
-        return opened;
-    }
-    std::string oldPath_;
-    std::vector<std::string> helpFolders_;
-    bool started_ = false;
-};
-
-void Choose(bool golfer, bool course)
-{
-    SetChosenGolfer(golfer ? "John Smith" : GOLFER_NOT_CHOSEN);
-    SetChosenCourse(course ? "Lakeside" : COURSE_NOT_CHOSEN);
-    RebuildStatusText();
-}
-
-// One round of John Smith on Lakeside, a course rated 70 with par 4s.
-void WriteFixtureFiles()
-{
-    GolferRecord golfer{};
-    std::strcpy(golfer.name, "John Smith");
-    WriteFile(GOLFER_FILE, std::string(reinterpret_cast<char *>(&golfer), sizeof golfer));
-    CourseRecord course{};
-    std::strcpy(course.name, "Lakeside");
-    std::strcpy(course.rating, "70");
-    for (auto &par : course.par)
-        par[0] = '4';
-    WriteFile(COURSE_FILE, std::string(reinterpret_cast<char *>(&course), sizeof course));
-    RoundRecord round{};
-    PutRoundGolfer(round, "John Smith");
-    PutRoundCourse(round, "Lakeside");
-    std::strcpy(round.date, "95/06/14");
-    for (auto &cell : round.score)
-        cell[0] = '5';
-    WriteFile(ROUNDS_FILE, std::string(reinterpret_cast<char *>(&round), sizeof round));
-}
 
 TEST_F(Shell, StartsWithNothingChosenCentredAndPaintsTheStatusText)
 {
