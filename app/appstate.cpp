@@ -46,4 +46,6 @@ void RebuildStatusText()
     std::strcpy(appState.statusText, appState.chosenGolfer);
     std::strcat(appState.statusText, " @ ");
     std::strcat(appState.statusText, appState.chosenCourse);
+    // Painted only, the text would be lost to screen readers.
+    PmSetWindowDescription(appState.frameWindow, appState.statusText);
 }

@@ -35,5 +35,6 @@ bool CourseChosen();
 void SetChosenGolfer(const char *name);
 void SetChosenCourse(const char *name);
 
-// statusText = chosenGolfer " @ " chosenCourse. Does not repaint.
+// statusText = chosenGolfer " @ " chosenCourse, also the main window's
+// description for screen readers. Does not repaint.
 void RebuildStatusText();

@@ -97,6 +97,8 @@ bool StartUp()
                                               NULLHANDLE, MAIN_RESOURCES, &appState.clientWindow);
     if (appState.frameWindow == NULLHANDLE)
         return false;
+    // The status text was built before there was a window to tell it.
+    PmSetWindowDescription(appState.frameWindow, appState.statusText);
 
     CreateHelp();
     WinSetWindowText(appState.frameWindow, "Tallivar v5.0");

@@ -402,6 +402,10 @@ HWND WinQueryFocus(HWND hwndDesktop);
 HWND WinQueryActiveWindow(HWND hwndDesktop);
 BOOL WinInvalidateRegion(HWND hwnd, HRGN hrgn, BOOL fIncludeChildren);
 BOOL WinInvalidateRect(HWND hwnd, const RECTL *prcl, BOOL fIncludeChildren);
+// This platform's own addition: what a screen reader tells of a window
+// besides its title and contents (its accessible description), such as a
+// state that is only painted. A frame's client tells the same.
+BOOL PmSetWindowDescription(HWND hwnd, PCSZ pszText);
 
 // ---- messages ---------------------------------------------------------------
 MRESULT WinSendMsg(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);

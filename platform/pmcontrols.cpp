@@ -298,6 +298,45 @@ HWND CreateControl(HWND dialog, QWidget *dialogWidget, const DlgItemTemplate &it
     return h;
 }
 
+void NameForScreenReaders(HWND dialog, const std::vector<HWND> &controls, bool titled)
+{
+    auto textOf = [](const WindowRecord *r) {
+        return r && r->kind == WindowKind::Static && (r->style & 0x000F) != SS_ICON ? r : nullptr;
+    };
+    QStringList messages;
+    const WindowRecord *label = nullptr;
+    for (HWND c : controls) {
+        const WindowRecord *r = Find(c);
+        if (!r)
+            continue;
+        if (r->kind == WindowKind::Entry || r->kind == WindowKind::ListBox) {
+            QString name;
+            if (label)
+                name = ToQString(label->text).simplified();
+            else if (r->kind == WindowKind::ListBox && titled)
+                name = ToQString(Find(dialog)->text);
+            r->widget->setAccessibleName(name);
+            // The label points at its field too; a label with an "&" would
+            // make the "&" a shortcut key, so it only names its field.
+            auto *q = label ? qobject_cast<QLabel *>(label->widget.data()) : nullptr;
+            if (q && !q->text().contains(QLatin1Char('&')))
+                q->setBuddy(r->widget);
+            label = nullptr;
+            continue;
+        }
+        if (label)
+            messages << ToQString(label->text).simplified();
+        label = textOf(r);
+    }
+    if (label)
+        messages << ToQString(label->text).simplified();
+    if (!titled && !messages.isEmpty())
+        if (QWidget *w = WidgetOf(dialog)) {
+            w->setAccessibleName(messages.join(QLatin1Char(' ')));
+            w->setAccessibleDescription(w->accessibleName());
+        }
+}
+
 void PressButton(HWND button)
 {
     if (auto *b = qobject_cast<QPushButton *>(WidgetOf(button)); b && b->isEnabled())

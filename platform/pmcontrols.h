@@ -4,6 +4,7 @@
 #include <QRect>
 
 #include <string>
+#include <vector>
 
 #include "platform/pm.h"
 #include "platform/pmres.h"
@@ -28,6 +29,11 @@ bool CanTakeFocus(HWND control);
 // Routes the dialog keys (Enter, Escape, Tab, arrows) of a control's
 // widget through the dialog.
 void WatchDialogKeys(QWidget *widget);
+// Names the controls of a dialog for screen readers: an entry field or a
+// list box by the static text just before it in `controls` (template
+// order), a list box without one by the dialog's title; a dialog without a
+// title bar by its static texts that name no control (a notice's message).
+void NameForScreenReaders(HWND dialog, const std::vector<HWND> &controls, bool titled);
 // A font from a presentation parameter "N.Face" (N points).
 class QFont FontFromNameSize(const char *nameSize);
 

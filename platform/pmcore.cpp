@@ -155,7 +155,14 @@ HWND TopLevelHandle(const QWidget *widget)
     return NULLHANDLE;
 }
 
-void DestroyWindowTree(HWND hwnd)
+std::size_t LiveWindowCount()
+{
+    const auto &table = Table();
+    return static_cast<std::size_t>(
+        std::count_if(table.begin(), table.end(), [](const WindowRecord &r) { return r.live; }));
+}
+
+void DestroyWindowTree(HWND hwnd, bool now)
 {
     if (!Find(hwnd))
         return;
@@ -165,7 +172,7 @@ void DestroyWindowTree(HWND hwnd)
         return;
     std::vector<HWND> children = r->children;
     for (HWND child : children)
-        DestroyWindowTree(child);
+        DestroyWindowTree(child, false);
     r = Find(hwnd);
     if (!r)
         return;
@@ -185,7 +192,15 @@ void DestroyWindowTree(HWND hwnd)
     if (widget && !parentGoes) {
         widget->setProperty(handleProperty, QVariant());
         widget->hide();
-        widget->deleteLater();
+        // A widget may be in one of its own event handlers when its window
+        // ends, so it is normally deleted from the event loop. The program's
+        // own message loop (WinGetMsg) is not one of Qt's event loops, and
+        // Qt runs such deferred deletions only when a loop it knows of ends:
+        // whoever knows that no handler runs deletes it at once.
+        if (now)
+            delete widget.data();
+        else
+            widget->deleteLater();
     }
 }
 
@@ -249,6 +264,16 @@ void ActivateWindow(QWidget *window)
     QApplication::setActiveWindow(window);
 }
 
+void ReturnFocus(QWidget *previous, QWidget *fallback)
+{
+    for (QWidget *w : {previous, fallback, QApplication::activeModalWidget()}) {
+        if (w && w->window()->isVisible() && w->window()->isEnabled()) {
+            ActivateWindow(w->window());
+            return;
+        }
+    }
+}
+
 // ---- text -------------------------------------------------------------------------
 
 QString ToQString(std::string_view cp437)
@@ -300,7 +325,8 @@ QString MnemonicText(const char *cp437)
     for (const char *p = cp437; *p; ++p) {
         if (*p == '~' && p[1] != '\0') {
             ++p;
-            // Qt cannot underline "&" itself: show it plainly.
+            // Qt can neither underline "&" nor take it as a mnemonic: the
+            // text shows it plainly, and pull-downs do the rest (pmmenu.cpp).
             out += *p == '&' ? QStringLiteral("&&") : QStringLiteral("&") + ToQString(std::string_view(p, 1));
         } else if (*p == '&') {
             out += QStringLiteral("&&");
@@ -605,6 +631,20 @@ HWND WinQueryFocus(HWND)
 HWND WinQueryActiveWindow(HWND)
 {
     return HandleOfWidget(QApplication::activeWindow());
+}
+
+BOOL PmSetWindowDescription(HWND hwnd, PCSZ pszText)
+{
+    WindowRecord *r = Find(hwnd);
+    if (!r || !r->widget)
+        return FALSE;
+    const QString text = ToQString(pszText);
+    r->widget->setAccessibleDescription(text);
+    // A frame's client is what holds the focus: it says the same.
+    if (r->kind == WindowKind::Frame)
+        if (QWidget *client = WidgetOf(WinWindowFromID(hwnd, FID_CLIENT)))
+            client->setAccessibleDescription(text);
+    return TRUE;
 }
 
 BOOL WinInvalidateRegion(HWND hwnd, HRGN, BOOL)

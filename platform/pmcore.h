@@ -62,8 +62,13 @@ QWidget *WidgetOf(HWND hwnd);
 // ancestor; NULLHANDLE when none.
 HWND HandleOfWidget(const QWidget *widget);
 // WM_DESTROY to the window, then its children; then the handles end and
-// the widgets go (later, when control is back in the event loop).
-void DestroyWindowTree(HWND hwnd);
+// the widgets go. `now`: the top widget is deleted before the call returns
+// (only where none of its event handlers can be running, as at the end of
+// WinDlgBox); otherwise it is deleted later, from the event loop.
+void DestroyWindowTree(HWND hwnd, bool now = false);
+// The number of live window records (for tests: every window that ends
+// gives its record back).
+std::size_t LiveWindowCount();
 
 // ---- messages -------------------------------------------------------------------
 // Calls the window's procedure (the test hook sees it first).
@@ -126,6 +131,12 @@ HWND TopLevelHandle(const QWidget *widget);
 // Brings a top-level window to the front and makes it the active window
 // now (window managers, and the offscreen platform, do it in their own time).
 void ActivateWindow(QWidget *window);
+// Gives the focus back once a window has closed: to `previous` (the window
+// that was active when it opened), else to `fallback`, else to the modal
+// dialog now running; a window that is hidden or disabled cannot take it.
+// Without this the window system leaves the focus nowhere (an X server
+// without a window manager gives it to the root window).
+void ReturnFocus(QWidget *previous, QWidget *fallback);
 // Drawing colour of a colour index.
 QColor ColourOf(LONG colour, bool foreground);
 // A client's paintEvent lends its painter to WinBeginPaint meanwhile.

@@ -273,6 +273,7 @@ ULONG WinDlgBox(HWND hwndParent, HWND hwndOwner, PFNWP pfnDlgProc, HMODULE, ULON
 
     bool titled = (t->frameFlags & FCF_TITLEBAR) != 0;
     auto *widget = new DialogWidget(titled);
+    QPointer<QWidget> dialogWidget(widget);
     Qt::WindowFlags flags = Qt::Dialog | Qt::CustomizeWindowHint;
     if (titled)
         flags |= Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
@@ -298,6 +299,7 @@ ULONG WinDlgBox(HWND hwndParent, HWND hwndOwner, PFNWP pfnDlgProc, HMODULE, ULON
     for (std::size_t i = 0; i < t->count; ++i)
         if (HWND c = CreateControl(dialog, widget, t->items[i], height))
             d->controls.push_back(c);
+    NameForScreenReaders(dialog, d->controls, titled);
 
     // Modal to the owner alone: the owner is disabled, the desktop never.
     QPointer<QWidget> ownerWindow;
@@ -366,11 +368,15 @@ ULONG WinDlgBox(HWND hwndParent, HWND hwndOwner, PFNWP pfnDlgProc, HMODULE, ULON
     ULONG result = d ? d->result : DID_ERROR;
     if (ownerDisabledHere && ownerWindow)
         WinEnableWindow(HandleOfWidget(ownerWindow), TRUE);
+    // Nothing of the dialog outlives the call: its window records, its
+    // widgets and with them its native window and its accessible objects.
+    // Its own event handlers all ran inside the loop above, so its widget
+    // can go now.
     if (Find(dialog))
-        DestroyWindowTree(dialog);
-    QWidget *back = ownerWindow ? ownerWindow.data() : previouslyActive.data();
-    if (back && back->isVisible())
-        ActivateWindow(back);
+        DestroyWindowTree(dialog, true);
+    else if (dialogWidget)
+        delete dialogWidget.data(); // its window was destroyed while it ran
+    ReturnFocus(previouslyActive, ownerWindow);
     return result;
 }
 

@@ -7,7 +7,9 @@
 // it is associated with. Panels are shown in one help window per instance:
 // a top-level window with the panel as rich text, links between panels,
 // and Back, Contents and Close buttons (Escape closes it too). The window is made on the first
-// panel and kept (hidden when closed) until the instance is destroyed.
+// panel and kept (hidden when closed) until the instance is destroyed. When
+// it closes, the focus goes back to the window that had it when help was
+// asked for.
 //
 // F1 in a frame, or in a dialog owned by it, reaches the key handler this
 // file gives the window layer (pmhooks.h); the instance associated with
@@ -15,6 +17,8 @@
 // or else the window's extended help panel.
 #include "platform/pmhelp.h"
 
+#include <QApplication>
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -35,6 +39,7 @@
 
 #include "platform/cp437.h"
 #include "platform/pm.h"
+#include "platform/pmcore.h"
 #include "platform/pmhelplib.h"
 #include "platform/pmhooks.h"
 #include "platform/pmres.h"
@@ -100,7 +105,25 @@ public:
         return true;
     }
 
+    // Shows the window; the window active before it gets the focus back
+    // when it closes.
+    void Open()
+    {
+        QWidget *active = QApplication::activeWindow();
+        if (!isVisible() && active != this)
+            previous = active;
+        show();
+        raise();
+        activateWindow();
+    }
+
 protected:
+    void closeEvent(QCloseEvent *event) override
+    {
+        event->accept();
+        hide();
+        pm::ReturnFocus(previous, nullptr);
+    }
     // Escape closes help as it closes a dialog.
     void keyPressEvent(QKeyEvent *event) override
     {
@@ -116,6 +139,7 @@ private:
     QTextBrowser *browser;
     QPushButton *backButton;
     std::vector<USHORT> history;
+    QPointer<QWidget> previous;
 };
 
 struct HelpInstance {
@@ -179,9 +203,7 @@ ULONG DisplayPanel(HelpInstance &instance, USHORT id)
         instance.window->setGeometry(HelpWindowGeometry(instance));
     }
     instance.window->Show(id, true);
-    instance.window->show();
-    instance.window->raise();
-    instance.window->activateWindow();
+    instance.window->Open();
     return 0;
 }
 

@@ -6,8 +6,18 @@
 // about to show, after WM_INITMENU has let the owner change them. Choosing
 // an item posts WM_COMMAND (CMDSRC_MENU) to the owner, except the system
 // commands (close, minimise, restore, move), which the window handles.
+//
+// "~&" makes "&" an item's mnemonic. Qt can neither underline "&" nor take
+// it as a mnemonic key, so pull-downs do both themselves: a key filter
+// turns "&" into a choice of that item, and the pull-downs' style draws the
+// underline under the "&" exactly as the style underlines other mnemonics.
+#include <QApplication>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
+#include <QProxyStyle>
+#include <QStyleOptionMenuItem>
 #include <QWindow>
 
 #include <algorithm>
@@ -84,6 +94,131 @@ bool Locate(HWND menu, USHORT id, bool deep, HWND &holder, std::size_t &position
 
 void Rebuild(HWND menu);
 
+// The action property holding where, in the shown text, the "&" stands
+// whose mnemonic it is ("~&"); absent for every other item.
+const char *const ampersandProperty = "pmAmpersandMnemonic";
+
+// The shown position of the "&" that "~&" makes a mnemonic, -1 when none.
+int AmpersandMnemonic(const std::string &text)
+{
+    int shown = 0;
+    for (std::size_t i = 0; i < text.size(); ++i, ++shown) {
+        if (text[i] == '~' && i + 1 < text.size()) {
+            ++i;
+            if (text[i] == '&')
+                return shown;
+        }
+    }
+    return -1;
+}
+
+int AmpersandOf(const QAction *action)
+{
+    bool ok = false;
+    int at = action ? action->property(ampersandProperty).toInt(&ok) : -1;
+    return ok ? at : -1;
+}
+
+// The pull-downs' style: the application's, with the underline of an "&"
+// mnemonic added.
+class MenuStyle : public QProxyStyle
+{
+  public:
+    void drawControl(ControlElement element, const QStyleOption *option, QPainter *painter,
+                     const QWidget *widget) const override
+    {
+        QProxyStyle::drawControl(element, option, painter, widget);
+        const auto *item = qstyleoption_cast<const QStyleOptionMenuItem *>(option);
+        const auto *menu = qobject_cast<const QMenu *>(widget);
+        if (element != CE_MenuItem || !item || !menu)
+            return;
+        int at = AmpersandOf(menu->actionAt(item->rect.center()));
+        if (at >= 0)
+            UnderlineAmpersand(*item, at, painter, widget);
+    }
+
+  private:
+    // Where and how the style underlines a mnemonic, learnt from the style
+    // itself: the item drawn once as it is and once with its first
+    // character as mnemonic differ in that character's underline alone.
+    // That underline, rows and colours, is drawn again under the "&".
+    void UnderlineAmpersand(const QStyleOptionMenuItem &item, int at, QPainter *painter,
+                            const QWidget *widget) const
+    {
+        const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+        QStyleOptionMenuItem plain = item;
+        plain.rect.moveTo(0, 0);
+        QStyleOptionMenuItem marked = plain;
+        marked.text = QLatin1Char('&') + plain.text;
+        auto draw = [&](const QStyleOptionMenuItem &o) {
+            QImage image((QSizeF(o.rect.size()) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+            image.setDevicePixelRatio(ratio);
+            image.fill(Qt::transparent);
+            QPainter p(&image);
+            QProxyStyle::drawControl(CE_MenuItem, &o, &p, widget);
+            return image;
+        };
+        const QImage without = draw(plain);
+        const QImage with = draw(marked);
+        int left = with.width(), top = with.height(), bottom = -1;
+        for (int y = 0; y < with.height(); ++y)
+            for (int x = 0; x < with.width(); ++x)
+                if (with.pixel(x, y) != without.pixel(x, y)) {
+                    left = std::min(left, x);
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
+                }
+        if (bottom < 0)
+            return; // the style shows no mnemonics
+        // The shown text: "&&" stands for one "&".
+        QString shown = plain.text.left(plain.text.indexOf(QLatin1Char('\t')));
+        shown.replace(QLatin1String("&&"), QLatin1String("&"));
+        const QFontMetricsF metrics(item.font);
+        const qreal x = item.rect.x() + left / ratio + metrics.horizontalAdvance(shown.left(at));
+        const qreal width = metrics.horizontalAdvance(QLatin1Char('&'));
+        painter->save();
+        for (int y = top; y <= bottom; ++y)
+            painter->fillRect(QRectF(x, item.rect.y() + y / ratio, width, 1 / ratio), with.pixelColor(left, y));
+        painter->restore();
+    }
+};
+
+QStyle *PullDownStyle()
+{
+    static QPointer<MenuStyle> style;
+    if (!style) {
+        style = new MenuStyle;
+        style->setParent(qApp);
+    }
+    return style;
+}
+
+// "&" chooses the item whose mnemonic it is, as a letter chooses its item:
+// the pull-down makes it current and Enter chooses it.
+class AmpersandKey : public QObject
+{
+  protected:
+    bool eventFilter(QObject *watched, QEvent *e) override
+    {
+        auto *menu = qobject_cast<QMenu *>(watched);
+        if (!menu || e->type() != QEvent::KeyPress)
+            return false;
+        auto *key = static_cast<QKeyEvent *>(e);
+        if (key->text() != QLatin1String("&") ||
+            (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
+            return false;
+        for (QAction *a : menu->actions()) {
+            if (AmpersandOf(a) < 0 || !a->isEnabled() || !a->isVisible())
+                continue;
+            menu->setActiveAction(a);
+            QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+            QCoreApplication::sendEvent(menu, &enter);
+            return true;
+        }
+        return false;
+    }
+};
+
 void ChooseItem(HWND menu, USHORT id)
 {
     MenuExtra *m = MenuOf(menu);
@@ -136,6 +271,8 @@ void FillQMenu(HWND menu, QMenu *q)
             continue;
         }
         QAction *a = q->addAction(MnemonicText(item.text.c_str()));
+        if (int at = AmpersandMnemonic(item.text); at >= 0)
+            a->setProperty(ampersandProperty, at);
         a->setEnabled(!(item.attribute & MIA_DISABLED));
         if (item.attribute & MIA_CHECKED) {
             a->setCheckable(true);
@@ -358,6 +495,9 @@ QMenu *QtMenuOf(HWND menu)
     if (!m->menu) {
         auto *q = new QMenu(WidgetOf(m->top));
         m->menu = q;
+        static AmpersandKey *ampersandKey = new AmpersandKey;
+        q->installEventFilter(ampersandKey);
+        q->setStyle(PullDownStyle());
         QObject::connect(q, &QMenu::aboutToShow, q, [menu, q] {
             MenuExtra *mm = MenuOf(menu);
             if (!mm)

@@ -77,10 +77,12 @@ ULONG WinMessageBox(HWND, HWND hwndOwner, PCSZ pszText, PCSZ pszCaption, ULONG, 
 {
     EnsureApplication();
     MessageBoxCall call{hwndOwner, pszText ? pszText : "", pszCaption ? pszCaption : "Tallivar", flStyle};
-    QWidget *owner = WidgetOf(hwndOwner);
+    QPointer<QWidget> owner = WidgetOf(hwndOwner);
     QMessageBox box(owner ? owner->window() : nullptr);
     box.setWindowTitle(ToQString(call.caption));
     box.setText(ToQString(call.text));
+    // Read out with the box, not only found among its children.
+    box.setAccessibleDescription(box.text());
     switch (flStyle & 0x00F0) {
     case MB_ERROR:
         box.setIcon(QMessageBox::Critical);
@@ -119,13 +121,12 @@ ULONG WinMessageBox(HWND, HWND hwndOwner, PCSZ pszText, PCSZ pszCaption, ULONG, 
         if (!Hooks().messageBox || !Hooks().messageBox(call, answer))
             answer = (flStyle & 0x000F) == MB_YESNO ? MBID_YES : MBID_OK;
         box.hide();
-        if (previouslyActive && previouslyActive->isVisible())
-            QApplication::setActiveWindow(previouslyActive);
+        ReturnFocus(previouslyActive, owner);
         return answer;
     }
     box.exec();
-    if (previouslyActive && previouslyActive->isVisible())
-        QApplication::setActiveWindow(previouslyActive);
+    box.hide();
+    ReturnFocus(previouslyActive, owner);
     switch (box.standardButton(box.clickedButton())) {
     case QMessageBox::Cancel:
         return MBID_CANCEL;

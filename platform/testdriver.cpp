@@ -2,6 +2,7 @@
 #include "platform/testdriver.h"
 
 #include <QAbstractItemView>
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
@@ -338,6 +339,32 @@ void ChooseMenuItem(HWND window, USHORT id)
     menu->hide();
 }
 
+void AltKey(HWND window, char letter)
+{
+    QWidget *w = pm::WidgetOf(window);
+    if (!w) {
+        Fail("AltKey: no such window");
+        return;
+    }
+    Attend(window);
+    QWidget *target = w->window()->focusWidget() ? w->window()->focusWidget() : w;
+    const QChar ch = QChar::fromLatin1(letter);
+    // QTest hands a press to the shortcut map first, as the window system does.
+    QTest::keyClick(target, static_cast<Qt::Key>(ch.toUpper().unicode()), Qt::AltModifier);
+}
+
+bool TypeInMenu(const std::string &cp437)
+{
+    for (char c : cp437) {
+        QWidget *popup = QApplication::activePopupWidget();
+        if (!popup)
+            return false;
+        const QChar ch(static_cast<char16_t>(Cp437ToUnicode(static_cast<unsigned char>(c))));
+        SendKey(popup, static_cast<Qt::Key>(ch.toUpper().unicode()), QString(ch), Qt::NoModifier);
+    }
+    return true;
+}
+
 void Flush()
 {
     pm::NestedLoopScope scope;
@@ -416,9 +443,33 @@ HWND ActiveWindow()
     return WinQueryActiveWindow(HWND_DESKTOP);
 }
 
+namespace
+{
+std::string AccessibleText(HWND window, QAccessible::Text which)
+{
+    QAccessibleInterface *a = QAccessible::queryAccessibleInterface(pm::WidgetOf(window));
+    return a ? a->text(which).toStdString() : std::string();
+}
+} // namespace
+
+std::string AccessibleName(HWND window)
+{
+    return AccessibleText(window, QAccessible::Name);
+}
+
+std::string AccessibleDescription(HWND window)
+{
+    return AccessibleText(window, QAccessible::Description);
+}
+
 LONG Pointer()
 {
     return pm::Hooks().pointer;
+}
+
+std::size_t LiveWindows()
+{
+    return pm::LiveWindowCount();
 }
 
 std::vector<MessageBoxRecord> MessageBoxes()

@@ -77,6 +77,12 @@ void Paste(HWND dialog, ULONG id, const std::string &utf8);
 // a frame's or dialog's system menu, and clicks the item. The command it
 // gives is posted: Flush() or a running loop delivers it.
 void ChooseMenuItem(HWND window, USHORT id);
+// Alt and a letter in a frame or dialog, as its action bar's mnemonics and
+// other shortcuts hear it.
+void AltKey(HWND window, char letter);
+// Types into the pull-down that is open now (its mnemonics); false when
+// none is open.
+bool TypeInMenu(const std::string &cp437);
 // Delivers posted messages and processes Qt events until none is left.
 void Flush();
 
@@ -91,8 +97,14 @@ bool IsEnabled(HWND window);
 bool IsVisible(HWND window);
 std::string WindowTitle(HWND window);
 HWND ActiveWindow();
+// What a screen reader finds for a window or control: its accessible name
+// and description (UTF-8).
+std::string AccessibleName(HWND window);
+std::string AccessibleDescription(HWND window);
 // SPTR_WAIT or SPTR_ARROW.
 LONG Pointer();
+// Live window records: every window that ends gives its record back.
+std::size_t LiveWindows();
 
 // ---- message boxes and alarms -------------------------------------------------------------
 struct MessageBoxRecord {
