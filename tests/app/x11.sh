@@ -1,0 +1,88 @@
+# Shared by the tests that run the real program on a virtual X display:
+# sourced, not run. Every wait is bounded; cleanup (on exit) ends what was
+# started and removes the folders made.
+#   x11_start               Xvfb (1024x768) on a display it picks itself; sets DISPLAY
+#   x11_start_program DIR EXE [ARGS...]  the program in DIR, its output kept aside
+#   x11_window REGEX        prints the id of the visible window whose name matches
+#   x11_wait_gone ID        until window ID is no longer visible
+#   x11_wait_focus ID WHAT  until window ID has the keyboard focus (fails: WHAT)
+#   x11_key KEYS...         presses keys as a keyboard would (into the focused window)
+#   fail MESSAGE            ends the test
+set -euo pipefail
+
+fail() {
+  echo "FAIL: $*" >&2
+  if [ -n "${x11_side:-}" ] && [ -s "$x11_side/output" ]; then
+    echo "--- the program's output:" >&2
+    cat "$x11_side/output" >&2
+  fi
+  exit 1
+}
+
+command -v Xvfb >/dev/null || fail "Xvfb is not installed"
+command -v xdotool >/dev/null || fail "xdotool is not installed"
+
+x11_side=$(mktemp -d) # display number, program output, anything kept outside the data folder
+x11_pids=()
+x11_cleanup() {
+  local p
+  for ((i = ${#x11_pids[@]} - 1; i >= 0; i--)); do
+    p=${x11_pids[i]}
+    kill "$p" 2>/dev/null || true
+  done
+  for p in "${x11_pids[@]}"; do wait "$p" 2>/dev/null || true; done
+  rm -rf "$x11_side"
+  if [ -n "${x11_extra_cleanup:-}" ]; then eval "$x11_extra_cleanup"; fi
+}
+trap x11_cleanup EXIT
+
+x11_start() {
+  # Xvfb picks a free display itself and writes its number once it accepts
+  # connections.
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$x11_side/display" >/dev/null 2>&1 &
+  x11_pids+=($!)
+  for _ in $(seq 300); do grep -qx '[0-9][0-9]*' "$x11_side/display" 2>/dev/null && break; sleep 0.1; done
+  grep -qx '[0-9][0-9]*' "$x11_side/display" || fail "the virtual display did not start"
+  export DISPLAY=:$(cat "$x11_side/display")
+  # The pointer rests where no window will be: keys go where the focus is,
+  # not where the pointer happens to point.
+  xdotool mousemove 0 0
+}
+
+x11_start_program() {
+  local dir=$1
+  shift
+  (cd "$dir" && QT_QPA_PLATFORM=xcb exec "$@") >"$x11_side/output" 2>&1 &
+  x11_program=$!
+  x11_pids+=($x11_program)
+}
+
+x11_window() {
+  local id=""
+  for _ in $(seq 150); do
+    id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1 || true)
+    [ -n "$id" ] && { echo "$id"; return 0; }
+    sleep 0.1
+  done
+  fail "no window named $1 appeared"
+}
+
+x11_wait_gone() {
+  for _ in $(seq 150); do
+    xdotool search --onlyvisible --name '.' 2>/dev/null | grep -qx "$1" || return 0
+    sleep 0.1
+  done
+  fail "window $1 did not go"
+}
+
+x11_focus() { xdotool getwindowfocus 2>/dev/null || echo none; }
+
+x11_wait_focus() {
+  for _ in $(seq 50); do
+    [ "$(x11_focus)" = "$1" ] && return 0
+    sleep 0.1
+  done
+  fail "$2 (the focus is on $(x11_focus), expected $1)"
+}
+
+x11_key() { xdotool key --clearmodifiers "$@"; }
