@@ -5,8 +5,12 @@
 //
 // writes OUTDIR/main.png and OUTDIR/dialog-<id>.png at the screen's scale
 // (QT_SCALE_FACTOR=2 gives pictures at twice the size; tools/screenshots
-// makes both). List boxes get a few sample lines so that their fonts show.
-// Runs in a fresh temporary directory, so no data file is read or touched.
+// makes both). Each dialog is shown on the screen width that picks it (the
+// small round lists at 640 pels, the medium ones at 800, everything else at
+// 1024), since dialog units grow with the screen class. Name lists get a
+// few names, round lists real round lines with names that fill their
+// columns (116 characters), more than the list shows at once. Runs in a
+// fresh temporary directory, so no data file is read or touched.
 #include <QApplication>
 #include <QDir>
 #include <QScreen>
@@ -15,6 +19,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "app/appstate.h"
 #include "app/startup.h"
@@ -22,6 +27,7 @@
 #include "platform/pmres.h"
 #include "platform/testdriver.h"
 #include "resources/catalogue.h"
+#include "rounds/roundrecord.h"
 
 namespace
 {
@@ -29,14 +35,38 @@ namespace
 const DlgTemplate *shown = nullptr;
 
 const char *const sampleNames[] = {"Ann Lee", "John Smith", "Pebble Beach Golf Links"};
-const char *const sampleLines[] = {
-    "95/06/14 -  4  5  3  4  4  5  3  4  4  5  4  3  4  5  4  3  4  5 =  73 - A Golfer             - "
-    "Lakeside            ",
-    "95/05/02 -  5  5  4  4  6  5  3  5  4  5  4  4  4  6  4  3  5  5 =  81 - A Golfer             - Pine "
-    "Valley         ",
-    "94/09/30 -  4  4  3  5  4  4  3  4  5  4  4  3  5  4  4  3  4  5 =  72 - John Smith           - "
-    "Lakeside            ",
-};
+// Round lines as the program makes them, the names 20 characters long.
+std::vector<std::string> SampleLines()
+{
+    const char *const golfers[] = {"Alexandra Whitcombes", "John Smith"};
+    const char *const courses[] = {"Royal Pinehurst Lake", "Pine Valley"};
+    std::vector<std::string> lines;
+    for (int i = 0; i < 24; ++i) {
+        RoundRecord round{};
+        PutRoundGolfer(round, golfers[i % 3 == 0 ? 1 : 0]);
+        PutRoundCourse(round, courses[i % 4 == 0 ? 1 : 0]);
+        std::snprintf(round.date, sizeof round.date, "95/%02d/%02d", 1 + i / 4, 1 + (i * 7) % 28);
+        for (int h = 0; h < 18; ++h)
+            std::snprintf(round.score[h], sizeof round.score[h], "%d", 3 + (i + h * 5) % 4);
+        lines.push_back(FormatRoundLine(round));
+    }
+    return lines;
+}
+
+// The screen on which the program shows dialog `id`.
+QSize ScreenFor(ULONG id)
+{
+    switch (id) {
+    case DLG_ROUNDS_LIST_SMALL:
+    case DLG_ROUND_SELECTION_SMALL:
+        return QSize(640, 480);
+    case DLG_ROUNDS_LIST_MEDIUM:
+    case DLG_ROUND_SELECTION_MEDIUM:
+        return QSize(800, 600);
+    default:
+        return QSize(1024, 768);
+    }
+}
 
 MRESULT SampleDialog(HWND dialog, ULONG msg, MPARAM mp1, MPARAM mp2)
 {
@@ -45,12 +75,15 @@ MRESULT SampleDialog(HWND dialog, ULONG msg, MPARAM mp1, MPARAM mp2)
             const DlgItemTemplate &item = shown->items[i];
             if (std::strcmp(item.windowClass, WC_LISTBOX) != 0)
                 continue;
-            bool rounds = item.fontNameSize != nullptr;
-            for (const char *text : rounds ? sampleLines : sampleNames)
-                WinSendDlgItemMsg(
-                    dialog, item.id, LM_INSERTITEM,
-                    MPFROMSHORT(static_cast<USHORT>(rounds ? LIT_SORTDESCENDING : LIT_SORTASCENDING)),
-                    MPFROMP(text));
+            if (item.fontNameSize == nullptr) {
+                for (const char *text : sampleNames)
+                    WinSendDlgItemMsg(dialog, item.id, LM_INSERTITEM, MPFROMSHORT(LIT_SORTASCENDING),
+                                      MPFROMP(text));
+                continue;
+            }
+            for (const std::string &line : SampleLines())
+                WinSendDlgItemMsg(dialog, item.id, LM_INSERTITEM,
+                                  MPFROMSHORT(static_cast<USHORT>(LIT_SORTDESCENDING)), MPFROMP(line.c_str()));
         }
         return MRFROMLONG(FALSE);
     }
@@ -82,6 +115,7 @@ int main(int argc, char **argv)
     auto file = [&](const QString &name) { return (outDir + "/" + name).toStdString(); };
 
     WinSetProgramResources(&ProgramResources());
+    pmtest::SetScreenSize(1024, 768);
     if (!StartUp()) {
         std::fprintf(stderr, "the main window cannot be made\n");
         return 1;
@@ -96,6 +130,8 @@ int main(int argc, char **argv)
     for (std::size_t i = 0; i < catalogue.dialogCount; ++i) {
         shown = &catalogue.dialogs[i];
         QString name = QString("dialog-%1.png").arg(shown->id);
+        const QSize screen = ScreenFor(shown->id);
+        pmtest::SetScreenSize(screen.width(), screen.height());
         pmtest::OnNextDialog([&](HWND dialog) {
             if (!pmtest::Grab(dialog, file(name), scale))
                 ++failures;

@@ -6,8 +6,8 @@
 // is Qt 6 Widgets; no Qt type crosses this header.
 //
 // Coordinates are the old platform's: origin at the lower left, y upwards,
-// in pels for windows and in dialog units for dialog templates (x a quarter
-// of the dialog font's average character width, y an eighth of its height).
+// in pels for windows and in dialog units for dialog templates (which, with
+// the dialog font, grow with the screen's width class: see DialogUnitX).
 //
 // A HWND is a handle into a table of live windows with a generation count:
 // a message posted or sent to a window that has ended is dropped safely.

@@ -7,6 +7,7 @@
 // EM_SETTEXTLIMIT; with ES_AUTOTAB a key that fills the field moves the
 // focus on as Tab would.
 #include <QFontDatabase>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -255,6 +256,31 @@ HWND CreateButton(HWND dialog, QWidget *parent, const DlgItemTemplate &item, con
     return h;
 }
 
+// "N.System VIO", the old platform's character-cell font, is the system
+// monospace font at a pixel size that grows with N: 2 -> 8, 3 -> 10,
+// 4 -> 11, 5 -> 12 pels (above 5, N + 7). The round-list templates pick N by
+// the screen class (2, 3, 5), and the dialog units of each class (pmcore.h)
+// make their 374-unit lists wide enough for a whole 116-character round
+// line, a vertical scroll bar and the row margins at that size: 592, 733
+// and 913 pels for lines of 558, 698 and 837 pels in DejaVu Sans Mono,
+// whose glyphs are 0.6 em wide (capitals 7, 8 and 9 pels high, lines 9, 12
+// and 14 pels apart; twice as many device pixels at twice the scale). A
+// monospace family with wider glyphs is taken at the largest size no wider,
+// so the lines fit whatever the desktop's monospace font is.
+QFont CharacterCellFont(long size)
+{
+    static constexpr int pixelsBySize[] = {7, 7, 8, 10, 11, 12};
+    const int pixels = size < 0 ? 7 : size <= 5 ? pixelsBySize[size] : static_cast<int>(std::min(size, 40L)) + 7;
+    const double cell = 0.6021 * pixels; // DejaVu Sans Mono's advance
+    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    for (int p = pixels; p >= 6; --p) {
+        font.setPixelSize(p);
+        if (QFontMetricsF(font).horizontalAdvance(QLatin1Char('0')) <= cell + 0.01)
+            break;
+    }
+    return font;
+}
+
 } // namespace
 
 QFont FontFromNameSize(const char *nameSize)
@@ -262,14 +288,8 @@ QFont FontFromNameSize(const char *nameSize)
     char *end = nullptr;
     long points = std::strtol(nameSize, &end, 10);
     const char *face = (end && *end == '.') ? end + 1 : "";
-    if (qstricmp(face, "System VIO") == 0) {
-        // The old character-cell font: the system monospace font, at sizes
-        // that grow with N and stay readable on today's screens (2 -> 9 pt,
-        // 3 -> 10 pt, 5 -> 12 pt).
-        QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-        font.setPointSize(static_cast<int>(std::clamp(points + 7, 8L, 24L)));
-        return font;
-    }
+    if (qstricmp(face, "System VIO") == 0)
+        return CharacterCellFont(points);
     QFont font(QString::fromLatin1(face));
     if (points > 0)
         font.setPointSize(static_cast<int>(points));

@@ -359,16 +359,50 @@ void TopLevelFromQt(QPoint topLeft, int height, LONG &x, LONG &y)
     y = ScreenSize().height() - (topLeft.y() + height);
 }
 
+namespace
+{
+
+struct ScreenClass {
+    LONG below; // the class holds screens narrower than this
+    double x, y;
+};
+constexpr ScreenClass screenClasses[] = {{800, 1.58, 1.80}, {1024, 1.96, 2.20}, {0, 2.44, 2.75}};
+
+const ScreenClass &CurrentClass()
+{
+    const LONG width = ScreenSize().width();
+    for (const ScreenClass &c : screenClasses)
+        if (c.below == 0 || width < c.below)
+            return c;
+    return screenClasses[0];
+}
+
+} // namespace
+
 double DialogUnitX()
 {
-    QFontMetricsF m(QApplication::font());
-    return m.averageCharWidth() / 4.0;
+    return CurrentClass().x;
 }
 
 double DialogUnitY()
 {
-    QFontMetricsF m(QApplication::font());
-    return m.height() / 8.0;
+    return CurrentClass().y;
+}
+
+QFont DialogFont()
+{
+    const ScreenClass &c = CurrentClass();
+    QFont font = QApplication::font();
+    int pixels = 6;
+    for (int size = pixels; size <= 48; ++size) {
+        font.setPixelSize(size);
+        const QFontMetricsF m(font);
+        if (m.averageCharWidth() > 4 * c.x || m.height() > 8 * c.y)
+            break;
+        pixels = size;
+    }
+    font.setPixelSize(pixels);
+    return font;
 }
 
 } // namespace pm

@@ -7,6 +7,7 @@
 // messages answer 0, posted ones are refused or dropped on delivery.
 #pragma once
 
+#include <QFont>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -111,10 +112,23 @@ QSize ScreenSize();
 // a top-level window of height h.
 QPoint TopLevelToQt(LONG x, LONG y, int height);
 void TopLevelFromQt(QPoint topLeft, int height, LONG &x, LONG &y);
-// One dialog unit in pixels (x: a quarter of the average character width,
-// y: an eighth of the character height of the application font).
+// Dialog units in pixels. As the old platform's dialog font grew with the
+// display's resolution class, they grow with the screen class (the screen
+// width the program sees), so that the widest template (401 units) fits the
+// narrowest screen of its class and wider screens get wider dialogs:
+//   screen          x unit   y unit   401 x-units
+//   below 800        1.58     1.80     634 pels
+//   800 to 1023      1.96     2.20     786 pels
+//   1024 and more    2.44     2.75     978 pels
+// The dialog font, which every dialog's controls use unless their template
+// names another, is the application font's family at the largest pixel size
+// whose average character is no wider than 4 x-units and whose line is no
+// higher than 8 y-units (12, 15 and 18 pels with DejaVu Sans): x is a
+// quarter of its average character width and y an eighth of its height, at
+// most, as on the old platform.
 double DialogUnitX();
 double DialogUnitY();
+QFont DialogFont();
 
 // ---- services shared across the layer ---------------------------------------------
 // Dialog procedure entry points used by the frame and menu code.

@@ -291,6 +291,7 @@ ULONG WinDlgBox(HWND hwndParent, HWND hwndOwner, PFNWP pfnDlgProc, HMODULE, ULON
     int width = static_cast<int>(std::lround(t->cx * DialogUnitX()));
     int height = static_cast<int>(std::lround(t->cy * DialogUnitY()));
     widget->setFixedSize(width, height);
+    widget->setFont(DialogFont());
     widget->move(TopLevelToQt(static_cast<LONG>(std::lround(t->x * DialogUnitX())),
                               static_cast<LONG>(std::lround(t->y * DialogUnitY())), height));
     WatchDialogKeys(widget);

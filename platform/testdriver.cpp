@@ -452,6 +452,11 @@ std::string AccessibleText(HWND window, QAccessible::Text which)
 }
 } // namespace
 
+QWidget *WidgetOf(HWND window)
+{
+    return pm::WidgetOf(window);
+}
+
 std::string AccessibleName(HWND window)
 {
     return AccessibleText(window, QAccessible::Name);

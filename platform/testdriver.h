@@ -19,6 +19,8 @@
 
 #include "platform/pm.h"
 
+class QWidget;
+
 namespace pmtest
 {
 
@@ -101,6 +103,9 @@ HWND ActiveWindow();
 // and description (UTF-8).
 std::string AccessibleName(HWND window);
 std::string AccessibleDescription(HWND window);
+// The Qt widget of a window or control, for what only its pixels tell
+// (fonts, scroll ranges); null for a window that has ended.
+QWidget *WidgetOf(HWND window);
 // SPTR_WAIT or SPTR_ARROW.
 LONG Pointer();
 // Live window records: every window that ends gives its record back.

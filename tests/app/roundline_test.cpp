@@ -1,0 +1,106 @@
+// The round line fits its list: in every Rounds List and Round Selection
+// variant, at the screen widths that pick it, a whole 116-character round
+// line shows without horizontal scrolling, in a readable monospace font
+// that grows with the variant, in a dialog that fits the screen. CTest
+// runs this at the normal scale and at twice the scale.
+#include <map>
+#include <string>
+
+#include <QAbstractItemView>
+#include <QFontInfo>
+#include <QFontMetricsF>
+#include <QScrollBar>
+
+#include <gtest/gtest.h>
+
+#include "app/appstate.h"
+#include "app/mainwindow.h"
+#include "app/startup.h"
+#include "platform/testdriver.h"
+#include "rounds/roundrecord.h"
+#include "tests/app/shellfixture.h"
+
+namespace {
+
+using shelltest::Shell;
+
+// Names of 20 characters, the width the line gives them.
+constexpr char longGolfer[] = "Alexandra Whitcombes";
+constexpr char longCourse[] = "Royal Pinehurst Lake";
+
+// Thirty rounds with names that fill their columns (a line of 116
+// characters), so the list also needs its vertical scroll bar.
+std::string WriteLongRounds()
+{
+    std::string rounds, line;
+    for (int day = 1; day <= 30; ++day) {
+        RoundRecord round{};
+        PutRoundGolfer(round, longGolfer);
+        PutRoundCourse(round, longCourse);
+        std::snprintf(round.date, sizeof round.date, "95/06/%02d", day);
+        for (auto &cell : round.score)
+            std::snprintf(cell, sizeof cell, "%d", 4 + day % 3);
+        rounds.append(reinterpret_cast<const char *>(&round), sizeof round);
+        line = FormatRoundLine(round);
+    }
+    testsupport::WriteFile(ROUNDS_FILE, rounds);
+    return line;
+}
+
+struct Seen {
+    ULONG id = 0;
+    int pixels = 0;
+};
+
+TEST_F(Shell, RoundLinesFitTheirListsAtEveryScreenWidth)
+{
+    const std::string line = WriteLongRounds();
+    ASSERT_EQ(line.size(), 116u);
+    const struct {
+        LONG width, height;
+        ULONG list, selection;
+    } screens[] = {{640, 480, 502, 503}, {799, 600, 502, 503}, {800, 600, 505, 507},
+                   {1023, 768, 505, 507}, {1024, 768, 508, 509}, {1920, 1080, 508, 509}};
+    std::map<ULONG, int> pixelsOf;
+    for (const auto &s : screens) {
+        SCOPED_TRACE(std::to_string(s.width) + " pels wide");
+        if (started_)
+            ::TearDown();
+        started_ = false;
+        pmtest::SetScreenSize(s.width, s.height);
+        Start();
+        SetChosenGolfer(longGolfer);
+        SetChosenCourse(longCourse);
+        for (USHORT command : {CMD_ROUNDS_LIST, CMD_ROUNDS_DELETE}) {
+            Seen seen;
+            pmtest::OnNextDialog([&](HWND dialog) {
+                seen.id = WinQueryWindowUShort(dialog, QWS_ID);
+                const ULONG listId = command == CMD_ROUNDS_LIST ? 6001 : 6003;
+                auto *view = qobject_cast<QAbstractItemView *>(pmtest::WidgetOf(WinWindowFromID(dialog, listId)));
+                ASSERT_NE(view, nullptr);
+                pmtest::Flush();
+                EXPECT_EQ(pmtest::ItemCount(dialog, listId), 30);
+                EXPECT_LE(pmtest::WidgetOf(dialog)->width(), s.width) << "the dialog is wider than the screen";
+                EXPECT_TRUE(view->verticalScrollBar()->isVisible());
+                EXPECT_EQ(view->horizontalScrollBar()->maximum(), 0) << "the line needs scrolling";
+                const QFontMetricsF metrics(view->font());
+                EXPECT_LE(metrics.horizontalAdvance(QString::fromStdString(line)), view->viewport()->width());
+                const QFontInfo font(view->font());
+                EXPECT_TRUE(font.fixedPitch()) << font.family().toStdString();
+                EXPECT_GE(font.pixelSize(), 8) << "too small to read";
+                seen.pixels = font.pixelSize();
+                pmtest::Key(dialog, pmtest::KeyName::Escape);
+            });
+            WinSendMsg(appState.clientWindow, WM_COMMAND, MPFROMSHORT(command), MPFROM2SHORT(CMDSRC_MENU, FALSE));
+            pmtest::Flush();
+            EXPECT_EQ(seen.id, command == CMD_ROUNDS_LIST ? s.list : s.selection);
+            pixelsOf[seen.id] = seen.pixels;
+        }
+    }
+    EXPECT_LT(pixelsOf[502], pixelsOf[505]);
+    EXPECT_LT(pixelsOf[505], pixelsOf[508]);
+    EXPECT_LT(pixelsOf[503], pixelsOf[507]);
+    EXPECT_LT(pixelsOf[507], pixelsOf[509]);
+}
+
+} // namespace
