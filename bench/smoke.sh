@@ -34,4 +34,5 @@ check alldata "$bin/bench_report" "${quick[@]}" "${gb[@]}"
 check dosread "$bin/bench_read" "${quick[@]}" "${gb[@]}"
 check listbox "$bin/bench_listbox" 2000
 check startup "$bin/bench_startup" --reps 1
+check dialogs_golferadd "$bin/bench_dialogs" --cycles 3
 exit $failed
