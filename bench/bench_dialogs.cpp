@@ -25,7 +25,6 @@
 #include <QVBoxLayout>
 
 #include <fcntl.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -48,8 +47,6 @@
 #include "platform/testdriver.h"
 #include "resources/catalogue.h"
 
-extern char **environ;
-
 namespace
 {
 
@@ -66,32 +63,17 @@ long ResidentKiB()
     return -1;
 }
 
-// Runs `argv` and returns its standard output; empty when it failed.
-std::string Output(std::vector<std::string> words)
+// Runs `words` and returns its standard output; empty when it failed.
+std::string Output(const std::vector<std::string> &words)
 {
     int out[2];
-    if (pipe(out) != 0)
+    if (pipe2(out, O_CLOEXEC) != 0)
         return {};
-    std::vector<char *> argv;
-    for (std::string &w : words)
-        argv.push_back(w.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, out[0]);
-    posix_spawn_file_actions_addclose(&actions, out[1]);
-    pid_t child = 0;
-    const int spawned = posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
+    const pid_t child = benchdata::Spawn(words, out[1], false);
     close(out[1]);
-    std::string text;
-    char buffer[4096];
-    for (ssize_t n; spawned == 0 && (n = read(out[0], buffer, sizeof buffer)) > 0;)
-        text.append(buffer, static_cast<std::size_t>(n));
-    close(out[0]);
+    const std::string text = benchdata::ReadAll(out[0]);
     int status = 0;
-    if (spawned != 0 || waitpid(child, &status, 0) < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    if (child < 0 || waitpid(child, &status, 0) < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
         return {};
     return text;
 }
@@ -196,31 +178,21 @@ int RunChild(const std::string &job, int cycles)
 // pipe would end it).
 pid_t StartXvfb(std::string &display, int &displayPipe)
 {
+    // The read end is this process's alone; Xvfb gets the write end.
     int fd[2];
     if (pipe(fd) != 0)
         return 0;
-    const std::string displayFd = std::to_string(fd[1]);
-    std::vector<std::string> words = {"Xvfb", "-displayfd", displayFd, "-screen", "0", "1024x768x24", "-nolisten",
-                                      "tcp"};
-    std::vector<char *> argv;
-    for (std::string &w : words)
-        argv.push_back(w.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addclose(&actions, fd[0]);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    pid_t xvfb = 0;
-    const int spawned = posix_spawnp(&xvfb, "Xvfb", &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
+    fcntl(fd[0], F_SETFD, FD_CLOEXEC);
+    const pid_t xvfb = benchdata::Spawn(
+        {"Xvfb", "-displayfd", std::to_string(fd[1]), "-screen", "0", "1024x768x24", "-nolisten", "tcp"}, -1, true);
     close(fd[1]);
+    displayPipe = fd[0];
+    if (xvfb < 0)
+        return 0;
     std::string number;
     char c = 0;
-    while (spawned == 0 && number.size() < 16 && read(fd[0], &c, 1) == 1 && c != '\n')
+    while (number.size() < 16 && read(fd[0], &c, 1) == 1 && c != '\n')
         number += c;
-    displayPipe = fd[0];
-    if (spawned != 0)
-        return 0;
     if (number.empty()) {
         kill(xvfb, SIGTERM);
         waitpid(xvfb, nullptr, 0);
@@ -264,15 +236,9 @@ int main(int argc, char **argv)
     const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
     int failed = 0;
     for (const char *job : {"dialogs_golferadd", "dialogs_roundslist"}) {
-        std::vector<std::string> words = {self, "--cycles", std::to_string(cycles), "--child", job};
-        std::vector<char *> childArgv;
-        for (std::string &w : words)
-            childArgv.push_back(w.data());
-        childArgv.push_back(nullptr);
-        pid_t pid = 0;
+        const pid_t pid = benchdata::Spawn({self, "--cycles", std::to_string(cycles), "--child", job}, -1, false);
         int status = 0;
-        if (posix_spawn(&pid, self.c_str(), nullptr, nullptr, childArgv.data(), environ) != 0 ||
-            waitpid(pid, &status, 0) < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        if (pid < 0 || waitpid(pid, &status, 0) < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
             std::fprintf(stderr, "bench_dialogs: %s failed\n", job);
             failed = 1;
         }

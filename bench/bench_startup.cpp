@@ -88,7 +88,6 @@ int main(int argc, char **argv)
 #else
 
 #include <fcntl.h>
-#include <spawn.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -109,8 +108,6 @@ int main(int argc, char **argv)
 #include "platform/pmres.h"
 #include "platform/testdriver.h"
 #include "resources/catalogue.h"
-
-extern char **environ;
 
 namespace
 {
@@ -153,37 +150,18 @@ ChildRun RunChild(const std::string &program, const std::vector<std::string> &ar
 {
     ChildRun run;
     int out[2];
-    if (pipe(out) != 0)
+    if (pipe2(out, O_CLOEXEC) != 0)
         return run;
     std::vector<std::string> words = {program};
     words.insert(words.end(), args.begin(), args.end());
-    std::vector<char *> argv;
-    for (std::string &w : words)
-        argv.push_back(w.data());
-    argv.push_back(nullptr);
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, out[0]);
-    posix_spawn_file_actions_addclose(&actions, out[1]);
-    if (quiet)
-        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
     const std::filesystem::path previous = std::filesystem::current_path();
     std::filesystem::current_path(folder); // the child starts here
-
-    pid_t child = 0;
     const double start = benchdata::Now();
-    const int spawned = posix_spawn(&child, program.c_str(), &actions, nullptr, argv.data(), environ);
+    const pid_t child = benchdata::Spawn(words, out[1], quiet);
     std::filesystem::current_path(previous);
-    posix_spawn_file_actions_destroy(&actions);
     close(out[1]);
-    std::string text;
-    char buffer[256];
-    for (ssize_t n; spawned == 0 && (n = read(out[0], buffer, sizeof buffer)) > 0;)
-        text.append(buffer, static_cast<std::size_t>(n));
-    close(out[0]);
-    if (spawned != 0)
+    const std::string text = benchdata::ReadAll(out[0]);
+    if (child < 0)
         return run;
 
     int status = 0;

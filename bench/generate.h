@@ -20,6 +20,8 @@
 // tools/bench collects these lines into its table.
 #pragma once
 
+#include <sys/types.h>
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -98,6 +100,15 @@ double Median(std::vector<double> values);
 long PeakKiB();
 // Seconds on the steady clock, for intervals.
 double Now();
+
+// Starts the program words[0] (searched on PATH when it has no slash) with
+// the arguments after it, in this process's working directory and
+// environment; its standard output goes to `stdoutFd` unless that is -1,
+// its standard error to /dev/null when `quiet`. Descriptors meant for this
+// process alone should be close-on-exec. Returns its pid, -1 on failure.
+pid_t Spawn(std::vector<std::string> words, int stdoutFd, bool quiet);
+// Reads `fd` to its end, then closes it.
+std::string ReadAll(int fd);
 
 // Prints the RESULT line of one job.
 void PrintResult(const char *job, long rounds, double seconds, double referenceSeconds, long peakKiB);
