@@ -416,10 +416,12 @@ double Now()
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
-void PrintResult(const char *job, long rounds, double seconds, double referenceSeconds, long peakKiB)
+void PrintResult(const char *job, long rounds, double seconds, double referenceSeconds, long peakKiB,
+                 const char *more)
 {
-    std::printf("RESULT job=%s rounds=%ld time=%.6f reference=%.6f ratio=%.3f peak_kib=%ld\n", job, rounds,
-                seconds, referenceSeconds, referenceSeconds > 0 ? seconds / referenceSeconds : 0.0, peakKiB);
+    std::printf("RESULT job=%s rounds=%ld time=%.6f reference=%.6f ratio=%.3f peak_kib=%ld%s%s\n", job, rounds,
+                seconds, referenceSeconds, referenceSeconds > 0 ? seconds / referenceSeconds : 0.0, peakKiB,
+                more ? " " : "", more ? more : "");
     std::fflush(stdout);
 }
 

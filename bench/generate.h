@@ -16,7 +16,7 @@
 // for one run, medians, peak memory, and the one machine-readable line
 // every benchmark prints per result:
 //   RESULT job=<name> rounds=<n> time=<seconds> reference=<seconds>
-//          ratio=<time/reference> peak_kib=<peak resident memory>
+//          ratio=<time/reference> peak_kib=<peak resident memory> [more fields]
 // tools/bench collects these lines into its table.
 #pragma once
 
@@ -99,7 +99,8 @@ long PeakKiB();
 // Seconds on the steady clock, for intervals.
 double Now();
 
-// Prints the RESULT line of one job.
-void PrintResult(const char *job, long rounds, double seconds, double referenceSeconds, long peakKiB);
+// Prints the RESULT line of one job; `more` adds fields ("display=xvfb").
+void PrintResult(const char *job, long rounds, double seconds, double referenceSeconds, long peakKiB,
+                 const char *more = nullptr);
 
 } // namespace benchdata
