@@ -126,6 +126,81 @@ TEST_P(ListOrderInBatches, KeepsItemsInOrder)
 
 INSTANTIATE_TEST_SUITE_P(Orders, ListOrderInBatches, ::testing::ValuesIn(orderCases));
 
+// A block of texts handed over whole (LM_INSERTITEMBLOCK, as the round
+// lists are filled) lands where single insertions would put its texts, one
+// after the other, whether the list is empty or not. The texts tie in their
+// first eight bytes, end before eight, and carry bytes above 0x7F and both
+// letter cases: the cases a sort by eight-byte keys could get wrong.
+struct BlockCase {
+    const char *what;
+    SHORT where;
+    int before; // items inserted one by one first
+};
+
+void PrintTo(const BlockCase &c, std::ostream *out)
+{
+    *out << c.what;
+}
+
+class ListBlock : public WindowTest, public ::testing::WithParamInterface<BlockCase>
+{
+};
+
+TEST_P(ListBlock, LandsWhereSingleInsertionsWould)
+{
+    const BlockCase &c = GetParam();
+    std::mt19937 random(1995);
+    const char *const starts[] = {"95/06/14 - ", "95/06/14", "95/06/1", "Ann Lee", "ann lee", "\x90lan",
+                                  "\x82lan", "ab", "AB", "", "\xe1\xe1\xe1\xe1\xe1\xe1\xe1\xe1"};
+    const char ends[] = "aAzZ 09\x81\x9a";
+    std::vector<std::string> texts;
+    for (int i = 0; i < 3000; ++i) {
+        std::string text = starts[random() % std::size(starts)];
+        for (int k = static_cast<int>(random() % 7); k > 0; --k)
+            text += ends[random() % (sizeof ends - 1)];
+        texts.push_back(text);
+    }
+    const auto head = texts.begin() + c.before;
+
+    std::vector<std::string> singly, inBlock;
+    LONG answered = -1;
+    ULONG left = 99;
+    WithList([&](HWND d) {
+        SHORT at = c.where;
+        for (auto t = texts.begin(); t != texts.end(); ++t) {
+            Insert(d, at, *t);
+            if (at >= 0 && t >= head)
+                ++at; // the block's texts stay in their order
+        }
+        singly = Items(d);
+    });
+    WithList([&](HWND d) {
+        for (auto t = texts.begin(); t != head; ++t)
+            Insert(d, c.where, *t);
+        LBOXBLOCK block;
+        for (auto t = head; t != texts.end(); ++t)
+            block.Append(t->data(), t->size());
+        answered = static_cast<LONG>(LONGFROMMR(WinSendDlgItemMsg(
+            d, ID_LIST, LM_INSERTITEMBLOCK, MPFROMSHORT(static_cast<USHORT>(c.where)), MPFROMP(&block))));
+        left = block.Count();
+        inBlock = Items(d);
+    });
+    EXPECT_EQ(answered, static_cast<LONG>(texts.end() - head));
+    EXPECT_EQ(left, 0u); // taken over
+    EXPECT_EQ(inBlock, singly);
+}
+
+const BlockCase blockCases[] = {
+    {"descending, into an empty list", LIT_SORTDESCENDING, 0},
+    {"descending, among items already there", LIT_SORTDESCENDING, 500},
+    {"ascending, into an empty list", LIT_SORTASCENDING, 0},
+    {"ascending, among items already there", LIT_SORTASCENDING, 500},
+    {"at the end", LIT_END, 500},
+    {"at a position", 7, 500},
+};
+
+INSTANTIATE_TEST_SUITE_P(Blocks, ListBlock, ::testing::ValuesIn(blockCases));
+
 TEST_F(WindowTest, ListInsertsAtAGivenPosition)
 {
     std::vector<std::string> listed;
@@ -278,3 +353,4 @@ TEST_F(WindowTest, ListLongerThanSixteenBitsTakesFullIndexes)
 }
 
 } // namespace
+

@@ -132,6 +132,25 @@ TEST(FormatRoundLine, ReadsFieldsWithoutTerminatorToTheirWidthOnly)
     EXPECT_EQ(FormatRoundLine(round), expected);
 }
 
+TEST(FormatRoundLine, TheLongestLineTakesRoundLineMaxAndNotAByteMore)
+{
+    // Every field to the brim, every cell "-99": a 10-character date, holes
+    // of three columns and a total that wraps to five digits.
+    RoundRecord round;
+    std::memset(round.golfer, 'G', sizeof round.golfer);
+    std::memset(round.course, 'C', sizeof round.course);
+    std::memset(round.date, 'D', sizeof round.date);
+    for (auto &cell : round.score)
+        std::memcpy(cell, "-99", 3);
+    std::memset(round.reserved, 0, sizeof round.reserved);
+
+    std::vector<char> out(ROUND_LINE_MAX + 16, '#');
+    const std::size_t length = FormatRoundLineInto(round, out.data());
+    EXPECT_EQ(length, ROUND_LINE_MAX);
+    EXPECT_EQ(std::string(out.data(), length), FormatRoundLine(round));
+    EXPECT_EQ(std::string(out.begin() + static_cast<std::ptrdiff_t>(length), out.end()), std::string(16, '#'));
+}
+
 TEST(RoundNames, AreCutToTheFieldAndMatchedByTheSameCut)
 {
     const std::string golfer35 = "Maximiliano Wolfeschlegelsteinhaus";      // 34
