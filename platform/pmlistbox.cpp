@@ -10,10 +10,21 @@
 // with a yy/mm/dd date come newest first. A new item goes after its equals.
 // A list filled in one step (LM_INSERTMULTITEMS, LM_INSERTITEMBLOCK) is
 // sorted once and told to the view once.
+//
+// Selection, as single-selection list boxes have always worked: a row looks
+// selected only when it is (the style's own mark of the current row, a
+// tinted fill, is not drawn); a dotted focus rectangle marks the keyboard
+// cursor, on the first row until a row is chosen. With nothing selected,
+// Down, Up, Page Down and Page Up select the cursor's row (the first of a
+// fresh list), Home the first and End the last; with a row selected they
+// move the selection; Space selects the cursor's row.
 #include <QAbstractListModel>
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QListView>
+#include <QPainter>
 #include <QScrollBar>
+#include <QStyledItemDelegate>
 
 #include <algorithm>
 #include <cstring>
@@ -118,16 +129,91 @@ class ListBoxView : public QListView
         Measure(nullptr);
     }
 
+    // The row of the keyboard cursor: the current row, else the first.
+    int CursorRow() const { return currentIndex().isValid() ? currentIndex().row() : 0; }
+
+  protected:
+    void keyPressEvent(QKeyEvent *e) override
+    {
+        const int rows = model->rowCount(QModelIndex());
+        const Qt::KeyboardModifiers mods = e->modifiers() & ~Qt::KeypadModifier;
+        if (selectionMode() != SingleSelection || rows == 0 || mods != Qt::NoModifier) {
+            QListView::keyPressEvent(e);
+            return;
+        }
+        const int cursor = std::min(CursorRow(), rows - 1);
+        const bool none = !selectionModel()->hasSelection();
+        const int page = std::max(1, viewport()->height() / std::max(1, model->rowSize.height()) - 1);
+        int row = -1;
+        switch (e->key()) {
+        case Qt::Key_Down:
+            row = none ? cursor : std::min(cursor + 1, rows - 1);
+            break;
+        case Qt::Key_Up:
+            row = none ? cursor : std::max(cursor - 1, 0);
+            break;
+        case Qt::Key_PageDown:
+            row = none ? cursor : std::min(cursor + page, rows - 1);
+            break;
+        case Qt::Key_PageUp:
+            row = none ? cursor : std::max(cursor - page, 0);
+            break;
+        case Qt::Key_Home:
+            row = 0;
+            break;
+        case Qt::Key_End:
+            row = rows - 1;
+            break;
+        case Qt::Key_Space:
+            row = cursor;
+            break;
+        default:
+            QListView::keyPressEvent(e);
+            return;
+        }
+        const QModelIndex index = model->index(row);
+        selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+        scrollTo(index);
+        e->accept();
+    }
     void focusInEvent(QFocusEvent *e) override
     {
         QListView::focusInEvent(e);
+        viewport()->update(); // the focus rectangle comes
         Notify(HandleOfWidget(this), LN_SETFOCUS);
     }
     void focusOutEvent(QFocusEvent *e) override
     {
         QListView::focusOutEvent(e);
+        viewport()->update(); // and goes
         Notify(HandleOfWidget(this), LN_KILLFOCUS);
     }
+};
+
+// Paints a row: filled when selected, and the focus rectangle on the
+// cursor's row while the list has the focus.
+class RowPainter : public QStyledItemDelegate
+{
+  public:
+    explicit RowPainter(ListBoxView *view) : QStyledItemDelegate(view), view(view) {}
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QStyleOptionViewItem row = option;
+        row.state &= ~QStyle::State_HasFocus;
+        QStyledItemDelegate::paint(painter, row, index);
+        if (!view->hasFocus() || index.row() != view->CursorRow())
+            return;
+        const bool selected = (option.state & QStyle::State_Selected) != 0;
+        painter->save();
+        painter->setPen(QPen(option.palette.color(selected ? QPalette::HighlightedText : QPalette::Text), 1,
+                             Qt::DotLine));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRect(option.rect.adjusted(0, 0, -1, -1));
+        painter->restore();
+    }
+
+  private:
+    ListBoxView *view;
 };
 
 struct ListExtra : WindowExtra {
@@ -309,6 +395,7 @@ HWND CreateListBox(HWND dialog, QWidget *dialogWidget, const DlgItemTemplate &it
         view->setFont(FontFromNameSize(item.fontNameSize));
     view->setUniformItemSizes(true);
     view->setModel(model);
+    view->setItemDelegate(new RowPainter(view));
     view->setSelectionMode((item.style & LS_MULTIPLESEL) ? QAbstractItemView::MultiSelection
                                                          : QAbstractItemView::SingleSelection);
     view->setEditTriggers(QAbstractItemView::NoEditTriggers);
