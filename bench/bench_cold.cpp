@@ -177,9 +177,11 @@ int RunChild(const Job &job, const std::string &golfer, const std::string &cours
     double commanded = 0;
     bool commandDelivered = false;
     HWND shownDialog = NULLHANDLE;
+    double shown = 0; // the dialog shown, its work done
 
     auto finish = [&](double done) {
-        std::printf("COMMAND %.9f\nDONE %.9f\nBOXES %zu\n", commanded, done, pmtest::MessageBoxes().size());
+        std::printf("COMMAND %.9f\nSHOWN %.9f\nDONE %.9f\nBOXES %zu\n", commanded, shown ? shown : done, done,
+                    pmtest::MessageBoxes().size());
         if (shownDialog != NULLHANDLE)
             std::printf("DIALOG %u\n", static_cast<unsigned>(WinQueryWindowUShort(shownDialog, QWS_ID)));
         if (job.listId == 0)
@@ -225,6 +227,7 @@ int RunChild(const Job &job, const std::string &golfer, const std::string &cours
                           [&] { return commandDelivered && access(PRINT_FILE, F_OK) != 0; });
             } else {
                 pmtest::OnNextDialog([&](HWND dialog) {
+                    shown = benchdata::Now();
                     shownDialog = dialog;
                     probe.Arm(ResultWidget(dialog, job.listId));
                 });
@@ -519,8 +522,9 @@ int RunParent(const Job &job, benchdata::Options &options)
         scrolls.push_back(run.Number("SCROLL"));
         cpus.push_back(run.cpu);
         peak = std::max(peak, run.peakKiB);
-        std::printf("%s: run %d: %.3f s (process %.3f s of processor, peak %ld KiB), reference %.3f s\n",
-                    job.name, r + 1, times.back(), run.cpu, run.peakKiB, reference);
+        std::printf("%s: run %d: %.3f s (%.3f s to the dialog shown; process %.3f s of processor, peak %ld "
+                    "KiB), reference %.3f s\n",
+                    job.name, r + 1, times.back(), run.Number("SHOWN") - from, run.cpu, run.peakKiB, reference);
     }
     if (!ok)
         return 1;
