@@ -57,8 +57,6 @@
 
 #include "app/appstate.h"
 #include "app/dialogs.h"
-#include "rounds/roundselection.h"
-#include "rounds/roundslist.h"
 #include "app/mainwindow.h"
 #include "app/startup.h"
 #include "bench/generate.h"
@@ -69,6 +67,8 @@
 #include "reports/report.h"
 #include "resources/catalogue.h"
 #include "rounds/roundrecord.h"
+#include "rounds/roundselection.h"
+#include "rounds/roundslist.h"
 
 extern char **environ;
 
@@ -81,9 +81,9 @@ enum class Reference { Window, Sort, Read, Write };
 
 struct Job {
     const char *name;
-    USHORT command;  // 0: start-up alone
-    bool chooses;    // golfer 0 and their home course are chosen first
-    ULONG listId;    // the list whose painted rows end the job (0: none)
+    USHORT command; // 0: start-up alone
+    bool chooses;   // golfer 0 and their home course are chosen first
+    ULONG listId;   // the list whose painted rows end the job (0: none)
     Reference reference;
     ULONG dialog = 0; // the dialog that must show the result (0: any)
 };
@@ -198,7 +198,8 @@ int RunChild(const Job &job, const std::string &golfer, const std::string &cours
             EndChild(0);
         };
         probe.Arm(ResultWidget(shownDialog, job.listId));
-        WinSendDlgItemMsg(shownDialog, job.listId, LM_SETTOPINDEX, MPFROMLONG(std::max(items - 1, 0)), nullptr);
+        WinSendDlgItemMsg(shownDialog, job.listId, LM_SETTOPINDEX, MPFROMLONG(std::max(items - 1, 0)),
+                          nullptr);
     };
     probe.settled = [&] {
         QGuiApplication::sync(); // on X11: the server has the picture
@@ -254,7 +255,7 @@ int RunChild(const Job &job, const std::string &golfer, const std::string &cours
 
 struct ChildRun {
     bool ok = false;
-    double start = 0; // the spawn
+    double start = 0;                                      // the spawn
     std::vector<std::pair<std::string, std::string>> said; // "KEY value" lines
     long peakKiB = 0;
     double cpu = 0;
@@ -319,7 +320,8 @@ ChildRun RunChild(std::vector<std::string> words, const std::vector<std::string>
             eol = text.size();
         const std::string line = text.substr(at, eol - at);
         const std::size_t blank = line.find(' ');
-        run.said.emplace_back(line.substr(0, blank), blank == std::string::npos ? "" : line.substr(blank + 1));
+        run.said.emplace_back(line.substr(0, blank),
+                              blank == std::string::npos ? "" : line.substr(blank + 1));
         at = eol + 1;
     }
     if (run.Said("END").empty())
@@ -454,10 +456,11 @@ int RunParent(const Job &job, benchdata::Options &options)
         expected = WriteLines(job, golfer, course, "lines.txt");
     if (job.reference == Reference::Write)
         reportBytes = ReportBytes(options.RestCount(), options.rest.data());
-    const std::string path = "PATH=" + FakePrinterFolder() + ":" + (std::getenv("PATH") ? std::getenv("PATH") : "");
+    const std::string path =
+        "PATH=" + FakePrinterFolder() + ":" + (std::getenv("PATH") ? std::getenv("PATH") : "");
     const std::vector<std::string> env = Environment({path}), sortEnv = Environment({"LC_ALL=C"});
-    const std::vector<std::string> childWords = {self.string(), "--child", job.name, "--golfer", golfer,
-                                                 "--course", course};
+    const std::vector<std::string> childWords = {self.string(), "--child",  job.name, "--golfer",
+                                                 golfer,        "--course", course};
     struct stat data {
     };
     stat(ROUNDS_FILE, &data);
@@ -480,7 +483,8 @@ int RunParent(const Job &job, benchdata::Options &options)
                 break;
             }
             case Reference::Sort: {
-                const ChildRun sort = RunChild({"sort", "-r", "-o", "sorted.txt", "lines.txt"}, sortEnv, false);
+                const ChildRun sort =
+                    RunChild({"sort", "-r", "-o", "sorted.txt", "lines.txt"}, sortEnv, false);
                 ok = ok && sort.ok;
                 reference = sort.Number("END") - sort.start;
                 break;
@@ -509,10 +513,11 @@ int RunParent(const Job &job, benchdata::Options &options)
                 whole = whole && run.Said("COUNT") == std::to_string(expected);
         }
         if (!whole) {
-            std::fprintf(stderr,
-                         "%s: run %d did not do the whole job (dialog %s, items %s of %ld, count %s, boxes %s)\n",
-                         job.name, r + 1, run.Said("DIALOG").c_str(), run.Said("ITEMS").c_str(), expected,
-                         run.Said("COUNT").c_str(), run.Said("BOXES").c_str());
+            std::fprintf(
+                stderr,
+                "%s: run %d did not do the whole job (dialog %s, items %s of %ld, count %s, boxes %s)\n",
+                job.name, r + 1, run.Said("DIALOG").c_str(), run.Said("ITEMS").c_str(), expected,
+                run.Said("COUNT").c_str(), run.Said("BOXES").c_str());
             ok = false;
             break;
         }
@@ -524,7 +529,8 @@ int RunParent(const Job &job, benchdata::Options &options)
         peak = std::max(peak, run.peakKiB);
         std::printf("%s: run %d: %.3f s (%.3f s to the dialog shown; process %.3f s of processor, peak %ld "
                     "KiB), reference %.3f s\n",
-                    job.name, r + 1, times.back(), run.Number("SHOWN") - from, run.cpu, run.peakKiB, reference);
+                    job.name, r + 1, times.back(), run.Number("SHOWN") - from, run.cpu, run.peakKiB,
+                    reference);
     }
     if (!ok)
         return 1;
@@ -538,7 +544,8 @@ int RunParent(const Job &job, benchdata::Options &options)
     if (job.listId != 0)
         std::printf("; %ld lines; scroll to the end and paint %.4f s", expected, benchdata::Median(scrolls));
     std::printf("\n");
-    const std::string extra = "display=" + display + " data_kib=" + std::to_string(static_cast<long>(dataKiB));
+    const std::string extra =
+        "display=" + display + " data_kib=" + std::to_string(static_cast<long>(dataKiB));
     benchdata::PrintResult(job.name, options.size.rounds, time, reference, peak, extra.c_str());
     if (job.reference == Reference::Window)
         benchdata::PrintResult("startup_text", 0, time, benchdata::Median(texts), peak, extra.c_str());

@@ -255,9 +255,10 @@ void ItemStore::clear()
 
 std::size_t ItemStore::UpperBound(const char *text, ItemOrder order) const
 {
-    auto c = std::partition_point(chunks_.begin(), chunks_.end(), [&](const std::vector<const char *> &chunk) {
-        return !ItemBefore(order, text, chunk.back());
-    });
+    auto c =
+        std::partition_point(chunks_.begin(), chunks_.end(), [&](const std::vector<const char *> &chunk) {
+            return !ItemBefore(order, text, chunk.back());
+        });
     if (c == chunks_.end())
         return count_;
     auto k = static_cast<std::size_t>(c - chunks_.begin());

@@ -55,7 +55,8 @@ class ItemStore
     // `at` (at the end when past it). Equal texts go after the equal items
     // already there. Returns the number added; `longest` gets the longest
     // text added (null when none).
-    std::size_t AddBlock(LBOXBLOCK &block, bool sorted, ItemOrder order, std::size_t at, const char *&longest);
+    std::size_t AddBlock(LBOXBLOCK &block, bool sorted, ItemOrder order, std::size_t at,
+                         const char *&longest);
 
   private:
     struct Block {

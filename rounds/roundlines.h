@@ -20,6 +20,6 @@ template <typename Listed> ULONG FillRoundLines(HWND list, Listed listed)
         if (listed(round))
             lines.Add(FormatRoundLineInto(round, lines.Room(ROUND_LINE_MAX + 1)));
     });
-    return LONGFROMMR(WinSendMsg(list, LM_INSERTITEMBLOCK, MPFROMSHORT(static_cast<USHORT>(LIT_SORTDESCENDING)),
-                                 MPFROMP(&lines)));
+    return LONGFROMMR(WinSendMsg(list, LM_INSERTITEMBLOCK,
+                                 MPFROMSHORT(static_cast<USHORT>(LIT_SORTDESCENDING)), MPFROMP(&lines)));
 }
