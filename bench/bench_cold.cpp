@@ -33,7 +33,7 @@
 // The reference and the job take turns. Prints each run, the medians, their
 // ratio, the largest peak memory of the job's runs against the size of
 // ROUNDS.DAT, and a RESULT line for tools/bench with display= (offscreen or
-// xvfb, from QT_QPA_PLATFORM) and data_kib= (ROUNDS.DAT).
+// x11, from QT_QPA_PLATFORM) and data_kib= (ROUNDS.DAT).
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QPointer>
@@ -433,7 +433,7 @@ std::string DisplayName()
 {
     const char *platform = std::getenv("QT_QPA_PLATFORM");
     if (platform && std::strncmp(platform, "xcb", 3) == 0)
-        return std::getenv("DISPLAY") && std::strncmp(std::getenv("DISPLAY"), ":", 1) == 0 ? "xvfb" : "x11";
+        return "x11";
     return platform ? platform : "offscreen";
 }
 
