@@ -118,7 +118,7 @@ int main(int argc, char **argv)
         "report: %ld rounds over %d courses, %zu bytes: WriteReportFile(AllData) / plain write = %.2f\n",
         options.size.rounds, options.size.courses, reportSize, ratio);
     std::printf("report: peak resident memory %ld KiB before the runs, %ld KiB after\n", before, after);
-    benchdata::PrintResult("alldata", options.size.rounds, reporter.median["AllDataReport"] / 1e3,
+    benchdata::PrintResult("report_file", options.size.rounds, reporter.median["AllDataReport"] / 1e3,
                            reporter.median["PlainWrite"] / 1e3, after);
     return 0;
 }

@@ -116,7 +116,7 @@ int main(int argc, char **argv)
                 reporter.realMedian["HandicapScan"] / reporter.realMedian["PlainRead"],
                 reporter.cpuMedian["HandicapScan"] / reporter.cpuMedian["PlainRead"]);
     std::printf("stats: peak resident memory %ld KiB before the scans, %ld KiB after\n", before, after);
-    benchdata::PrintResult("handicap", options.size.rounds, reporter.realMedian["HandicapScan"] / 1e3,
+    benchdata::PrintResult("handicap_scan", options.size.rounds, reporter.realMedian["HandicapScan"] / 1e3,
                            reporter.realMedian["PlainRead"] / 1e3, after);
     return 0;
 }

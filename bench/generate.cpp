@@ -419,7 +419,7 @@ double Now()
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
-pid_t Spawn(std::vector<std::string> words, int stdoutFd, bool quiet)
+pid_t Spawn(std::vector<std::string> words, int stdoutFd, bool quiet, char *const *envp)
 {
     std::vector<char *> argv;
     for (std::string &w : words)
@@ -432,7 +432,7 @@ pid_t Spawn(std::vector<std::string> words, int stdoutFd, bool quiet)
     if (quiet)
         posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
     pid_t child = -1;
-    const int spawned = posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), environ);
+    const int spawned = posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), envp ? envp : environ);
     posix_spawn_file_actions_destroy(&actions);
     return spawned == 0 ? child : -1;
 }
@@ -447,10 +447,12 @@ std::string ReadAll(int fd)
     return text;
 }
 
-void PrintResult(const char *job, long rounds, double seconds, double referenceSeconds, long peakKiB)
+void PrintResult(const char *job, long rounds, double seconds, double referenceSeconds, long peakKiB,
+                 const char *more)
 {
-    std::printf("RESULT job=%s rounds=%ld time=%.6f reference=%.6f ratio=%.3f peak_kib=%ld\n", job, rounds,
-                seconds, referenceSeconds, referenceSeconds > 0 ? seconds / referenceSeconds : 0.0, peakKiB);
+    std::printf("RESULT job=%s rounds=%ld time=%.6f reference=%.6f ratio=%.3f peak_kib=%ld%s%s\n", job, rounds,
+                seconds, referenceSeconds, referenceSeconds > 0 ? seconds / referenceSeconds : 0.0, peakKiB,
+                more ? " " : "", more ? more : "");
     std::fflush(stdout);
 }
 

@@ -16,7 +16,7 @@
 // for one run, medians, peak memory, and the one machine-readable line
 // every benchmark prints per result:
 //   RESULT job=<name> rounds=<n> time=<seconds> reference=<seconds>
-//          ratio=<time/reference> peak_kib=<peak resident memory>
+//          ratio=<time/reference> peak_kib=<peak resident memory> [more fields]
 // tools/bench collects these lines into its table.
 #pragma once
 
@@ -105,12 +105,14 @@ double Now();
 // the arguments after it, in this process's working directory and
 // environment; its standard output goes to `stdoutFd` unless that is -1,
 // its standard error to /dev/null when `quiet`. Descriptors meant for this
-// process alone should be close-on-exec. Returns its pid, -1 on failure.
-pid_t Spawn(std::vector<std::string> words, int stdoutFd, bool quiet);
+// process alone should be close-on-exec. `envp` (null: this process's
+// environment) is the child's environment. Returns its pid, -1 on failure.
+pid_t Spawn(std::vector<std::string> words, int stdoutFd, bool quiet, char *const *envp = nullptr);
 // Reads `fd` to its end, then closes it.
 std::string ReadAll(int fd);
 
-// Prints the RESULT line of one job.
-void PrintResult(const char *job, long rounds, double seconds, double referenceSeconds, long peakKiB);
+// Prints the RESULT line of one job; `more` adds fields ("display=xvfb").
+void PrintResult(const char *job, long rounds, double seconds, double referenceSeconds, long peakKiB,
+                 const char *more = nullptr);
 
 } // namespace benchdata

@@ -3,7 +3,8 @@
 # generated log, once, must end well and print its RESULT line. It checks
 # that the benchmarks and the jobs they time still work (a list left
 # incomplete, a deletion that did not go through, a count that does not
-# add up all end a benchmark with an error), never their ratios.
+# add up, a print that fails all end a benchmark with an error), never their
+# ratios.
 # Usage: smoke.sh BENCH_DIR
 set -uo pipefail
 bin=$1
@@ -27,12 +28,13 @@ check() {
     grep "^RESULT job=$job " "$work/out.txt"
   fi
 }
-check handicap "$bin/bench_stats" "${quick[@]}" "${gb[@]}"
-check roundslist "$bin/bench_roundslist" "${quick[@]}"
+check handicap_scan "$bin/bench_stats" "${quick[@]}" "${gb[@]}"
 check deletion "$bin/bench_rewrite" "${quick[@]}"
-check alldata "$bin/bench_report" "${quick[@]}" "${gb[@]}"
+check report_file "$bin/bench_report" "${quick[@]}" "${gb[@]}"
 check dosread "$bin/bench_read" "${quick[@]}" "${gb[@]}"
 check listbox "$bin/bench_listbox" 2000
-check startup "$bin/bench_startup" --reps 1
 check dialogs_golferadd "$bin/bench_dialogs" --cycles 3
+for job in startup roundslist roundselection handicap alldata; do
+  check "$job" "$bin/bench_cold" --job "$job" "${quick[@]}"
+done
 exit $failed

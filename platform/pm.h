@@ -14,6 +14,8 @@
 // Text crosses this layer in code page 437.
 #pragma once
 
+#include <cstddef>
+
 #include "platform/os2def.h"
 
 // ---- message parameters -------------------------------------------------
@@ -269,6 +271,43 @@ struct LBOXINFO {
     ULONG reserved2;
 };
 using PLBOXINFO = LBOXINFO *;
+// mp1: MPFROMSHORT(position or LIT_*); mp2: a LBOXBLOCK, taken over and left
+// empty. Result: the number of items inserted.
+constexpr ULONG LM_INSERTITEMBLOCK = 0x0170;
+// Item texts gathered for one LM_INSERTITEMBLOCK: each text followed by its
+// NUL, one after the other, in memory that grows in place (nothing is
+// copied as it grows, and only what is written counts). The list box takes
+// the memory over and reads its items from it: a list of a million lines
+// holds each line once.
+class LBOXBLOCK
+{
+  public:
+    LBOXBLOCK() = default;
+    ~LBOXBLOCK();
+    LBOXBLOCK(const LBOXBLOCK &) = delete;
+    LBOXBLOCK &operator=(const LBOXBLOCK &) = delete;
+    // Room for `bytes` more at the end: where the next text goes.
+    char *Room(std::size_t bytes);
+    // The text of `length` bytes just written at Room(length + 1): ends it.
+    void Add(std::size_t length);
+    void Append(const char *text, std::size_t length);
+    ULONG Count() const { return count_; }
+
+    // For the list box: the memory, left to the taker (freed with Free).
+    struct Taken {
+        char *data;
+        std::size_t size;
+        std::size_t capacity;
+        ULONG count;
+    };
+    Taken Take();
+    static void Free(char *data, std::size_t capacity);
+
+  private:
+    char *data_ = nullptr;
+    std::size_t size_ = 0, capacity_ = 0;
+    ULONG count_ = 0;
+};
 constexpr SHORT LIT_END = -1;
 constexpr SHORT LIT_SORTASCENDING = -2;
 constexpr SHORT LIT_SORTDESCENDING = -3;

@@ -1,26 +1,36 @@
-// The list box control: a QListView over a model of our own.
+// The list box control: a QListView over a model of our own, whose items
+// are kept by an ItemStore (liststore.h): code page 437 texts in blocks that
+// never move, in order. The view asks only for the rows it shows. Every row
+// has the same size (the longest text's width), which keeps the view's
+// layout linear and the horizontal scroll range right.
 //
-// Items are code page 437 texts kept in chunks of at most a few hundred,
-// so a sorted insertion (binary search, then a short move inside one
-// chunk) stays cheap with 100,000 items, and the view asks only for the
-// rows it shows. Every row has the same size (the longest text's width),
-// which keeps the view's layout linear and the horizontal scroll range
-// right.
+// Orders: LIT_SORTASCENDING compares names without regard to letter case,
+// equal ones then by their bytes, so "John Smith" and "john smith" stand
+// side by side; LIT_SORTDESCENDING compares bytes, so round lines beginning
+// with a yy/mm/dd date come newest first. A new item goes after its equals.
+// A list filled in one step (LM_INSERTMULTITEMS, LM_INSERTITEMBLOCK) is
+// sorted once and told to the view once.
 //
-// Orders: LIT_SORTASCENDING compares names without regard to letter case
-// (code page 437's accented capitals fold too), equal ones then by their
-// bytes, so "John Smith" and "john smith" stand side by side;
-// LIT_SORTDESCENDING compares bytes, so round lines beginning with a
-// yy/mm/dd date come newest first. A new item goes after its equals.
+// Selection, as single-selection list boxes have always worked: a row looks
+// selected only when it is (the style's own mark of the current row, a
+// tinted fill, is not drawn); a dotted focus rectangle marks the keyboard
+// cursor, on the first row until a row is chosen. With nothing selected,
+// Down, Up, Page Down and Page Up select the cursor's row (the first of a
+// fresh list), Home the first and End the last; with a row selected they
+// move the selection; Space selects the cursor's row.
 #include <QAbstractListModel>
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QListView>
+#include <QPainter>
 #include <QScrollBar>
+#include <QStyledItemDelegate>
 
 #include <algorithm>
-#include <iterator>
+#include <cstring>
 #include <limits>
 
+#include "platform/liststore.h"
 #include "platform/pmcontrols.h"
 #include "platform/pmcore.h"
 
@@ -29,209 +39,14 @@ namespace pm
 namespace
 {
 
-class ItemStore
-{
-  public:
-    std::size_t size() const { return count; }
-
-    const std::string &at(std::size_t i) const
-    {
-        auto [c, offset] = Locate(i);
-        return chunks[c][offset];
-    }
-
-    void insert(std::size_t i, std::string text)
-    {
-        if (chunks.empty()) {
-            chunks.emplace_back();
-            Rebuild();
-        }
-        auto [c, offset] = i >= count ? std::pair(chunks.size() - 1, chunks.back().size()) : Locate(i);
-        auto &chunk = chunks[c];
-        chunk.insert(chunk.begin() + static_cast<std::ptrdiff_t>(offset), std::move(text));
-        ++count;
-        if (chunk.size() > chunkLimit) {
-            std::vector<std::string> tail(std::make_move_iterator(chunk.begin() + chunkLimit / 2),
-                                          std::make_move_iterator(chunk.end()));
-            chunk.resize(chunkLimit / 2);
-            chunks.insert(chunks.begin() + static_cast<std::ptrdiff_t>(c + 1), std::move(tail));
-            Rebuild();
-        } else {
-            Add(c, +1);
-        }
-    }
-
-    void erase(std::size_t i)
-    {
-        auto [c, offset] = Locate(i);
-        auto &chunk = chunks[c];
-        chunk.erase(chunk.begin() + static_cast<std::ptrdiff_t>(offset));
-        --count;
-        if (chunk.empty()) {
-            chunks.erase(chunks.begin() + static_cast<std::ptrdiff_t>(c));
-            Rebuild();
-        } else {
-            Add(c, -1);
-        }
-    }
-
-    void set(std::size_t i, std::string text)
-    {
-        auto [c, offset] = Locate(i);
-        chunks[c][offset] = std::move(text);
-    }
-
-    void clear()
-    {
-        chunks.clear();
-        tree.clear();
-        count = 0;
-    }
-
-    // Every item, in order; the store is left empty.
-    std::vector<std::string> takeAll()
-    {
-        std::vector<std::string> all;
-        all.reserve(count);
-        for (auto &chunk : chunks)
-            for (auto &text : chunk)
-                all.push_back(std::move(text));
-        clear();
-        return all;
-    }
-
-    // Replaces the items by `all`, in its order, in half-full chunks.
-    void assign(std::vector<std::string> all)
-    {
-        clear();
-        for (std::size_t i = 0; i < all.size(); i += chunkLimit / 2) {
-            std::size_t end = std::min(all.size(), i + chunkLimit / 2);
-            chunks.emplace_back(std::make_move_iterator(all.begin() + static_cast<std::ptrdiff_t>(i)),
-                                std::make_move_iterator(all.begin() + static_cast<std::ptrdiff_t>(end)));
-        }
-        count = all.size();
-        Rebuild();
-    }
-
-    // The index after every item that does not order after `text`.
-    template <typename Less> std::size_t UpperBound(const std::string &text, Less less) const
-    {
-        auto c =
-            std::partition_point(chunks.begin(), chunks.end(), [&](const std::vector<std::string> &chunk) {
-                return !less(text, chunk.back());
-            });
-        if (c == chunks.end())
-            return count;
-        auto k = static_cast<std::size_t>(c - chunks.begin());
-        auto in = std::upper_bound(c->begin(), c->end(), text, less);
-        return Before(k) + static_cast<std::size_t>(in - c->begin());
-    }
-
-  private:
-    // Why 512: a move inside a chunk costs at most 512 string moves, and a
-    // split (every 256 insertions into a chunk) rebuilds the chunk counts
-    // in time linear in the number of chunks.
-    static constexpr std::size_t chunkLimit = 512;
-    std::vector<std::vector<std::string>> chunks;
-    // A Fenwick tree over the chunk sizes: items before a chunk, and the
-    // chunk of an index, in logarithmic time.
-    std::vector<std::size_t> tree;
-    std::size_t count = 0;
-
-    void Rebuild()
-    {
-        std::size_t n = chunks.size();
-        tree.assign(n + 1, 0);
-        for (std::size_t k = 0; k < n; ++k)
-            tree[k + 1] += chunks[k].size();
-        for (std::size_t i = 1; i <= n; ++i)
-            if (std::size_t j = i + (i & (~i + 1)); j <= n)
-                tree[j] += tree[i];
-    }
-    void Add(std::size_t chunk, long delta)
-    {
-        for (std::size_t i = chunk + 1; i < tree.size(); i += i & (~i + 1))
-            tree[i] = static_cast<std::size_t>(static_cast<long>(tree[i]) + delta);
-    }
-    std::size_t Before(std::size_t chunk) const
-    {
-        std::size_t sum = 0;
-        for (std::size_t i = chunk; i > 0; i -= i & (~i + 1))
-            sum += tree[i];
-        return sum;
-    }
-    // The chunk holding index i and the offset inside it.
-    std::pair<std::size_t, std::size_t> Locate(std::size_t i) const
-    {
-        std::size_t n = chunks.size();
-        std::size_t step = 1;
-        while (step * 2 <= n)
-            step *= 2;
-        std::size_t position = 0;
-        for (; step > 0; step /= 2) {
-            if (position + step <= n && tree[position + step] <= i) {
-                position += step;
-                i -= tree[position];
-            }
-        }
-        return {position, i};
-    }
-};
-
-unsigned char Fold(unsigned char b)
-{
-    if (b >= 'A' && b <= 'Z')
-        return static_cast<unsigned char>(b + ('a' - 'A'));
-    // Code page 437's capitals with their small letters.
-    switch (b) {
-    case 0x80:
-        return 0x87; // C cedilla
-    case 0x8E:
-        return 0x84; // A diaeresis
-    case 0x8F:
-        return 0x86; // A ring
-    case 0x90:
-        return 0x82; // E acute
-    case 0x92:
-        return 0x91; // AE
-    case 0x99:
-        return 0x94; // O diaeresis
-    case 0x9A:
-        return 0x81; // U diaeresis
-    case 0xA5:
-        return 0xA4; // N tilde
-    default:
-        return b;
-    }
-}
-
-bool AscendingLess(const std::string &a, const std::string &b)
-{
-    std::size_t n = std::min(a.size(), b.size());
-    for (std::size_t i = 0; i < n; ++i) {
-        unsigned char x = Fold(static_cast<unsigned char>(a[i]));
-        unsigned char y = Fold(static_cast<unsigned char>(b[i]));
-        if (x != y)
-            return x < y;
-    }
-    if (a.size() != b.size())
-        return a.size() < b.size();
-    return a < b;
-}
-
-bool DescendingLess(const std::string &a, const std::string &b)
-{
-    return b < a; // std::string compares bytes as unsigned
-}
-
 class ListModel : public QAbstractListModel
 {
   public:
     ItemStore items;
     QSize rowSize;
-    std::string longest;
+    std::string longest; // a copy of the longest text
 
-    void Insert(std::size_t at, const std::string &text)
+    void Insert(std::size_t at, std::string_view text)
     {
         beginInsertRows(QModelIndex(), static_cast<int>(at), static_cast<int>(at));
         items.insert(at, text);
@@ -249,13 +64,17 @@ class ListModel : public QAbstractListModel
         items.clear();
         endResetModel();
     }
-    void Replace(std::vector<std::string> all)
+    std::size_t AddBlock(LBOXBLOCK &block, LONG where, const char *&longest)
     {
         beginResetModel();
-        items.assign(std::move(all));
+        const bool sorted = where == LIT_SORTASCENDING || where == LIT_SORTDESCENDING;
+        const std::size_t at = where >= 0 ? static_cast<std::size_t>(where) : items.size();
+        const std::size_t n = items.AddBlock(
+            block, sorted, where == LIT_SORTASCENDING ? ItemOrder::Ascending : ItemOrder::Descending, at, longest);
         endResetModel();
+        return n;
     }
-    void Set(std::size_t at, const std::string &text)
+    void Set(std::size_t at, std::string_view text)
     {
         items.set(at, text);
         emit dataChanged(index(static_cast<int>(at)), index(static_cast<int>(at)));
@@ -283,14 +102,14 @@ class ListBoxView : public QListView
     using QListView::QListView;
     ListModel *model = nullptr;
 
-    void Measure(const std::string *candidate)
+    void Measure(const char *candidate)
     {
         // Every row is as wide as the longest text: the horizontal scroll
         // bar then reaches the end of every line.
-        if (candidate && candidate->size() <= model->longest.size() && model->rowSize.isValid())
+        if (candidate && std::strlen(candidate) <= model->longest.size() && model->rowSize.isValid())
             return;
         if (candidate)
-            model->longest = *candidate;
+            model->longest = candidate;
         QFontMetrics fm(font());
         QSize size(fm.horizontalAdvance(ToQString(model->longest)) + 2 * fm.averageCharWidth(),
                    fm.height() + 2);
@@ -304,23 +123,97 @@ class ListBoxView : public QListView
     {
         model->longest.clear();
         for (std::size_t i = 0; i < model->items.size(); ++i)
-            if (model->items.at(i).size() > model->longest.size())
-                model->longest = model->items.at(i);
+            if (std::string_view text = model->items.at(i); text.size() > model->longest.size())
+                model->longest = text;
         model->rowSize = QSize();
         Measure(nullptr);
     }
 
+    // The row of the keyboard cursor: the current row, else the first.
+    int CursorRow() const { return currentIndex().isValid() ? currentIndex().row() : 0; }
+
   protected:
+    void keyPressEvent(QKeyEvent *e) override
+    {
+        const int rows = model->rowCount(QModelIndex());
+        const Qt::KeyboardModifiers mods = e->modifiers() & ~Qt::KeypadModifier;
+        if (selectionMode() != SingleSelection || rows == 0 || mods != Qt::NoModifier) {
+            QListView::keyPressEvent(e);
+            return;
+        }
+        const int cursor = std::min(CursorRow(), rows - 1);
+        const bool none = !selectionModel()->hasSelection();
+        const int page = std::max(1, viewport()->height() / std::max(1, model->rowSize.height()) - 1);
+        int row = -1;
+        switch (e->key()) {
+        case Qt::Key_Down:
+            row = none ? cursor : std::min(cursor + 1, rows - 1);
+            break;
+        case Qt::Key_Up:
+            row = none ? cursor : std::max(cursor - 1, 0);
+            break;
+        case Qt::Key_PageDown:
+            row = none ? cursor : std::min(cursor + page, rows - 1);
+            break;
+        case Qt::Key_PageUp:
+            row = none ? cursor : std::max(cursor - page, 0);
+            break;
+        case Qt::Key_Home:
+            row = 0;
+            break;
+        case Qt::Key_End:
+            row = rows - 1;
+            break;
+        case Qt::Key_Space:
+            row = cursor;
+            break;
+        default:
+            QListView::keyPressEvent(e);
+            return;
+        }
+        const QModelIndex index = model->index(row);
+        selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+        scrollTo(index);
+        e->accept();
+    }
     void focusInEvent(QFocusEvent *e) override
     {
         QListView::focusInEvent(e);
+        viewport()->update(); // the focus rectangle comes
         Notify(HandleOfWidget(this), LN_SETFOCUS);
     }
     void focusOutEvent(QFocusEvent *e) override
     {
         QListView::focusOutEvent(e);
+        viewport()->update(); // and goes
         Notify(HandleOfWidget(this), LN_KILLFOCUS);
     }
+};
+
+// Paints a row: filled when selected, and the focus rectangle on the
+// cursor's row while the list has the focus.
+class RowPainter : public QStyledItemDelegate
+{
+  public:
+    explicit RowPainter(ListBoxView *view) : QStyledItemDelegate(view), view(view) {}
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QStyleOptionViewItem row = option;
+        row.state &= ~QStyle::State_HasFocus;
+        QStyledItemDelegate::paint(painter, row, index);
+        if (!view->hasFocus() || index.row() != view->CursorRow())
+            return;
+        const bool selected = (option.state & QStyle::State_Selected) != 0;
+        painter->save();
+        painter->setPen(QPen(option.palette.color(selected ? QPalette::HighlightedText : QPalette::Text), 1,
+                             Qt::DotLine));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRect(option.rect.adjusted(0, 0, -1, -1));
+        painter->restore();
+    }
+
+  private:
+    ListBoxView *view;
 };
 
 struct ListExtra : WindowExtra {
@@ -363,9 +256,9 @@ MRESULT ListProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
         LONG where = IndexFrom(mp1, std::numeric_limits<std::size_t>::max(), true);
         std::size_t at;
         if (where == LIT_SORTASCENDING)
-            at = m->items.UpperBound(text, AscendingLess);
+            at = m->items.UpperBound(text.c_str(), ItemOrder::Ascending);
         else if (where == LIT_SORTDESCENDING)
-            at = m->items.UpperBound(text, DescendingLess);
+            at = m->items.UpperBound(text.c_str(), ItemOrder::Descending);
         else if (where == LIT_END || (where >= 0 && static_cast<std::size_t>(where) > count))
             at = count;
         else if (where >= 0)
@@ -373,7 +266,7 @@ MRESULT ListProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
         else
             return error;
         m->Insert(at, text);
-        v->Measure(&m->items.at(at));
+        v->Measure(m->items.text(at));
         return MRFROMLONG(static_cast<ULONG>(at));
     }
     case LM_INSERTMULTITEMS: {
@@ -383,35 +276,23 @@ MRESULT ListProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
         const auto *texts = static_cast<const PCSZ *>(PVOIDFROMMP(mp2));
         if (!info || (!texts && info->ulItemCount > 0))
             return MRFROMLONG(0);
-        std::vector<std::string> batch;
-        batch.reserve(info->ulItemCount);
+        LBOXBLOCK block;
         for (ULONG i = 0; i < info->ulItemCount; ++i)
-            batch.emplace_back(texts[i] ? texts[i] : "");
-        std::vector<std::string> all = m->items.takeAll();
-        std::vector<std::string> merged;
-        merged.reserve(all.size() + batch.size());
-        LONG where = info->lItemIndex;
-        if (where == LIT_SORTASCENDING || where == LIT_SORTDESCENDING) {
-            auto less = where == LIT_SORTASCENDING ? AscendingLess : DescendingLess;
-            // Equal texts keep their order, after the equal items already
-            // there: as one LM_INSERTITEM after another would place them.
-            std::stable_sort(batch.begin(), batch.end(), less);
-            std::merge(std::make_move_iterator(all.begin()), std::make_move_iterator(all.end()),
-                       std::make_move_iterator(batch.begin()), std::make_move_iterator(batch.end()),
-                       std::back_inserter(merged), less);
-        } else {
-            std::size_t at = where >= 0 && static_cast<std::size_t>(where) < all.size()
-                                 ? static_cast<std::size_t>(where)
-                                 : all.size();
-            auto split = all.begin() + static_cast<std::ptrdiff_t>(at);
-            merged.insert(merged.end(), std::make_move_iterator(all.begin()), std::make_move_iterator(split));
-            merged.insert(merged.end(), std::make_move_iterator(batch.begin()),
-                          std::make_move_iterator(batch.end()));
-            merged.insert(merged.end(), std::make_move_iterator(split), std::make_move_iterator(all.end()));
-        }
-        m->Replace(std::move(merged));
-        v->Remeasure();
-        return MRFROMLONG(info->ulItemCount);
+            block.Append(texts[i] ? texts[i] : "", texts[i] ? std::strlen(texts[i]) : 0);
+        const char *longest = nullptr;
+        const std::size_t n = m->AddBlock(block, info->lItemIndex, longest);
+        v->Measure(longest);
+        return MRFROMLONG(static_cast<ULONG>(n));
+    }
+    case LM_INSERTITEMBLOCK: {
+        auto *block = static_cast<LBOXBLOCK *>(PVOIDFROMMP(mp2));
+        if (!block)
+            return MRFROMLONG(0);
+        const char *longest = nullptr;
+        const std::size_t n =
+            m->AddBlock(*block, IndexFrom(mp1, std::numeric_limits<std::size_t>::max(), true), longest);
+        v->Measure(longest);
+        return MRFROMLONG(static_cast<ULONG>(n));
     }
     case LM_DELETEITEM: {
         LONG index = IndexFrom(mp1, count);
@@ -514,6 +395,7 @@ HWND CreateListBox(HWND dialog, QWidget *dialogWidget, const DlgItemTemplate &it
         view->setFont(FontFromNameSize(item.fontNameSize));
     view->setUniformItemSizes(true);
     view->setModel(model);
+    view->setItemDelegate(new RowPainter(view));
     view->setSelectionMode((item.style & LS_MULTIPLESEL) ? QAbstractItemView::MultiSelection
                                                          : QAbstractItemView::SingleSelection);
     view->setEditTriggers(QAbstractItemView::NoEditTriggers);

@@ -45,14 +45,27 @@ void PutRoundCourse(RoundRecord &round, const char *courseName)
     PutName(round.course, sizeof round.course, courseName);
 }
 
+namespace
+{
+
+// Whether the field's text equals the name cut to the field (CutName),
+// without making either: the lists test every round of the log.
+bool FieldHoldsName(const char *field, std::size_t fieldWidth, const char *name)
+{
+    const std::size_t length = strnlen(field, fieldWidth);
+    return length == (name ? strnlen(name, fieldWidth - 1) : 0) && (length == 0 || std::memcmp(field, name, length) == 0);
+}
+
+} // namespace
+
 bool RoundGolferIs(const RoundRecord &round, const char *golferName)
 {
-    return FieldText(round.golfer, sizeof round.golfer) == CutName(golferName, sizeof round.golfer);
+    return FieldHoldsName(round.golfer, sizeof round.golfer, golferName);
 }
 
 bool RoundCourseIs(const RoundRecord &round, const char *courseName)
 {
-    return FieldText(round.course, sizeof round.course) == CutName(courseName, sizeof round.course);
+    return FieldHoldsName(round.course, sizeof round.course, courseName);
 }
 
 int HoleValue(const RoundRecord &round, int hole)
@@ -75,23 +88,47 @@ namespace {
 
 // printf's "%*d": the number right-aligned in `width` columns, wider when
 // it needs more.
-void AppendNumber(std::string &line, int value, std::size_t width)
+char *PutNumber(char *out, int value, std::size_t width)
 {
+    if (value >= 0 && value <= 9) { // nearly every hole
+        for (std::size_t i = 1; i < width; ++i)
+            *out++ = ' ';
+        *out++ = static_cast<char>('0' + value);
+        return out;
+    }
     char digits[16];
     auto [end, ec] = std::to_chars(digits, digits + sizeof digits, value);
     std::size_t length = static_cast<std::size_t>(end - digits);
-    if (length < width)
-        line.append(width - length, ' ');
-    line.append(digits, length);
+    for (; length < width; --width)
+        *out++ = ' ';
+    for (const char *d = digits; d != end; ++d)
+        *out++ = *d;
+    return out;
+}
+
+// HoleValue, with the usual cell (one digit and its terminator) read here.
+int CellValue(const char (&cell)[3])
+{
+    if (cell[0] >= '0' && cell[0] <= '9' && cell[1] == '\0')
+        return cell[0] - '0';
+    return FieldValue(cell, sizeof cell);
 }
 
 // printf's "%-20s": the text, then blanks up to 20 columns; never cut.
-void AppendPadded(std::string &line, const char *field, std::size_t fieldWidth)
+char *PutPadded(char *out, const char *field, std::size_t fieldWidth)
 {
     std::size_t length = strnlen(field, fieldWidth);
-    line.append(field, length);
-    if (length < 20)
-        line.append(20 - length, ' ');
+    std::memcpy(out, field, length);
+    out += length;
+    for (; length < 20; ++length)
+        *out++ = ' ';
+    return out;
+}
+
+char *PutText(char *out, const char *text, std::size_t length)
+{
+    std::memcpy(out, text, length);
+    return out + length;
 }
 
 } // namespace
@@ -99,29 +136,36 @@ void AppendPadded(std::string &line, const char *field, std::size_t fieldWidth)
 // The line is "%5s - %2d%3d...%3d = %3d - %-20s - %-20s" of the date, the
 // 18 hole values, the total, the golfer and the course, built by hand:
 // lists format every round of the log, and printf costs several times more.
-std::string FormatRoundLine(const RoundRecord &round)
+std::size_t FormatRoundLineInto(const RoundRecord &round, char *out)
 {
-    std::string line;
-    line.reserve(128);
+    char *const start = out;
     std::size_t dateLength = strnlen(round.date, sizeof round.date);
-    if (dateLength < 5)
-        line.append(5 - dateLength, ' ');
-    line.append(round.date, dateLength);
-    line.append(" - ");
+    if (dateLength < 5) {
+        std::memset(out, ' ', 5 - dateLength);
+        out += 5 - dateLength;
+    }
+    out = PutText(out, round.date, dateLength);
+    out = PutText(out, " - ", 3);
     unsigned int total = 0;
     for (int hole = 1; hole <= 18; ++hole) {
-        int value = HoleValue(round, hole);
+        int value = CellValue(round.score[hole - 1]);
         total += static_cast<unsigned int>(value);
-        AppendNumber(line, value, hole == 1 ? 2 : 3);
+        out = PutNumber(out, value, hole == 1 ? 2 : 3);
     }
-    line.append(" = ");
+    out = PutText(out, " = ", 3);
     // The total is RoundTotal's: a 16-bit unsigned sum.
-    AppendNumber(line, static_cast<unsigned short>(total), 3);
-    line.append(" - ");
-    AppendPadded(line, round.golfer, sizeof round.golfer);
-    line.append(" - ");
-    AppendPadded(line, round.course, sizeof round.course);
-    return line;
+    out = PutNumber(out, static_cast<unsigned short>(total), 3);
+    out = PutText(out, " - ", 3);
+    out = PutPadded(out, round.golfer, sizeof round.golfer);
+    out = PutText(out, " - ", 3);
+    out = PutPadded(out, round.course, sizeof round.course);
+    return static_cast<std::size_t>(out - start);
+}
+
+std::string FormatRoundLine(const RoundRecord &round)
+{
+    char line[ROUND_LINE_MAX];
+    return std::string(line, FormatRoundLineInto(round, line));
 }
 
 void ReadRounds(const std::function<void(const RoundRecord &)> &step)

@@ -39,6 +39,12 @@ unsigned short RoundTotal(const RoundRecord &round);
 // "%5s - %2d%3d...%3d = %3d - %-20s - %-20s" of date, holes, total, golfer,
 // course. Never cut.
 std::string FormatRoundLine(const RoundRecord &round);
+// The longest round line: a date of 10 characters, 18 holes of 3, a total
+// of 5, a golfer of 35 and a course of 30 characters, and the separators.
+inline constexpr std::size_t ROUND_LINE_MAX = 10 + 3 + 18 * 3 + 3 + 5 + 3 + 35 + 3 + 30;
+// The round line written at `out`, which has room for ROUND_LINE_MAX bytes;
+// returns its length (no NUL is added).
+std::size_t FormatRoundLineInto(const RoundRecord &round, char *out);
 
 // Hands every record of ROUNDS.DAT, in file order, to step. A partial last
 // record comes with its missing bytes zero. A missing file has no rounds.

@@ -17,6 +17,7 @@
 #include "registers/namelist.h"
 #include "registers/rewrite.h"
 #include "reports/report.h"
+#include "rounds/roundlines.h"
 #include "rounds/roundrecord.h"
 
 namespace
@@ -33,11 +34,8 @@ char selectedLine[SELECTED_LINE_SIZE];
 
 void FillRoundList(HWND dialog)
 {
-    HWND list = WinWindowFromID(dialog, ID_ROUND_SELECTION_LIST);
-    ReadRounds([list](const RoundRecord &round) {
-        if (RoundGolferIs(round, appState.chosenGolfer) && RoundCourseIs(round, appState.chosenCourse))
-            WinSendMsg(list, LM_INSERTITEM, MPFROMSHORT(static_cast<USHORT>(LIT_SORTDESCENDING)),
-                       MPFROMP(FormatRoundLine(round).c_str()));
+    FillRoundLines(WinWindowFromID(dialog, ID_ROUND_SELECTION_LIST), [](const RoundRecord &round) {
+        return RoundGolferIs(round, appState.chosenGolfer) && RoundCourseIs(round, appState.chosenCourse);
     });
 }
 

@@ -6,22 +6,18 @@
 // keeps its lines in descending byte order (LIT_SORTDESCENDING), so with
 // dates written year first the newest rounds come first.
 //
-// The fill gathers the lines of the rounds that pass the filter and hands
-// them to the list box in one LM_INSERTMULTITEMS at LIT_SORTDESCENDING: the
-// list box orders them as it orders single inserts, but sorts once instead
-// of moving its items for every line, and tells its view once. The dialog
-// does not return to the event loop during the fill, so nobody could see
-// the lines arrive one by one anyway.
+// The fill hands the lines of the rounds that pass the filter to the list
+// box in one block (FillRoundLines): the list box orders them as it orders
+// single inserts, but sorts once and tells its view once. The dialog does
+// not return to the event loop during the fill, so nobody could see the
+// lines arrive one by one anyway.
 #include "rounds/roundslist.h"
 
-#include <algorithm>
 #include <cstdio>
-#include <cstring>
-#include <string>
-#include <vector>
 
 #include "app/appstate.h"
 #include "app/dialogs.h"
+#include "rounds/roundlines.h"
 #include "rounds/roundrecord.h"
 
 namespace
@@ -70,31 +66,9 @@ void ShowRoundCount(HWND dialog)
     WinSetDlgItemText(dialog, ID_ROUNDS_COUNT, text);
 }
 
-// The lines of the rounds that pass, each with its terminator, one after
-// the other in one block (a million lines are a hundred megabytes: one
-// allocation, not a million).
-struct GatheredLines {
-    std::string text;
-    std::vector<size_t> starts;
-};
-
 void FillRoundsList(HWND dialog, RoundFilter listed)
 {
-    GatheredLines lines;
-    ForEachRound([&](const RoundRecord &round) {
-        if (!listed(round))
-            return;
-        lines.starts.push_back(lines.text.size());
-        lines.text += FormatRoundLine(round);
-        lines.text += '\0';
-    });
-    std::vector<PCSZ> texts;
-    texts.reserve(lines.starts.size());
-    for (size_t start : lines.starts)
-        texts.push_back(lines.text.data() + start);
-    LBOXINFO info{LIT_SORTDESCENDING, static_cast<ULONG>(texts.size()), 0, 0};
-    roundCount = LONGFROMMR(
-        WinSendDlgItemMsg(dialog, ID_ROUNDS_LIST, LM_INSERTMULTITEMS, MPFROMP(&info), MPFROMP(texts.data())));
+    roundCount = FillRoundLines(WinWindowFromID(dialog, ID_ROUNDS_LIST), listed);
     // The count is shown once the list is full; an empty list keeps the
     // field's "0".
     if (roundCount > 0)

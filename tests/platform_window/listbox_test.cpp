@@ -2,6 +2,7 @@
 // selection queries, a large list against a sorted reference, and the
 // horizontal scroll range of long lines.
 #include <QFontMetrics>
+#include <QImage>
 #include <QListView>
 #include <QScrollBar>
 
@@ -126,6 +127,81 @@ TEST_P(ListOrderInBatches, KeepsItemsInOrder)
 
 INSTANTIATE_TEST_SUITE_P(Orders, ListOrderInBatches, ::testing::ValuesIn(orderCases));
 
+// A block of texts handed over whole (LM_INSERTITEMBLOCK, as the round
+// lists are filled) lands where single insertions would put its texts, one
+// after the other, whether the list is empty or not. The texts tie in their
+// first eight bytes, end before eight, and carry bytes above 0x7F and both
+// letter cases: the cases a sort by eight-byte keys could get wrong.
+struct BlockCase {
+    const char *what;
+    SHORT where;
+    int before; // items inserted one by one first
+};
+
+void PrintTo(const BlockCase &c, std::ostream *out)
+{
+    *out << c.what;
+}
+
+class ListBlock : public WindowTest, public ::testing::WithParamInterface<BlockCase>
+{
+};
+
+TEST_P(ListBlock, LandsWhereSingleInsertionsWould)
+{
+    const BlockCase &c = GetParam();
+    std::mt19937 random(1995);
+    const char *const starts[] = {"95/06/14 - ", "95/06/14", "95/06/1", "Ann Lee", "ann lee", "\x90lan",
+                                  "\x82lan", "ab", "AB", "", "\xe1\xe1\xe1\xe1\xe1\xe1\xe1\xe1"};
+    const char ends[] = "aAzZ 09\x81\x9a";
+    std::vector<std::string> texts;
+    for (int i = 0; i < 3000; ++i) {
+        std::string text = starts[random() % std::size(starts)];
+        for (int k = static_cast<int>(random() % 7); k > 0; --k)
+            text += ends[random() % (sizeof ends - 1)];
+        texts.push_back(text);
+    }
+    const auto head = texts.begin() + c.before;
+
+    std::vector<std::string> singly, inBlock;
+    LONG answered = -1;
+    ULONG left = 99;
+    WithList([&](HWND d) {
+        SHORT at = c.where;
+        for (auto t = texts.begin(); t != texts.end(); ++t) {
+            Insert(d, at, *t);
+            if (at >= 0 && t >= head)
+                ++at; // the block's texts stay in their order
+        }
+        singly = Items(d);
+    });
+    WithList([&](HWND d) {
+        for (auto t = texts.begin(); t != head; ++t)
+            Insert(d, c.where, *t);
+        LBOXBLOCK block;
+        for (auto t = head; t != texts.end(); ++t)
+            block.Append(t->data(), t->size());
+        answered = static_cast<LONG>(LONGFROMMR(WinSendDlgItemMsg(
+            d, ID_LIST, LM_INSERTITEMBLOCK, MPFROMSHORT(static_cast<USHORT>(c.where)), MPFROMP(&block))));
+        left = block.Count();
+        inBlock = Items(d);
+    });
+    EXPECT_EQ(answered, static_cast<LONG>(texts.end() - head));
+    EXPECT_EQ(left, 0u); // taken over
+    EXPECT_EQ(inBlock, singly);
+}
+
+const BlockCase blockCases[] = {
+    {"descending, into an empty list", LIT_SORTDESCENDING, 0},
+    {"descending, among items already there", LIT_SORTDESCENDING, 500},
+    {"ascending, into an empty list", LIT_SORTASCENDING, 0},
+    {"ascending, among items already there", LIT_SORTASCENDING, 500},
+    {"at the end", LIT_END, 500},
+    {"at a position", 7, 500},
+};
+
+INSTANTIATE_TEST_SUITE_P(Blocks, ListBlock, ::testing::ValuesIn(blockCases));
+
 TEST_F(WindowTest, ListInsertsAtAGivenPosition)
 {
     std::vector<std::string> listed;
@@ -208,6 +284,121 @@ TEST_F(WindowTest, ListSelectionQueries)
     });
 }
 
+// Keys on a list that opens with nothing selected, filled before the focus
+// arrives as the program's list dialogs fill theirs: no row looks selected
+// unless it is, the first Down or Home selects the first row and End the
+// last, later presses move the selection, Space selects the row under the
+// keyboard cursor, which a focus rectangle marks; LM_QUERYSELECTION answers
+// what is painted, and the dialog hears of each selection.
+std::vector<std::string> fillRows;
+
+MRESULT FillingDialog(HWND dialog, ULONG msg, MPARAM mp1, MPARAM mp2)
+{
+    if (msg == WM_INITDLG)
+        for (const std::string &row : fillRows)
+            Insert(dialog, LIT_END, row);
+    return RecordingDialog(dialog, msg, mp1, mp2);
+}
+
+// Which rows the list paints filled as selected, and which with a focus
+// rectangle (a dotted top edge).
+struct PaintedRows {
+    std::vector<int> selected, framed;
+};
+
+PaintedRows Painted(HWND d)
+{
+    PaintedRows painted;
+    auto *view = qobject_cast<QListView *>(pm::WidgetOf(WinWindowFromID(d, ID_LIST)));
+    if (!view)
+        return painted;
+    view->doItemsLayout();
+    const QImage image = view->viewport()->grab().toImage();
+    const QRgb base = view->palette().color(QPalette::Base).rgb();
+    for (int row = 0; row < view->model()->rowCount(); ++row) {
+        const QRect rect = view->visualRect(view->model()->index(row, 0)) & image.rect();
+        int baseCount = 0, steps = 0;
+        for (int y = rect.top(); y <= rect.bottom(); ++y)
+            for (int x = rect.left(); x <= rect.right(); ++x)
+                baseCount += image.pixel(x, y) == base;
+        for (int x = rect.left() + 1; x <= rect.right(); ++x)
+            steps += image.pixel(x, rect.top()) != image.pixel(x - 1, rect.top());
+        if (baseCount < rect.width() * rect.height() / 2)
+            painted.selected.push_back(row);
+        if (steps > rect.width() / 4)
+            painted.framed.push_back(row);
+    }
+    return painted;
+}
+
+struct KeyCase {
+    const char *what;
+    int rows;
+    std::vector<pmtest::KeyName> keys;
+    LONG selected; // LIT_NONE: none
+};
+
+void PrintTo(const KeyCase &c, std::ostream *out)
+{
+    *out << c.what;
+}
+
+class ListKeys : public WindowTest, public ::testing::WithParamInterface<KeyCase>
+{
+};
+
+TEST_P(ListKeys, SelectWhatIsPaintedAndQueried)
+{
+    const KeyCase &c = GetParam();
+    fillRows.assign({"alpha", "beta", "gamma"});
+    fillRows.resize(static_cast<std::size_t>(c.rows));
+    LONG queried = -99;
+    PaintedRows painted;
+    ULONG focus = 0;
+    pmtest::OnNextDialog([&](HWND d) {
+        for (pmtest::KeyName key : c.keys)
+            pmtest::Key(d, key);
+        focus = pmtest::FocusId(d);
+        queried = static_cast<SHORT>(
+            SHORT1FROMMR(WinSendDlgItemMsg(d, ID_LIST, LM_QUERYSELECTION, MPFROMSHORT(LIT_FIRST), nullptr)));
+        painted = Painted(d);
+        WinDismissDlg(d, DID_CANCEL);
+    });
+    WinDlgBox(HWND_DESKTOP, HWND_DESKTOP, FillingDialog, NULLHANDLE, DLG_LIST, nullptr);
+
+    EXPECT_EQ(focus, ID_LIST);
+    EXPECT_EQ(queried, c.selected);
+    const std::vector<int> selected =
+        c.selected == LIT_NONE ? std::vector<int>{} : std::vector<int>{static_cast<int>(c.selected)};
+    EXPECT_EQ(painted.selected, selected);
+    // The cursor is on the selected row, or on the first while none is.
+    EXPECT_EQ(painted.framed, std::vector<int>{c.selected == LIT_NONE ? 0 : static_cast<int>(c.selected)});
+    const bool told = std::any_of(Log().begin(), Log().end(), [](const Received &r) {
+        return r.msg == WM_CONTROL && SHORT1FROMMP(MPFROMLONG(r.mp1)) == ID_LIST &&
+               SHORT2FROMMP(MPFROMLONG(r.mp1)) == LN_SELECT;
+    });
+    EXPECT_EQ(told, c.selected != LIT_NONE);
+}
+
+using K = pmtest::KeyName;
+const KeyCase keyCases[] = {
+    {"one row: nothing pressed, nothing selected", 1, {}, LIT_NONE},
+    {"one row: Down selects it", 1, {K::Down}, 0},
+    {"one row: Home selects it", 1, {K::Home}, 0},
+    {"one row: End selects it", 1, {K::End}, 0},
+    {"one row: Down Down keeps it", 1, {K::Down, K::Down}, 0},
+    {"one row: Space selects it", 1, {K::Space}, 0},
+    {"three rows: nothing pressed, nothing selected", 3, {}, LIT_NONE},
+    {"three rows: Down selects the first", 3, {K::Down}, 0},
+    {"three rows: Home selects the first", 3, {K::Home}, 0},
+    {"three rows: End selects the last", 3, {K::End}, 2},
+    {"three rows: Down Down selects the second", 3, {K::Down, K::Down}, 1},
+    {"three rows: Space selects the first", 3, {K::Space}, 0},
+    {"three rows: End Up selects the second", 3, {K::End, K::Up}, 1},
+};
+
+INSTANTIATE_TEST_SUITE_P(Keys, ListKeys, ::testing::ValuesIn(keyCases));
+
 TEST_F(WindowTest, LargeListMatchesASortedReference)
 {
     // Enough items for the store to split its chunks many times over.
@@ -278,3 +469,4 @@ TEST_F(WindowTest, ListLongerThanSixteenBitsTakesFullIndexes)
 }
 
 } // namespace
+

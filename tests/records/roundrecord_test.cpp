@@ -112,17 +112,23 @@ TEST(FormatRoundLine, BuildsTheWholeLine)
     EXPECT_EQ(FormatRoundLine(cases[3].round).size(), 121u);
 }
 
-TEST(FormatRoundLine, ReadsFieldsWithoutTerminatorToTheirWidthOnly)
+// Every byte set: no field has a terminator, and a reader running past a
+// field would pick up the next field's letter. Each cell holds `cell`.
+RoundRecord RoundToTheBrim(const char *cell)
 {
-    // Every byte set: no field has a terminator, and a reader running past a
-    // field would pick up the next field's letter.
     RoundRecord round;
     std::memset(round.golfer, 'G', sizeof round.golfer);
     std::memset(round.course, 'C', sizeof round.course);
     std::memset(round.date, 'D', sizeof round.date);
-    for (auto &cell : round.score)
-        std::memcpy(cell, "123", 3);
+    for (auto &c : round.score)
+        std::memcpy(c, cell, 3);
     std::memset(round.reserved, 'R', sizeof round.reserved);
+    return round;
+}
+
+TEST(FormatRoundLine, ReadsFieldsWithoutTerminatorToTheirWidthOnly)
+{
+    const RoundRecord round = RoundToTheBrim("123");
 
     std::string holes = "123";
     for (int h = 2; h <= 18; ++h)
@@ -130,6 +136,19 @@ TEST(FormatRoundLine, ReadsFieldsWithoutTerminatorToTheirWidthOnly)
     std::string expected = std::string(10, 'D') + " - " + holes + " = 2214 - " + std::string(35, 'G') +
                            " - " + std::string(30, 'C');
     EXPECT_EQ(FormatRoundLine(round), expected);
+}
+
+TEST(FormatRoundLine, TheLongestLineTakesRoundLineMaxAndNotAByteMore)
+{
+    // Every field to the brim, every cell "-99": a 10-character date, holes
+    // of three columns and a total that wraps to five digits.
+    const RoundRecord round = RoundToTheBrim("-99");
+
+    std::vector<char> out(ROUND_LINE_MAX + 16, '#');
+    const std::size_t length = FormatRoundLineInto(round, out.data());
+    EXPECT_EQ(length, ROUND_LINE_MAX);
+    EXPECT_EQ(std::string(out.data(), length), FormatRoundLine(round));
+    EXPECT_EQ(std::string(out.begin() + static_cast<std::ptrdiff_t>(length), out.end()), std::string(16, '#'));
 }
 
 TEST(RoundNames, AreCutToTheFieldAndMatchedByTheSameCut)

@@ -73,6 +73,31 @@ TEST_P(Choose, EnterWithNothingSelectedClearsTheChoice)
     EXPECT_STREQ(reg.chosen(), reg.notChosen);
 }
 
+TEST_P(Choose, DownAndEnterChooseByKeyboard)
+{
+    // The first Down selects the first name, even the only one; the next
+    // moves on.
+    const struct {
+        std::vector<std::string> names;
+        int downs;
+        const char *chosen;
+    } cases[] = {
+        {{"Ben Hogan"}, 1, "Ben Hogan"},
+        {{"Tom Watson", "arnold palmer", "Ben Hogan"}, 2, "Ben Hogan"},
+    };
+    for (const auto &c : cases) {
+        WriteNames(c.names);
+        reg.setChosen(reg.notChosen);
+        ULONG result = RunDialog(reg.chooseDialog, reg.chooseProcedure, [&](HWND dialog) {
+            for (int i = 0; i < c.downs; ++i)
+                pmtest::Key(dialog, pmtest::KeyName::Down);
+            pmtest::Key(dialog, pmtest::KeyName::Enter);
+        });
+        EXPECT_EQ(result, 1u) << c.names.size() << " names";
+        EXPECT_STREQ(reg.chosen(), c.chosen) << c.names.size() << " names";
+    }
+}
+
 TEST_P(Choose, CancelKeepsTheChoice)
 {
     WriteNames({"Tom Watson", "Ben Hogan"});

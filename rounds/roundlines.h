@@ -1,0 +1,25 @@
+// Filling a list box with round lines, newest date first.
+#pragma once
+
+#include "platform/pm.h"
+#include "rounds/roundrecord.h"
+
+// Puts the round line of every round of ROUNDS.DAT that `listed` passes
+// into `list`, which keeps them in descending order of their text
+// (LIT_SORTDESCENDING): with dates written year first, the newest rounds
+// first, equal lines side by side. Returns the number of lines.
+//
+// The lines are written one after the other into one block, which the list
+// box takes over and sorts once: no line is held twice, and no line costs
+// an allocation of its own. With a million rounds that is the difference
+// between memory the size of ROUNDS.DAT and three times that.
+template <typename Listed> ULONG FillRoundLines(HWND list, Listed listed)
+{
+    LBOXBLOCK lines;
+    ForEachRound([&](const RoundRecord &round) {
+        if (listed(round))
+            lines.Add(FormatRoundLineInto(round, lines.Room(ROUND_LINE_MAX + 1)));
+    });
+    return LONGFROMMR(WinSendMsg(list, LM_INSERTITEMBLOCK,
+                                 MPFROMSHORT(static_cast<USHORT>(LIT_SORTDESCENDING)), MPFROMP(&lines)));
+}
