@@ -1,0 +1,53 @@
+# Shared by tools/run and the tests that run the program on a virtual X
+# display: starting the display and waiting, within bounds, for windows and
+# processes. Sourced, not run.
+
+# start_xvfb DIR : starts Xvfb on a display number it picks itself and waits
+# (at most 30 s) until it accepts connections; exports DISPLAY and sets
+# XVFB_PID. DIR, a private folder, receives the display number.
+start_xvfb() {
+  local side=$1 _
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$side/display" >/dev/null 2>&1 &
+  XVFB_PID=$!
+  for _ in $(seq 300); do
+    grep -qx '[0-9][0-9]*' "$side/display" 2>/dev/null && break
+    sleep 0.1
+  done
+  grep -qx '[0-9][0-9]*' "$side/display" 2>/dev/null || return 1
+  export DISPLAY=:$(cat "$side/display")
+}
+
+# wait_for_window REGEX [SECONDS] : prints the id of a shown window whose
+# name matches REGEX (xdotool's matching, which ignores case), waiting at
+# most SECONDS (default 15); fails when none comes.
+wait_for_window() {
+  local pattern=$1 limit=${2:-15} id _
+  for _ in $(seq $((limit * 10))); do
+    id=$(xdotool search --onlyvisible --name "$pattern" 2>/dev/null | head -1 || true)
+    if [ -n "$id" ]; then
+      echo "$id"
+      return 0
+    fi
+    sleep 0.1
+  done
+  return 1
+}
+
+# wait_for_end PID [SECONDS] : waits at most SECONDS (default 10) for the
+# process to end; fails while it still runs.
+wait_for_end() {
+  local pid=$1 limit=${2:-10} _
+  for _ in $(seq $((limit * 10))); do
+    kill -0 "$pid" 2>/dev/null || return 0
+    sleep 0.1
+  done
+  ! kill -0 "$pid" 2>/dev/null
+}
+
+# private_runtime_dir DIR : makes DIR a private runtime folder (mode 700) and
+# exports it as XDG_RUNTIME_DIR, as a desktop session would.
+private_runtime_dir() {
+  mkdir -p "$1"
+  chmod 700 "$1"
+  export XDG_RUNTIME_DIR=$1
+}
