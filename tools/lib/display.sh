@@ -33,6 +33,17 @@ wait_for_window() {
   return 1
 }
 
+# wait_for_no_window REGEX [SECONDS] : waits at most SECONDS (default 5)
+# until no shown window's name matches REGEX; fails while one does.
+wait_for_no_window() {
+  local pattern=$1 limit=${2:-5} _
+  for _ in $(seq $((limit * 10))); do
+    xdotool search --onlyvisible --name "$pattern" >/dev/null 2>&1 || return 0
+    sleep 0.1
+  done
+  return 1
+}
+
 # wait_for_end PID [SECONDS] : waits at most SECONDS (default 10) for the
 # process to end; fails while it still runs.
 wait_for_end() {
