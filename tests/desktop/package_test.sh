@@ -10,19 +10,9 @@ tree=$2
 source "$source_dir/tools/lib/display.sh"
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
-for tool in dpkg-deb apt-get desktop-file-validate appstreamcli Xvfb xdotool; do
-  command -v "$tool" >/dev/null || fail "$tool is not installed"
-done
-
+require_tools dpkg-deb apt-get desktop-file-validate appstreamcli Xvfb xdotool || exit 1
 work=$(mktemp -d)
-XVFB_PID=""
-prog=""
-cleanup() {
-  [ -n "$prog" ] && kill "$prog" 2>/dev/null
-  [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
+trap 'stop_started; rm -rf "$work"' EXIT
 
 "$source_dir/tools/package" --build-dir "$tree" "$work/out" >"$work/package.log" 2>&1 || {
   cat "$work/package.log" >&2
@@ -98,6 +88,7 @@ start_xvfb "$work/side" || fail "the virtual display did not start"
 private_runtime_dir "$work/runtime"
 (cd / && HOME=$home QT_QPA_PLATFORM=xcb exec "$launcher") >"$work/output" 2>&1 &
 prog=$!
+started $prog
 
 # The main window shows only once start-up has loaded the help library: a
 # missing one stops start-up at a message box.
@@ -114,13 +105,6 @@ help=$(wait_for_window '^Tallivar$') || { cat "$work/output" >&2; fail "F1 showe
 eval "$(xdotool getwindowgeometry --shell "$help")"
 [ "$WIDTH" -ge 400 ] && [ "$HEIGHT" -ge 300 ] || fail "F1 showed a ${WIDTH}x${HEIGHT} window, not the help window"
 
-xdotool windowfocus --sync "$main" 2>/dev/null || true
-xdotool key --window "$main" alt+q 2>/dev/null || true
-wait_for_end "$prog" || fail "the program did not end after Alt+Q"
-set +e
-wait "$prog"
-status=$?
-set -e
-prog=""
-[ "$status" -eq 1 ] || fail "exit status $status, expected 1"
+quit_program "$main" "$prog" || fail "the program did not end after Alt+Q"
+[ "$QUIT_STATUS" -eq 1 ] || fail "exit status $QUIT_STATUS, expected 1"
 echo "1 passed, 0 failed"

@@ -11,20 +11,10 @@ source_dir=$1
 exe=$2
 source "$source_dir/tools/lib/display.sh"
 
+require_tools python3 xdotool xprop || exit 1
 work=$(mktemp -d)
+trap 'stop_started; rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*" >&2; [ -f "$work/run.out" ] && cat "$work/run.out" >&2; exit 1; }
-for tool in python3 xdotool xprop; do
-  command -v "$tool" >/dev/null || fail "$tool is not installed"
-done
-
-holder=""
-run=""
-cleanup() {
-  [ -n "$run" ] && kill "$run" 2>/dev/null
-  [ -n "$holder" ] && kill "$holder" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
 
 # Other programs hold the first free port from 5900 on, where the VNC
 # server would look first, and 5957, the one tools/run once always took.
@@ -45,13 +35,14 @@ next(p for p in range(5900, 5957) if hold(p))
 hold(5957)
 print(" ".join(str(p) for p, _ in held), flush=True)
 time.sleep(120)' >"$work/held" &
-holder=$!
+started $!
 for _ in $(seq 100); do [ -s "$work/held" ] && break; sleep 0.1; done
 read -r -a held <"$work/held" || fail "could not hold a port"
 
 (env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR "$source_dir/tools/run" --program "$exe" "$work/data") \
   >"$work/run.out" 2>&1 &
 run=$!
+started $run
 port=""
 for _ in $(seq 300); do
   port=$(sed -n 's/^Connect a VNC viewer to 127\.0\.0\.1:\([0-9][0-9]*\) .*/\1/p' "$work/run.out")
@@ -78,45 +69,32 @@ display=$(sed -n 's/.* virtual display \(:[0-9][0-9]*\)\.$/\1/p' "$work/run.out"
 [ -n "$display" ] || fail "tools/run named no display"
 export DISPLAY=$display
 
-# top_frame_extent WINDOW : the height of the title bar the window manager
-# put above the window (0 without one).
-top_frame_extent() {
-  xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= *[0-9]*, *[0-9]*, *\([0-9]*\),.*/\1/p'
+# has_title_bar WINDOW : waits at most 5 s for the window manager to frame
+# the window with a title bar, 10 pixels high at least, above it.
+has_title_bar() {
+  local top _
+  for _ in $(seq 50); do
+    top=$(xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= *[0-9]*, *[0-9]*, *\([0-9]*\),.*/\1/p')
+    [ -n "$top" ] && [ "$top" -ge 10 ] && return 0
+    sleep 0.1
+  done
+  return 1
 }
 
 main=$(wait_for_window '^Tallivar v5\.0$' 30) || fail "the main window did not appear"
-title=""
-for _ in $(seq 50); do
-  title=$(top_frame_extent "$main")
-  [ -n "$title" ] && [ "$title" -ge 10 ] && break
-  sleep 0.1
-done
-[ -n "$title" ] && [ "$title" -ge 10 ] || fail "the main window has no title bar (frame extents: '$title')"
+has_title_bar "$main" || fail "the main window has no title bar"
 
 xdotool windowfocus --sync "$main" 2>/dev/null || true
 xdotool key --window "$main" alt+g
 sleep 0.3
 xdotool key --window "$main" a
 dialog=$(wait_for_window '^Golfer Addition$') || fail "Golfer, Add showed no dialog"
-title=""
-for _ in $(seq 50); do
-  title=$(top_frame_extent "$dialog")
-  [ -n "$title" ] && [ "$title" -ge 10 ] && break
-  sleep 0.1
-done
-[ -n "$title" ] && [ "$title" -ge 10 ] || fail "the dialog has no title bar (frame extents: '$title')"
+has_title_bar "$dialog" || fail "the dialog has no title bar"
 xdotool key --window "$dialog" Escape 2>/dev/null || true
 wait_for_no_window '^Golfer Addition$' || fail "Escape did not close the dialog"
 
-xdotool windowfocus --sync "$main" 2>/dev/null || true
-xdotool key --window "$main" alt+q 2>/dev/null || true
-wait_for_end "$run" 15 || fail "tools/run did not end after the program quit"
-set +e
-wait "$run"
-status=$?
-set -e
-run=""
-[ "$status" -eq 0 ] || fail "tools/run ended with status $status"
+quit_program "$main" "$run" || fail "tools/run did not end after the program quit"
+[ "$QUIT_STATUS" -eq 0 ] || fail "tools/run ended with status $QUIT_STATUS"
 grep -q '^Tallivar ended normally\.$' "$work/run.out" || fail "tools/run did not report a normal end"
 if grep -q 'XDG_RUNTIME_DIR' "$work/run.out"; then fail "a warning about XDG_RUNTIME_DIR"; fi
 if (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null; then fail "port $port still listens after the run"; fi

@@ -10,22 +10,9 @@ source "$1/tools/lib/display.sh"
 exe=$2
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
-for tool in weston weston-debug Xwayland xdotool; do
-  command -v "$tool" >/dev/null || fail "$tool is not installed"
-done
-
+require_tools weston weston-debug Xwayland xdotool || exit 1
 work=$(mktemp -d)
-compositor=""
-prog=""
-cleanup() {
-  [ -n "$prog" ] && kill "$prog" 2>/dev/null
-  if [ -n "$compositor" ]; then
-    kill "$compositor" 2>/dev/null
-    wait_for_end "$compositor" 5 || kill -9 "$compositor" 2>/dev/null
-  fi
-  rm -rf "$work"
-}
-trap cleanup EXIT
+trap 'stop_started; rm -rf "$work"' EXIT
 
 private_runtime_dir "$work/runtime"
 mkdir "$work/data"
@@ -33,7 +20,7 @@ mkdir "$work/data"
 # each window); its socket lies in the private runtime folder.
 weston --backend=headless-backend.so --xwayland --debug --socket=wayland-tallivar \
   --width=1024 --height=768 --idle-time=0 --log="$work/weston.log" >/dev/null 2>&1 &
-compositor=$!
+started $!
 number=""
 for _ in $(seq 150); do
   number=$(sed -n 's/.*xserver listening on display :\([0-9][0-9]*\).*/\1/p' "$work/weston.log" 2>/dev/null | head -1)
@@ -58,13 +45,7 @@ scene_of() {
 start_program() {
   (cd "$work/data" && exec env "$@" "$exe") >"$work/output" 2>&1 &
   prog=$!
-}
-
-stop_program() {
-  kill "$prog" 2>/dev/null || true
-  wait_for_end "$prog" || kill -9 "$prog" 2>/dev/null || true
-  wait "$prog" 2>/dev/null || true
-  prog=""
+  started $prog
 }
 
 # Started as from the desktop: through XWayland, centred.
@@ -88,7 +69,7 @@ dx=$(((x1 + x2) / 2 - 512))
 dy=$(((y1 + y2) / 2 - 384))
 [ "$dx" -ge -10 ] && [ "$dx" -le 10 ] && [ "$dy" -ge 0 ] && [ "$dy" -le 40 ] ||
   fail "the main window is shown at ($x1, $y1) to ($x2, $y2), off the centre of the 1024 x 768 screen by ($dx, $dy)"
-stop_program
+stop_process "$prog"
 
 # The user's choice of platform stands: a Wayland window, no X window.
 start_program QT_QPA_PLATFORM=wayland
@@ -100,5 +81,4 @@ scene_of 'Tallivar v5.0' | grep -q position || { cat "$work/output" >&2; fail "w
 if xdotool search --name '^Tallivar v5\.0$' >/dev/null 2>&1; then
   fail "with QT_QPA_PLATFORM=wayland the window is still an X window"
 fi
-stop_program
 echo "1 passed, 0 failed"
