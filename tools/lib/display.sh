@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Shared by tools/run and the tests that run the program on a virtual
 # display: starting the display, waiting within bounds for windows and
 # processes, and ending at exit what was started. Sourced, not run.
@@ -49,7 +50,8 @@ start_xvfb() {
     sleep 0.1
   done
   grep -qx '[0-9][0-9]*' "$side/display" 2>/dev/null || return 1
-  export DISPLAY=:$(cat "$side/display")
+  DISPLAY=:$(cat "$side/display")
+  export DISPLAY
 }
 
 # private_runtime_dir DIR : makes DIR a private runtime folder (mode 700) and
