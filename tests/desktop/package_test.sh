@@ -23,7 +23,7 @@ debs=("$work"/out/tallivar_*.deb)
 deb=${debs[0]}
 
 # What the package holds.
-contents=$(dpkg-deb -c "$deb" | awk '{print $6}')
+contents=$(dpkg-deb -c "$deb" | awk '{print $6}') || fail "dpkg-deb cannot list $deb"
 expected=(
   ./usr/bin/tallivar
   ./usr/libexec/tallivar/tallivar-desktop

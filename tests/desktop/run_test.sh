@@ -61,7 +61,7 @@ exec 3<>"/dev/tcp/127.0.0.1/$port" || fail "nothing listens on port $port"
 read -r -t 5 greeting <&3 || true
 [[ $greeting == "RFB "* ]] || fail "port $port does not answer as a VNC server: '$greeting'"
 printf '%s\n' "$greeting" >&3
-security=$(timeout 5 head -c 2 <&3 | od -An -tu1 | xargs)
+security=$(timeout 5 head -c 2 <&3 | od -An -tu1 | xargs) || true
 exec 3>&-
 [ "$security" = "1 2" ] || fail "the VNC server offers security types '$security', not only a password"
 

@@ -23,7 +23,7 @@ weston --backend=headless-backend.so --xwayland --debug --socket=wayland-talliva
 started $!
 number=""
 for _ in $(seq 150); do
-  number=$(sed -n 's/.*xserver listening on display :\([0-9][0-9]*\).*/\1/p' "$work/weston.log" 2>/dev/null | head -1)
+  number=$(sed -n 's/.*xserver listening on display :\([0-9][0-9]*\).*/\1/p' "$work/weston.log" 2>/dev/null | head -1) || true
   [ -n "$number" ] && [ -S "$XDG_RUNTIME_DIR/wayland-tallivar" ] && break
   sleep 0.1
 done
@@ -33,12 +33,13 @@ done
 export WAYLAND_DISPLAY=wayland-tallivar XDG_SESSION_TYPE=wayland DISPLAY=:$number
 
 # The lines of the scene graph about the window titled $1: its view, the
-# place it takes on the output and the part its content covers.
+# place it takes on the output and the part its content covers. Nothing
+# while the compositor cannot tell.
 scene_of() {
   timeout 5 weston-debug scene-graph 2>/dev/null |
     awk -v title="top-level window '$1'" 'index($0, title) { found = 1; print; next }
       found && /^[[:space:]]*(position|\[opaque)/ { print; next }
-      found && /View [0-9]/ { found = 0 }'
+      found && /View [0-9]/ { found = 0 }' || true
 }
 
 # start_program [ENV-ASSIGNMENT...] : starts the program in the data folder.
