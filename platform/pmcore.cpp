@@ -243,14 +243,34 @@ NestedLoopScope::~NestedLoopScope()
     getMsgIsInnermost = saved;
 }
 
+// On a Wayland session the program runs through XWayland, Qt's xcb
+// platform: a Wayland client may neither place nor activate its own
+// windows, and the main window and every dialog centre themselves on the
+// screen and take the focus when they open. Wayland itself stays the
+// fallback for a session without XWayland. A platform the user names in
+// QT_QPA_PLATFORM is left alone, and so is every other session.
+static bool RunThroughXWayland()
+{
+    if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        return false;
+    return !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") || qgetenv("XDG_SESSION_TYPE") == "wayland";
+}
+
 void EnsureApplication()
 {
     if (QCoreApplication::instance())
         return;
     // QApplication keeps references to argc and argv for its whole life.
-    static int argc = 1;
     static char name[] = "tallivar";
-    static char *argv[] = {name, nullptr};
+    static char platformOption[] = "-platform";
+    static char xwaylandFirst[] = "xcb;wayland";
+    static char *argv[] = {name, nullptr, nullptr, nullptr};
+    static int argc = 1;
+    if (RunThroughXWayland()) {
+        argv[1] = platformOption;
+        argv[2] = xwaylandFirst;
+        argc = 3;
+    }
     new QApplication(argc, argv);
     applicationOwned = true;
 }

@@ -1,17 +1,30 @@
 # Draws the pictures again into WORK and compares them with the committed
-# files: tools/make-pictures must give the same bytes every time.
+# files: tools/make-pictures must give the same bytes every time, and the
+# committed icon theme holds exactly the files it draws.
 #   cmake -DPYTHON=... -DSCRIPT=... -DSOURCE=<resources dir> -DWORK=<dir> -P check_pictures.cmake
+cmake_minimum_required(VERSION 3.25)
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}")
 execute_process(COMMAND "${PYTHON}" "${SCRIPT}" "${WORK}" RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "tools/make-pictures failed: ${rc}")
 endif()
-foreach(name picture.bmp icon.ico tallivar.png)
+file(GLOB_RECURSE drawn_files LIST_DIRECTORIES false RELATIVE "${WORK}" "${WORK}/*")
+file(GLOB_RECURSE committed_icons LIST_DIRECTORIES false RELATIVE "${SOURCE}" "${SOURCE}/icons/*")
+foreach(name ${committed_icons})
+  if(NOT name IN_LIST drawn_files)
+    message(FATAL_ERROR "${name} is committed but tools/make-pictures no longer draws it")
+  endif()
+endforeach()
+foreach(name ${drawn_files})
+  if(NOT EXISTS "${SOURCE}/${name}")
+    message(FATAL_ERROR "${name}: tools/make-pictures draws it but it is not committed")
+  endif()
   file(SHA256 "${WORK}/${name}" drawn)
   file(SHA256 "${SOURCE}/${name}" committed)
   if(NOT drawn STREQUAL committed)
     message(FATAL_ERROR "${name}: tools/make-pictures draws something else than the committed file")
   endif()
 endforeach()
-message(STATUS "picture.bmp, icon.ico and tallivar.png are what tools/make-pictures draws")
+list(LENGTH drawn_files count)
+message(STATUS "the ${count} committed pictures and icons are what tools/make-pictures draws")

@@ -32,8 +32,9 @@ ensure_packages() {
   DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
-# build_tree DIR [CMAKE-ARGS...] : configures (once) and builds with -j2.
-build_tree() {
+# configure_tree DIR [CMAKE-ARGS...] : installs what the build needs and
+# configures DIR (the arguments apply to an existing tree too).
+configure_tree() {
   local dir=$1
   shift
   ensure_packages "${TALLIVAR_BUILD_PACKAGES[@]}"
@@ -44,5 +45,11 @@ build_tree() {
   else
     cmake -S "$TALLIVAR_ROOT" -B "$dir" "$@" >/dev/null
   fi
-  cmake --build "$dir" -j2
+}
+
+# build_tree DIR [CMAKE-ARGS...] : configures (once) and builds everything
+# with -j2.
+build_tree() {
+  configure_tree "$@"
+  cmake --build "$1" -j2
 }
