@@ -14,6 +14,11 @@
 // and opens the name again if a rewrite has put a new file in its place.
 // OPEN_SHARE_DENYNONE takes no lock.
 //
+// Only regular files are opened: every open is made without blocking, and a
+// name that holds a pipe, a device, a socket or a folder fails with
+// ERROR_NOT_REGULAR_FILE instead of waiting for a writer or a device. The new
+// file form never writes into what the name held: see DosOpen.
+//
 // Every system call goes through one table (platform/syscalls.h) so that
 // tests can make any of them fail.
 #pragma once
@@ -41,9 +46,12 @@ constexpr APIRET ERROR_GEN_FAILURE = 31;
 constexpr APIRET ERROR_BAD_FORMAT = 11;            // a child program that cannot be run
 constexpr APIRET ERROR_NOT_SAME_DEVICE = 17;       // a move between file systems
 constexpr APIRET ERROR_FILENAME_EXCED_RANGE = 206; // a name too long
+constexpr APIRET ERROR_WRITE_PROTECT = 19;         // the file system is read-only
+constexpr APIRET ERROR_NOT_REGULAR_FILE = 1100;    // a pipe, device, socket or folder, not a file
 
 // A short text for a result code, for the messages the program shows
-// ("the disk is full", "access is denied" ...). Never null.
+// ("the disk is full", "access is denied", "the disk is read-only" ...),
+// written to follow "<file name>: ". Never null.
 PCSZ DosErrorText(APIRET rc);
 
 // ---- DosOpen ------------------------------------------------------------
@@ -79,7 +87,15 @@ using PEAOP2 = EAOP2 *;
 //   append:   CREATE_IF_NEW | OPEN_IF_EXISTS, DENYWRITE, WRITEONLY
 //             - keeps the content;
 //   new file: CREATE_IF_NEW | REPLACE_IF_EXISTS, DENYWRITE, WRITEONLY
-//             - starts empty (emptied only once the lock is held).
+//             - always a file made new by this open, exclusively: a file or
+//               symbolic link of that name is removed first (never written
+//               and never followed), once no other handle holds a share lock
+//               on it (waited for as above); anything else of that name (a
+//               folder, a pipe ...) is left alone and the open fails with
+//               ERROR_NOT_REGULAR_FILE. *pulAction is FILE_TRUNCATED when
+//               something was replaced.
+// Only regular files are opened (through symbolic links in the read and
+// append forms); anything else gives ERROR_NOT_REGULAR_FILE at once.
 // On failure *pHf is NULLHANDLE; reads, writes and closes of NULLHANDLE do
 // nothing and say so.
 APIRET DosOpen(PCSZ pszFileName, PHFILE pHf, PULONG pulAction, ULONG cbFile, ULONG ulAttribute,
@@ -102,10 +118,16 @@ constexpr ULONG FILE_BEGIN = 0;
 constexpr ULONG FILE_CURRENT = 1;
 constexpr ULONG FILE_END = 2;
 // Moves the file position; *pibActual (may be null) is the new position.
-APIRET DosSetFilePtr(HFILE hFile, LONG ib, ULONG method, PULONG pibActual);
+// Positions and sizes are 64-bit: files past 4 GiB are read, appended to
+// and cut like any other.
+APIRET DosSetFilePtrL(HFILE hFile, LONGLONG ib, ULONG method, PLONGLONG pibActual);
 
 // Cuts or extends the file to cbSize bytes.
-APIRET DosSetFileSize(HFILE hFile, ULONG cbSize);
+APIRET DosSetFileSizeL(HFILE hFile, LONGLONG cbSize);
+
+// Gives hTo's file the permission bits (read, write, execute for owner,
+// group and others) of hFrom's file.
+APIRET DosCopyPermissions(HFILE hFrom, HFILE hTo);
 
 // Flushes the file's data to the disk (fsync).
 APIRET DosResetBuffer(HFILE hFile);
@@ -132,6 +154,7 @@ APIRET DosLinkOrCopy(PCSZ pszExisting, PCSZ pszNew);
 APIRET DosSyncDirectory();
 
 constexpr ULONG FIL_STANDARD = 1;
+constexpr ULONG FIL_STANDARDL = 11; // FILESTATUS3L: 64-bit sizes
 struct FDATE {
     USHORT day : 5;
     USHORT month : 4;
@@ -153,8 +176,20 @@ struct FILESTATUS3 {
     ULONG cbFileAlloc;
     ULONG attrFile;
 };
-// Succeeds exactly when the file exists; fills up to cbInfoBuf bytes of a
-// FILESTATUS3 when the buffer is big enough.
+struct FILESTATUS3L {
+    FDATE fdateCreation;
+    FTIME ftimeCreation;
+    FDATE fdateLastAccess;
+    FTIME ftimeLastAccess;
+    FDATE fdateLastWrite;
+    FTIME ftimeLastWrite;
+    LONGLONG cbFile;
+    LONGLONG cbFileAlloc;
+    ULONG attrFile;
+};
+// Succeeds exactly when the file exists; fills a FILESTATUS3 (FIL_STANDARD,
+// sizes past 4 GiB shown as 0xFFFFFFFF) or a FILESTATUS3L (FIL_STANDARDL)
+// when the buffer is big enough for it.
 APIRET DosQueryPathInfo(PCSZ pszPathName, ULONG ulInfoLevel, PVOID pInfoBuf, ULONG cbInfoBuf);
 
 // ---- date and time ----------------------------------------------------

@@ -29,7 +29,9 @@ Table table = {
     ::ftruncate,
     [](int fd, int cmd, struct flock *lock) { return ::fcntl(fd, cmd, lock); },
     ::fstat,
+    ::fchmod,
     [](const char *path, struct stat *st) { return ::stat(path, st); },
+    [](const char *path, struct stat *st) { return ::lstat(path, st); },
     ::access,
     ::rename,
     [](const char *from, const char *to) {
@@ -147,9 +149,17 @@ int Fstat(int fd, struct stat *st)
 {
     SYS_CALL("fstat", table.fstat(fd, st));
 }
+int Fchmod(int fd, mode_t mode)
+{
+    SYS_CALL("fchmod", table.fchmod(fd, mode));
+}
 int Stat(const char *path, struct stat *st)
 {
     SYS_CALL("stat", table.stat(path, st));
+}
+int Lstat(const char *path, struct stat *st)
+{
+    SYS_CALL("lstat", table.lstat(path, st));
 }
 int Access(const char *path, int mode)
 {

@@ -29,7 +29,9 @@ struct Table {
     int (*ftruncate)(int fd, off_t size);
     int (*fcntlLock)(int fd, int cmd, struct flock *lock); // fcntl with a lock argument
     int (*fstat)(int fd, struct stat *st);
+    int (*fchmod)(int fd, mode_t mode);
     int (*stat)(const char *path, struct stat *st);
+    int (*lstat)(const char *path, struct stat *st);
     int (*access)(const char *path, int mode);
     int (*rename)(const char *from, const char *to);
     int (*renameNoReplace)(const char *from, const char *to); // renameat2 RENAME_NOREPLACE
@@ -58,7 +60,9 @@ int Fsync(int fd);
 int Ftruncate(int fd, off_t size);
 int FcntlLock(int fd, int cmd, struct flock *lock);
 int Fstat(int fd, struct stat *st);
+int Fchmod(int fd, mode_t mode);
 int Stat(const char *path, struct stat *st);
+int Lstat(const char *path, struct stat *st);
 int Access(const char *path, int mode);
 int Rename(const char *from, const char *to);
 int RenameNoReplace(const char *from, const char *to);
