@@ -214,10 +214,14 @@ void DosSetTestDateTime(const DATETIME *pdt);
 // ---- processes ----------------------------------------------------------
 constexpr ULONG EXEC_SYNC = 0;
 struct RESULTCODES {
-    ULONG codeTerminate; // 0 normal end, 1 killed by a signal, 2 could not run
+    ULONG codeTerminate; // 0 normal end, 1 killed by a signal, 2 could not run,
+                         // EXEC_STOPPED_AT_LIMIT
     ULONG codeResult;    // the child's exit status
 };
 using PRESULTCODES = RESULTCODES *;
+// codeTerminate of a command that was still running at its time limit and
+// was stopped, with every program it had started (codeResult 0).
+constexpr ULONG EXEC_STOPPED_AT_LIMIT = 3;
 // codeResult when a child could not be started, or when the command
 // processor finds no program for its command (no player; neither lp nor lpr
 // on PATH). The shell reports "command not found" the same way.
@@ -244,5 +248,41 @@ constexpr ULONG EXEC_RESULT_NO_PROGRAM = 127;
 // Only EXEC_SYNC is supported. pEnv null: the child inherits this process's
 // environment; otherwise pEnv is the child's environment block (NAME=VALUE
 // strings, each ended by a NUL, then one more NUL).
+//
+// The command processor's commands are waited for a bounded time: print
+// and play are stopped at their limits below (SIGTERM to the command and
+// every program it started, SIGKILL a second later) and end with
+// codeTerminate EXEC_STOPPED_AT_LIMIT. The file a command names must be a
+// regular file (ERROR_NOT_REGULAR_FILE otherwise; nothing is run).
+// Children run in a process group of their own so that all of them can be
+// stopped together.
 APIRET DosExecPgm(PCHAR pObjname, LONG cbObjname, ULONG execFlag, PCSZ pArg, PCSZ pEnv, PRESULTCODES pRes,
                   PCSZ pName);
+
+// The time limits of the command processor's commands. A print program
+// (lp, lpr) still running after printMs is stopped. A sound is
+// stopped after its own length, read from its WAV header, and playMarginMs
+// more, and after playLimitMs at the most (also when its length cannot be
+// read).
+struct EXECLIMITS {
+    ULONG printMs;
+    ULONG playMarginMs;
+    ULONG playLimitMs;
+};
+constexpr EXECLIMITS EXEC_STANDARD_LIMITS = {60000, 2000, 15000};
+// Tests shorten the limits; null goes back to EXEC_STANDARD_LIMITS.
+void DosSetExecLimits(const EXECLIMITS *limits);
+
+// ---- waiting ----------------------------------------------------------------
+// While DosExecPgm waits for a child (and while the print command prepares
+// its text), it calls the wait hook: WAIT_BEGIN once, WAIT_STEP every few
+// milliseconds, WAIT_END once when it is over. The window layer installs a
+// hook that keeps its windows painted and takes no input meanwhile (a modal
+// wait); without one the wait just sleeps. These services never call the
+// window layer themselves.
+constexpr ULONG WAIT_BEGIN = 0;
+constexpr ULONG WAIT_STEP = 1;
+constexpr ULONG WAIT_END = 2;
+using PFNWAITHOOK = void (*)(ULONG phase);
+// Installs the hook (null: none); returns the one installed before.
+PFNWAITHOOK DosSetWaitHook(PFNWAITHOOK hook);

@@ -228,6 +228,20 @@ NestedLoopScope::~NestedLoopScope()
     getMsgIsInnermost = saved;
 }
 
+PostedMessagesHeld::PostedMessagesHeld() : saved(getMsgIsInnermost)
+{
+    getMsgIsInnermost = true;
+}
+
+PostedMessagesHeld::~PostedMessagesHeld()
+{
+    getMsgIsInnermost = saved;
+    // The wake-ups of the messages held were used up meanwhile.
+    if (!saved)
+        for (std::size_t n = postedQueue.size(); n > 0; --n)
+            QCoreApplication::postEvent(TheDispatcher(), new QEvent(postedEventType));
+}
+
 void EnsureApplication()
 {
     if (QCoreApplication::instance())
@@ -355,6 +369,7 @@ HAB WinInitialize(ULONG)
 {
     EnsureApplication();
     TheDispatcher();
+    InstallModalWait();
     return 1;
 }
 

@@ -46,6 +46,8 @@ Table table = {
     ::posix_spawn,
     ::posix_spawnp,
     ::waitpid,
+    ::waitid,
+    ::kill,
 };
 
 namespace
@@ -198,6 +200,14 @@ int Closedir(DIR *dir)
 pid_t Waitpid(pid_t pid, int *status, int options)
 {
     SYS_CALL("waitpid", table.waitpid(pid, status, options));
+}
+int Waitid(idtype_t type, id_t id, siginfo_t *info, int options)
+{
+    SYS_CALL("waitid", table.waitid(type, id, info, options));
+}
+int Kill(pid_t pid, int sig)
+{
+    SYS_CALL("kill", table.kill(pid, sig));
 }
 
 #undef SYS_CALL

@@ -15,6 +15,7 @@
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/types.h>
+#include <sys/wait.h>
 
 namespace sys
 {
@@ -46,6 +47,8 @@ struct Table {
     int (*posixSpawnp)(pid_t *pid, const char *file, const posix_spawn_file_actions_t *actions,
                        const posix_spawnattr_t *attr, char *const argv[], char *const envp[]);
     pid_t (*waitpid)(pid_t pid, int *status, int options);
+    int (*waitid)(idtype_t type, id_t id, siginfo_t *info, int options);
+    int (*kill)(pid_t pid, int sig);
 };
 
 // The real calls. Tests may swap an entry for a call of their own.
@@ -77,5 +80,7 @@ int PosixSpawn(pid_t *pid, const char *path, const posix_spawn_file_actions_t *a
 int PosixSpawnp(pid_t *pid, const char *file, const posix_spawn_file_actions_t *actions,
                 const posix_spawnattr_t *attr, char *const argv[], char *const envp[]);
 pid_t Waitpid(pid_t pid, int *status, int options);
+int Waitid(idtype_t type, id_t id, siginfo_t *info, int options);
+int Kill(pid_t pid, int sig);
 
 } // namespace sys
