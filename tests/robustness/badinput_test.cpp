@@ -103,8 +103,10 @@ const PasteCase pasteCases[] = {
     {"a tab", "Ann\tMarie", "Smith", GolferRecordOf("AnnMarie Smith")},
     {"a line break", "Ann\nMarie", "Smith", GolferRecordOf("AnnMarie Smith")},
     {"other control characters", "A\x01n\x1bn", "Sm\x7fith", GolferRecordOf("Ann Smith")},
-    // The code page's low bytes are entered by their glyphs: a smiling face is byte 1.
-    {"the glyph of a low byte", "A\u263an", "Smith", GolferRecordOf("A\x01n Smith")},
+    // The code page shows its bytes 1 to 31 as glyphs (a smiling face is byte
+    // 1, a left arrow the escape, the female sign the form feed); pasted,
+    // they would store control bytes that reach the printer.
+    {"the glyphs of control bytes", "A\u263an", "\u2190[2J\u2640Smith", GolferRecordOf("An [2JSmith")},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, PastedGolfer, ::testing::ValuesIn(pasteCases));
