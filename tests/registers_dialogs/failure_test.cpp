@@ -1,7 +1,10 @@
 // When a file cannot be written the user is told which and why, and
 // nothing is lost: a failed append keeps the dialog open with what was
 // typed; a failed rewrite stops the deletion at that step.
+#include <sys/stat.h>
+
 #include <cerrno>
+#include <chrono>
 #include <filesystem>
 
 #include <gtest/gtest.h>
@@ -15,6 +18,7 @@
 #include "resources/catalogue.h"
 #include "tests/registers_dialogs/fixture.h"
 #include "tests/registers_dialogs/registers.h"
+#include "tests/support/watchdog.h"
 
 using namespace registertest;
 using testsupport::FileExists;
@@ -50,7 +54,7 @@ unsigned long FirstAppendCall(const char *fileName, ULONG size, const char *name
     return 0;
 }
 
-enum class Breakage { WriteFails, ShortWrite, FileIsADirectory };
+enum class Breakage { WriteFails, ShortWrite, FileIsADirectory, FileIsAPipe };
 
 struct AppendCase {
     const char *what;
@@ -75,6 +79,9 @@ const AppendCase appendCases[] = {
      ID_GOLFER_LAST_NAME, "Smith", Breakage::FileIsADirectory},
     {"course, short write", DLG_COURSE_ADDITION, CourseAdditionDialog, "COURSE.DAT", 88, ID_COURSE_NAME,
      "Lakeside Links", Breakage::ShortWrite},
+    // An open of a pipe for writing used to wait for a reader for ever.
+    {"course, register is a pipe", DLG_COURSE_ADDITION, CourseAdditionDialog, "COURSE.DAT", 88,
+     ID_COURSE_NAME, "Lakeside Links", Breakage::FileIsAPipe},
 };
 
 class FailedAppend : public RegisterDialogs, public ::testing::WithParamInterface<AppendCase>
@@ -94,6 +101,8 @@ TEST_P(FailedAppend, IsShownAndKeepsTheDialogOpen)
     unsigned long writeCall = 0;
     if (c.breakage == Breakage::FileIsADirectory) {
         std::filesystem::create_directory(c.fileName);
+    } else if (c.breakage == Breakage::FileIsAPipe) {
+        ASSERT_EQ(mkfifo(c.fileName, 0600), 0);
     } else {
         WriteFile(c.fileName, before);
         writeCall = FirstAppendCall(c.fileName, c.recordSize, "write");
@@ -102,6 +111,7 @@ TEST_P(FailedAppend, IsShownAndKeepsTheDialogOpen)
 
     std::string fieldAfter;
     std::vector<std::string> shown;
+    testsupport::Watchdog bound(std::chrono::seconds(20), c.what);
     ULONG result = RunDialog(c.dialogId, c.procedure, [&](HWND dialog) {
         if (c.dialogId == DLG_GOLFER_ADDITION)
             pmtest::Type(dialog, ID_GOLFER_FIRST_NAME, "John");
@@ -119,9 +129,12 @@ TEST_P(FailedAppend, IsShownAndKeepsTheDialogOpen)
 
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_TRUE(Contains(shown[0], c.fileName)) << shown[0];
+    if (c.breakage == Breakage::FileIsAPipe) {
+        EXPECT_TRUE(Contains(shown[0], "it is not a regular file")) << shown[0];
+    }
     EXPECT_EQ(fieldAfter, c.typed);
     EXPECT_EQ(result, DID_CANCEL);
-    if (c.breakage != Breakage::FileIsADirectory) {
+    if (c.breakage == Breakage::WriteFails || c.breakage == Breakage::ShortWrite) {
         EXPECT_EQ(ReadFile(c.fileName), before);
     }
     // A course that did not get into the register is not chosen.

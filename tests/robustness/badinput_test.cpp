@@ -4,6 +4,7 @@
 // user gets a clear message or what the program always does with a missing
 // file; nothing crashes and nothing is stored wrong or lost.
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "app/appstate.h"
 #include "platform/pmres.h"
@@ -27,6 +29,7 @@
 #include "tests/records/fixtures.h"
 #include "tests/support/dialogtest.h"
 #include "tests/support/tempdir.h"
+#include "tests/support/watchdog.h"
 
 using namespace recordfixtures;
 using testsupport::FileExists;
@@ -119,9 +122,21 @@ bool Mentions(const std::vector<std::string> &texts, const std::string &part)
     return false;
 }
 
-// A register that is a directory lists as empty, as a missing one does; a
-// log that is a directory has no rounds to count.
-TEST_F(BadInput, ADataFileThatIsADirectoryReadsAsEmpty)
+// Something other than a file under a data file's name, made as `kind`
+// says ("folder" or "pipe").
+void MakeNotAFile(const char *kind, const char *name)
+{
+    std::filesystem::remove_all(name);
+    if (std::string(kind) == "pipe")
+        ASSERT_EQ(mkfifo(name, 0600), 0);
+    else
+        std::filesystem::create_directory(name);
+}
+
+// A register that is a folder or a pipe lists as empty, as a missing one
+// does; a log that is one has no rounds to count or print. A pipe is never
+// waited on for a writer (which used to hang the program).
+TEST_F(BadInput, ADataFileThatIsAFolderOrAPipeReadsAsEmpty)
 {
     struct Case {
         const char *file;
@@ -132,28 +147,37 @@ TEST_F(BadInput, ADataFileThatIsADirectoryReadsAsEmpty)
         {GOLFER_FILE, DLG_GOLFER_CHOOSE, GolferChooseDialog, ID_GOLFER_CHOOSE_LIST},
         {COURSE_FILE, DLG_COURSE_CHOOSE, CourseChooseDialog, ID_COURSE_CHOOSE_LIST},
     };
-    for (const Case &c : cases) {
-        std::filesystem::remove_all(GOLFER_FILE);
-        std::filesystem::remove_all(COURSE_FILE);
-        std::filesystem::create_directory(c.file);
-        int items = -1;
-        RunDialog(c.dialog, c.procedure, [&](HWND dialog) {
-            items = pmtest::ItemCount(dialog, c.list);
-            pmtest::Key(dialog, pmtest::KeyName::Escape);
-        });
-        EXPECT_EQ(items, 0) << c.file;
-        EXPECT_TRUE(std::filesystem::is_directory(c.file)) << c.file;
-    }
+    for (const char *kind : {"folder", "pipe"}) {
+        SCOPED_TRACE(kind);
+        testsupport::Watchdog bound(std::chrono::seconds(20),
+                                    std::string("reading a data file that is a ") + kind);
+        for (const Case &c : cases) {
+            std::filesystem::remove_all(GOLFER_FILE);
+            std::filesystem::remove_all(COURSE_FILE);
+            MakeNotAFile(kind, c.file);
+            int items = -1;
+            RunDialog(c.dialog, c.procedure, [&](HWND dialog) {
+                items = pmtest::ItemCount(dialog, c.list);
+                pmtest::Key(dialog, pmtest::KeyName::Escape);
+            });
+            EXPECT_EQ(items, 0) << c.file;
+            EXPECT_FALSE(std::filesystem::is_regular_file(c.file)) << c.file;
+        }
 
-    std::filesystem::remove_all(COURSE_FILE);
-    std::filesystem::create_directory(ROUNDS_FILE);
-    const CourseRecord course = MakeCourse("Lakeside", "72", "443544354443544354");
-    WriteFile(COURSE_FILE, Bytes(&course, sizeof course));
-    SetChosenGolfer("John Smith");
-    ComputeStatistics();
-    EXPECT_TRUE(statisticsResult.notEnoughRounds);
-    EXPECT_EQ(statisticsResult.roundsPlayed, 0);
-    EXPECT_TRUE(MessageTexts().empty());
+        std::filesystem::remove_all(COURSE_FILE);
+        MakeNotAFile(kind, ROUNDS_FILE);
+        const CourseRecord course = MakeCourse("Lakeside", "72", "443544354443544354");
+        WriteFile(COURSE_FILE, Bytes(&course, sizeof course));
+        SetChosenGolfer("John Smith");
+        ComputeStatistics();
+        EXPECT_TRUE(statisticsResult.notEnoughRounds);
+        EXPECT_EQ(statisticsResult.roundsPlayed, 0);
+        const ReportFileResult report = WriteReportFile(ReportKind::AllData);
+        EXPECT_EQ(report.rc, NO_ERROR);
+        EXPECT_EQ(report.rounds, 0u);
+        EXPECT_TRUE(MessageTexts().empty());
+        std::filesystem::remove_all(ROUNDS_FILE);
+    }
 }
 
 // A golfer whose rounds cannot be rewritten (the log is a directory, or it
@@ -202,23 +226,31 @@ TEST_F(BadInput, ADeletionWhoseRoundsCannotBeRewrittenSaysSo)
     }
 }
 
-// A report that cannot be written says so, naming PRINT.DAT, and prints
-// nothing.
+// A report that cannot be written (a folder or a pipe stands where it goes)
+// says so, naming PRINT.DAT, and prints nothing.
 TEST_F(BadInput, AReportThatCannotBeWrittenSaysSo)
 {
     WriteFile(ROUNDS_FILE, Bytes(MakeRound("95/06/01", "John Smith", "Lakeside", "453445344543454345")));
     const CourseRecord course = MakeCourse("Lakeside", "72", "443544354443544354");
     WriteFile(COURSE_FILE, Bytes(&course, sizeof course));
-    std::filesystem::create_directory(PRINT_FILE);
-    // Should the report reach the print command anyway, it finds no printer.
-    const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
-    setenv("PATH", dir.path().c_str(), 1);
-    WriteReport(ReportKind::AllData);
-    setenv("PATH", path.c_str(), 1);
-    const std::vector<std::string> texts = MessageTexts();
-    EXPECT_EQ(texts.size(), 1u);
-    EXPECT_TRUE(Mentions(texts, PRINT_FILE)) << "the message does not name the report file";
-    EXPECT_TRUE(std::filesystem::is_directory(PRINT_FILE));
+    for (const char *kind : {"folder", "pipe"}) {
+        SCOPED_TRACE(kind);
+        pmtest::ClearMessageBoxes();
+        MakeNotAFile(kind, PRINT_FILE);
+        // Should the report reach the print command anyway, it finds no printer.
+        const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
+        setenv("PATH", dir.path().c_str(), 1);
+        {
+            testsupport::Watchdog bound(std::chrono::seconds(10), std::string("a report to a ") + kind);
+            WriteReport(ReportKind::AllData);
+        }
+        setenv("PATH", path.c_str(), 1);
+        const std::vector<std::string> texts = MessageTexts();
+        EXPECT_EQ(texts.size(), 1u);
+        EXPECT_TRUE(Mentions(texts, PRINT_FILE)) << "the message does not name the report file";
+        EXPECT_TRUE(Mentions(texts, "it is not a regular file"));
+        EXPECT_FALSE(std::filesystem::is_regular_file(PRINT_FILE));
+    }
 }
 
 } // namespace
