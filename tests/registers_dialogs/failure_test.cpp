@@ -144,13 +144,14 @@ TEST_P(FailedAppend, IsShownAndKeepsTheDialogOpen)
 INSTANTIATE_TEST_SUITE_P(Cases, FailedAppend, ::testing::ValuesIn(appendCases));
 
 // A rewrite is made to fail by a directory standing where its backup must
-// go: the rewrite then leaves its data file as it was.
+// go: the rewrite then leaves its data file as it was. The rounds go first,
+// so a name stays in its register until its rounds are gone.
 struct RewriteCase {
     const char *what;
     const Register *reg;
     const char *name; // deleted; it has a round
     const char *blockedBackup;
-    bool registerChanged;
+    bool roundsChanged;
     const char *message; // the start of what the user is told
 };
 
@@ -160,14 +161,14 @@ void PrintTo(const RewriteCase &c, std::ostream *out)
 }
 
 const RewriteCase rewriteCases[] = {
-    {"golfer register", &golferRegister, "John Smith", "GOLFER.BAK", false,
-     "The golfer could not be deleted from GOLFER.DAT"},
-    {"golfer rounds", &golferRegister, "John Smith", "ROUNDS.BAK", true,
-     "The golfer was deleted, but their rounds could not be removed from ROUNDS.DAT: "},
-    {"course register", &courseRegister, "Lakeside Links", "COURSE.BAK", false,
-     "The course could not be deleted from COURSE.DAT"},
-    {"course rounds", &courseRegister, "Lakeside Links", "ROUNDS.BAK", true,
-     "The course was deleted, but its rounds could not be removed from ROUNDS.DAT: "},
+    {"golfer register", &golferRegister, "John Smith", "GOLFER.BAK", true,
+     "The golfer's rounds were removed, but the golfer could not be deleted from GOLFER.DAT"},
+    {"golfer rounds", &golferRegister, "John Smith", "ROUNDS.BAK", false,
+     "The golfer was not deleted, as their rounds could not be removed from ROUNDS.DAT: "},
+    {"course register", &courseRegister, "Lakeside Links", "COURSE.BAK", true,
+     "The course's rounds were removed, but the course could not be deleted from COURSE.DAT"},
+    {"course rounds", &courseRegister, "Lakeside Links", "ROUNDS.BAK", false,
+     "The course was not deleted, as its rounds could not be removed from ROUNDS.DAT: "},
 };
 
 class FailedRewrite : public RegisterDialogs, public ::testing::WithParamInterface<RewriteCase>
@@ -193,12 +194,13 @@ TEST_P(FailedRewrite, IsShownAndStopsTheDeletion)
     std::vector<std::string> shown = MessageTexts();
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].rfind(c.message, 0), 0u) << shown[0];
-    EXPECT_EQ(ReadFile(reg.fileName), c.registerChanged ? reg.record("Pine Valley") : records);
-    // The rounds are whole when their own rewrite failed, and never touched
-    // when the register could not be changed.
-    EXPECT_EQ(ReadFile("ROUNDS.DAT"), rounds);
-    if (!c.registerChanged) {
-        EXPECT_FALSE(FileExists("ROUNDS.BAK"));
+    // The register is as it was whichever rewrite failed: its own, or the
+    // rounds' before it.
+    EXPECT_EQ(ReadFile(reg.fileName), records);
+    const std::string keptRound = RoundBytes("Ann Lee", "Pine Valley", "24/05/02");
+    EXPECT_EQ(ReadFile("ROUNDS.DAT"), c.roundsChanged ? keptRound : rounds);
+    if (!c.roundsChanged) {
+        EXPECT_FALSE(std::filesystem::is_regular_file("ROUNDS.BAK"));
     }
     EXPECT_FALSE(FileExists("NEW.DAT"));
 }

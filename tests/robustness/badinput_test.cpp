@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -213,8 +214,9 @@ TEST_F(BadInput, ADeletionWhoseRoundsCannotBeRewrittenSaysSo)
             pmtest::Click(dialog, DID_OK);
         });
         sys::table = saved;
-        EXPECT_EQ(ReadFile(GOLFER_FILE), GolferRecordOf("Ann Able")) << what;
-        EXPECT_EQ(ReadFile("GOLFER.BAK"), golfers) << what;
+        // The rounds go first: with them refused, the golfer stays.
+        EXPECT_EQ(ReadFile(GOLFER_FILE), golfers) << what;
+        EXPECT_FALSE(FileExists("GOLFER.BAK")) << what;
         const std::vector<std::string> texts = MessageTexts();
         EXPECT_EQ(texts.size(), 1u) << what;
         EXPECT_TRUE(Mentions(texts, ROUNDS_FILE)) << what << ": the message does not name the log";
@@ -223,6 +225,58 @@ TEST_F(BadInput, ADeletionWhoseRoundsCannotBeRewrittenSaysSo)
         else
             EXPECT_EQ(ReadFile(ROUNDS_FILE), rounds) << what;
         EXPECT_FALSE(FileExists("NEW.DAT")) << what;
+    }
+}
+
+// Opens for writing fail with refusedErrno: of refusedFile only, or of
+// every file (a read-only disk) when it is null.
+int refusedErrno = 0;
+const char *refusedFile = nullptr;
+int OpenRefusingWrites(const char *path, int flags, mode_t mode)
+{
+    const bool writes = (flags & O_ACCMODE) != O_RDONLY || (flags & O_CREAT);
+    if (writes && (!refusedFile || std::strcmp(path, refusedFile) == 0))
+        return errno = refusedErrno, -1;
+    return ::open(path, flags, mode);
+}
+
+// A deletion from a file the program may not write (one the user made
+// read-only, or any on a read-only disk) is refused before anything is
+// touched, with a message naming the file and the reason.
+TEST_F(BadInput, ADeletionFromAFileThatMayNotBeWrittenIsRefusedNamingIt)
+{
+    const std::string golfers = GolferRecordOf("John Smith") + GolferRecordOf("Ann Able");
+    const std::string rounds = Bytes(MakeRound("95/06/01", "John Smith", "Lakeside", "453445344543454345"));
+    struct Case {
+        int err;
+        const char *file; // null: every file
+        const char *message;
+    } cases[] = {
+        {EACCES, GOLFER_FILE, "The golfer could not be deleted from GOLFER.DAT: access is denied."},
+        {EROFS, nullptr,
+         "The golfer was not deleted, as their rounds could not be removed from ROUNDS.DAT: the disk is "
+         "read-only."},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.message);
+        WriteFile(GOLFER_FILE, golfers);
+        WriteFile(ROUNDS_FILE, rounds);
+        pmtest::ClearMessageBoxes();
+        refusedErrno = c.err;
+        refusedFile = c.file;
+        sys::table.open = OpenRefusingWrites;
+        RunDialog(DLG_GOLFER_DELETE, GolferDeleteDialog, [&](HWND dialog) {
+            for (int i = 0; i < pmtest::ItemCount(dialog, ID_GOLFER_DELETE_LIST); ++i)
+                if (pmtest::ItemText(dialog, ID_GOLFER_DELETE_LIST, i) == "John Smith")
+                    pmtest::SelectItem(dialog, ID_GOLFER_DELETE_LIST, i);
+            pmtest::Click(dialog, DID_OK);
+        });
+        sys::table = saved;
+        EXPECT_EQ(MessageTexts(), std::vector<std::string>{c.message});
+        EXPECT_EQ(ReadFile(GOLFER_FILE), golfers);
+        EXPECT_EQ(ReadFile(ROUNDS_FILE), rounds);
+        for (const char *left : {"GOLFER.BAK", "ROUNDS.BAK", "NEW.DAT"})
+            EXPECT_FALSE(FileExists(left)) << left;
     }
 }
 
