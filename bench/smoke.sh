@@ -32,6 +32,7 @@ check roundslist "$bin/bench_roundslist" "${quick[@]}"
 check deletion "$bin/bench_rewrite" "${quick[@]}"
 check alldata "$bin/bench_report" "${quick[@]}" "${gb[@]}"
 check dosread "$bin/bench_read" "${quick[@]}" "${gb[@]}"
+check printing "$bin/bench_print" "${quick[@]}"
 check listbox "$bin/bench_listbox" 2000
 check startup "$bin/bench_startup" --reps 1
 exit $failed
