@@ -181,6 +181,17 @@ TEST_F(BadInput, ADataFileThatIsAFolderOrAPipeReadsAsEmpty)
     }
 }
 
+// Golfer Delete: selects the name and presses OK.
+void DeleteGolferInItsDialog(const std::string &name)
+{
+    RunDialog(DLG_GOLFER_DELETE, GolferDeleteDialog, [&](HWND dialog) {
+        for (int i = 0; i < pmtest::ItemCount(dialog, ID_GOLFER_DELETE_LIST); ++i)
+            if (pmtest::ItemText(dialog, ID_GOLFER_DELETE_LIST, i) == name)
+                pmtest::SelectItem(dialog, ID_GOLFER_DELETE_LIST, i);
+        pmtest::Click(dialog, DID_OK);
+    });
+}
+
 // A golfer whose rounds cannot be rewritten (the log is a directory, or it
 // cannot be opened) is deleted from GOLFER.DAT, and the user is told that
 // the rounds stay; the log is left as it was.
@@ -207,12 +218,7 @@ TEST_F(BadInput, ADeletionWhoseRoundsCannotBeRewrittenSaysSo)
             };
         }
         pmtest::ClearMessageBoxes();
-        RunDialog(DLG_GOLFER_DELETE, GolferDeleteDialog, [&](HWND dialog) {
-            for (int i = 0; i < pmtest::ItemCount(dialog, ID_GOLFER_DELETE_LIST); ++i)
-                if (pmtest::ItemText(dialog, ID_GOLFER_DELETE_LIST, i) == "John Smith")
-                    pmtest::SelectItem(dialog, ID_GOLFER_DELETE_LIST, i);
-            pmtest::Click(dialog, DID_OK);
-        });
+        DeleteGolferInItsDialog("John Smith");
         sys::table = saved;
         // The rounds go first: with them refused, the golfer stays.
         EXPECT_EQ(ReadFile(GOLFER_FILE), golfers) << what;
@@ -265,12 +271,7 @@ TEST_F(BadInput, ADeletionFromAFileThatMayNotBeWrittenIsRefusedNamingIt)
         refusedErrno = c.err;
         refusedFile = c.file;
         sys::table.open = OpenRefusingWrites;
-        RunDialog(DLG_GOLFER_DELETE, GolferDeleteDialog, [&](HWND dialog) {
-            for (int i = 0; i < pmtest::ItemCount(dialog, ID_GOLFER_DELETE_LIST); ++i)
-                if (pmtest::ItemText(dialog, ID_GOLFER_DELETE_LIST, i) == "John Smith")
-                    pmtest::SelectItem(dialog, ID_GOLFER_DELETE_LIST, i);
-            pmtest::Click(dialog, DID_OK);
-        });
+        DeleteGolferInItsDialog("John Smith");
         sys::table = saved;
         EXPECT_EQ(MessageTexts(), std::vector<std::string>{c.message});
         EXPECT_EQ(ReadFile(GOLFER_FILE), golfers);
