@@ -165,24 +165,22 @@ struct FTIME {
     USHORT minutes : 6;
     USHORT hours : 5;
 };
-struct FILESTATUS3 {
+// The dates of a file, the same at both information levels.
+struct FILESTATUSDATES {
     FDATE fdateCreation;
     FTIME ftimeCreation;
     FDATE fdateLastAccess;
     FTIME ftimeLastAccess;
     FDATE fdateLastWrite;
     FTIME ftimeLastWrite;
+};
+struct FILESTATUS3 : FILESTATUSDATES {
     ULONG cbFile;
     ULONG cbFileAlloc;
     ULONG attrFile;
 };
-struct FILESTATUS3L {
-    FDATE fdateCreation;
-    FTIME ftimeCreation;
-    FDATE fdateLastAccess;
-    FTIME ftimeLastAccess;
-    FDATE fdateLastWrite;
-    FTIME ftimeLastWrite;
+static_assert(sizeof(FILESTATUS3) == 24, "the standard information level fills 24 bytes");
+struct FILESTATUS3L : FILESTATUSDATES {
     LONGLONG cbFile;
     LONGLONG cbFileAlloc;
     ULONG attrFile;
