@@ -141,6 +141,12 @@ TEST_F(LargeLog, AnAppendThatFailsPast4GiBTakesBackExactlyItsOwnBytes)
 
 TEST_F(LargeLog, RoundsPast4GiBAreReadListedAndRewritten)
 {
+#ifdef __SANITIZE_ADDRESS__
+    // Three passes over 32 million records take two seconds in the normal
+    // build and half a minute under the sanitizers, which find nothing here
+    // that the small logs of the other tests do not show them.
+    GTEST_SKIP() << "a scan of 32 million records: run in the normal build";
+#endif
     // Read: every record, the three real ones last.
     off_t records = 0;
     std::string last;
