@@ -32,6 +32,7 @@ check handicap_scan "$bin/bench_stats" "${quick[@]}" "${gb[@]}"
 check deletion "$bin/bench_rewrite" "${quick[@]}"
 check report_file "$bin/bench_report" "${quick[@]}" "${gb[@]}"
 check dosread "$bin/bench_read" "${quick[@]}" "${gb[@]}"
+check printing "$bin/bench_print" "${quick[@]}"
 check listbox "$bin/bench_listbox" 2000
 check dialogs_golferadd "$bin/bench_dialogs" --cycles 3
 for job in startup roundslist roundselection handicap alldata; do

@@ -5,25 +5,37 @@
 //                       on PATH (argv: player NAME);
 //   /C print NAME       hands NAME to lp (or lpr) on its standard input as
 //                       UTF-8 text: NUL bytes dropped, code page 437 turned
-//                       into Unicode, control bytes (CR, LF, form feed ...)
-//                       kept, so a form feed still starts a new page.
+//                       into Unicode, CR, LF and form feed kept so lines and
+//                       pages still break, and every other control byte
+//                       turned into its glyph so none can drive the printer.
 // NAME is the rest of the line after blanks, taken literally: it is never
 // seen by a shell. The program names its files as the old case-blind file
 // system allowed ("print.dat" for PRINT.DAT), so a NAME that does not exist
 // as written is looked up in the working directory without regard to case.
+// NAME must be a regular file, opened without blocking: a pipe or a device
+// of that name is refused, never waited on.
+//
+// The report is converted a block at a time into a temporary file, which
+// then becomes lp's standard input: memory stays flat however long the
+// report, and lp reads at its own pace. Both commands are waited for a
+// bounded time (DosSetExecLimits): a print command for its limit, a sound
+// for its own length, from its WAV header, and a margin.
 //
 // The outcome is a RESULTCODES: the child's end, or codeResult
 // EXEC_RESULT_NO_PROGRAM when no player or printer program is on PATH. A
 // command it does not know gives ERROR_BAD_COMMAND, a file it cannot read
 // the reason; both with codeResult 1.
+#include "platform/cp437.h"
 #include "platform/dos.h"
 #include "platform/dosinternal.h"
 #include "platform/syscalltable.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <memory>
 #include <unistd.h>
 
 using dosinternal::Doing;
@@ -32,44 +44,8 @@ using dosinternal::FromErrno;
 namespace
 {
 
-// Unicode of the code page 437 bytes 0x80 to 0xFF.
-constexpr char16_t kCp437High[128] = {
-    0x00C7, 0x00FC, 0x00E9, 0x00E2, 0x00E4, 0x00E0, 0x00E5, 0x00E7, 0x00EA, 0x00EB, 0x00E8, 0x00EF, 0x00EE,
-    0x00EC, 0x00C4, 0x00C5, 0x00C9, 0x00E6, 0x00C6, 0x00F4, 0x00F6, 0x00F2, 0x00FB, 0x00F9, 0x00FF, 0x00D6,
-    0x00DC, 0x00A2, 0x00A3, 0x00A5, 0x20A7, 0x0192, 0x00E1, 0x00ED, 0x00F3, 0x00FA, 0x00F1, 0x00D1, 0x00AA,
-    0x00BA, 0x00BF, 0x2310, 0x00AC, 0x00BD, 0x00BC, 0x00A1, 0x00AB, 0x00BB, 0x2591, 0x2592, 0x2593, 0x2502,
-    0x2524, 0x2561, 0x2562, 0x2556, 0x2555, 0x2563, 0x2551, 0x2557, 0x255D, 0x255C, 0x255B, 0x2510, 0x2514,
-    0x2534, 0x252C, 0x251C, 0x2500, 0x253C, 0x255E, 0x255F, 0x255A, 0x2554, 0x2569, 0x2566, 0x2560, 0x2550,
-    0x256C, 0x2567, 0x2568, 0x2564, 0x2565, 0x2559, 0x2558, 0x2552, 0x2553, 0x256B, 0x256A, 0x2518, 0x250C,
-    0x2588, 0x2584, 0x258C, 0x2590, 0x2580, 0x03B1, 0x00DF, 0x0393, 0x03C0, 0x03A3, 0x03C3, 0x00B5, 0x03C4,
-    0x03A6, 0x0398, 0x03A9, 0x03B4, 0x221E, 0x03C6, 0x03B5, 0x2229, 0x2261, 0x00B1, 0x2265, 0x2264, 0x2320,
-    0x2321, 0x00F7, 0x2248, 0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,
-};
-
-// The report as UTF-8: NULs dropped, bytes below 0x80 kept as they are.
-std::string PrintableText(const std::string &bytes)
-{
-    std::string out;
-    out.reserve(bytes.size() + bytes.size() / 8);
-    for (unsigned char b : bytes) {
-        if (b == 0)
-            continue;
-        if (b < 0x80) {
-            out += static_cast<char>(b);
-            continue;
-        }
-        char16_t u = kCp437High[b - 0x80];
-        if (u < 0x800) {
-            out += static_cast<char>(0xC0 | (u >> 6));
-            out += static_cast<char>(0x80 | (u & 0x3F));
-        } else {
-            out += static_cast<char>(0xE0 | (u >> 12));
-            out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (u & 0x3F));
-        }
-    }
-    return out;
-}
+// The report is read and converted in blocks of this size.
+constexpr size_t kPrintBlock = 64 * 1024;
 
 bool SameIgnoringCase(const char *a, const char *b)
 {
@@ -109,30 +85,25 @@ std::string FindFile(const std::string &name)
     return found;
 }
 
-APIRET ReadWholeFile(const std::string &name, std::string *bytes)
+// Writes all n bytes to fd.
+APIRET WriteAll(int fd, const char *from, size_t n)
 {
-    int fd = sys::Open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0)
-        return FromErrno(errno, Doing::Reading);
-    char chunk[64 * 1024];
-    APIRET rc = NO_ERROR;
-    for (;;) {
-        ssize_t r = sys::Read(fd, chunk, sizeof chunk);
-        if (r < 0 && errno == EINTR)
+    while (n > 0) {
+        ssize_t w = sys::Write(fd, from, n);
+        if (w < 0 && errno == EINTR)
             continue;
-        if (r < 0)
-            rc = FromErrno(errno, Doing::Reading);
-        if (r <= 0)
-            break;
-        bytes->append(chunk, static_cast<size_t>(r));
+        if (w <= 0)
+            return w == 0 ? ERROR_DISK_FULL : FromErrno(errno, Doing::Writing);
+        from += w;
+        n -= static_cast<size_t>(w);
     }
-    sys::Close(fd);
-    return rc;
+    return NO_ERROR;
 }
 
-// A temporary file holding text, already unlinked, positioned at its start:
-// whatever happens to the child or to us, nothing is left behind.
-int TextInTemporaryFile(const std::string &text, APIRET *rc)
+// The printer text of the report open on `report`, converted a block at a
+// time into a temporary file that is already unlinked, positioned at its
+// start: whatever happens to the child or to us, nothing is left behind.
+int PrinterTextInTemporaryFile(int report, dosinternal::WaitScope &wait, APIRET *rc)
 {
     const char *tmp = std::getenv("TMPDIR");
     std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/tallivar-print-XXXXXX";
@@ -141,23 +112,29 @@ int TextInTemporaryFile(const std::string &text, APIRET *rc)
         *rc = FromErrno(errno, Doing::Writing);
         return -1;
     }
-    size_t done = 0;
-    while (done < text.size()) {
-        ssize_t w = sys::Write(fd, text.data() + done, text.size() - done);
-        if (w < 0 && errno == EINTR)
-            continue;
-        if (w <= 0) {
-            *rc = w == 0 ? ERROR_DISK_FULL : FromErrno(errno, Doing::Writing);
-            break;
-        }
-        done += static_cast<size_t>(w);
-    }
-    if (done == text.size() && sys::Lseek(fd, 0, SEEK_SET) != 0)
-        *rc = FromErrno(errno);
     sys::Unlink(pattern.c_str());
-    if (done < text.size() || *rc != NO_ERROR) {
-        if (*rc == NO_ERROR)
-            *rc = ERROR_WRITE_FAULT;
+    std::unique_ptr<char[]> block(new char[kPrintBlock]);
+    std::string text;
+    text.reserve(kPrintBlock * 3); // a glyph takes three bytes at most
+    *rc = NO_ERROR;
+    for (;;) {
+        ssize_t r = sys::Read(report, block.get(), kPrintBlock);
+        if (r < 0 && errno == EINTR)
+            continue;
+        if (r < 0)
+            *rc = FromErrno(errno, Doing::Reading);
+        if (r <= 0)
+            break;
+        text.clear();
+        AppendPrinterText(std::string_view(block.get(), static_cast<size_t>(r)), text);
+        *rc = WriteAll(fd, text.data(), text.size());
+        if (*rc != NO_ERROR)
+            break;
+        wait.Step(); // a long report takes a while: keep the windows painted
+    }
+    if (*rc == NO_ERROR && sys::Lseek(fd, 0, SEEK_SET) != 0)
+        *rc = FromErrno(errno);
+    if (*rc != NO_ERROR) {
         sys::Close(fd);
         return -1;
     }
@@ -166,9 +143,9 @@ int TextInTemporaryFile(const std::string &text, APIRET *rc)
 
 APIRET Print(const std::string &name, RESULTCODES *res)
 {
-    std::string bytes;
-    APIRET rc = ReadWholeFile(FindFile(name), &bytes);
-    if (rc != NO_ERROR) {
+    APIRET rc = NO_ERROR;
+    int report = dosinternal::OpenRegularForReading(FindFile(name), &rc);
+    if (report < 0) {
         *res = {0, 1};
         return rc;
     }
@@ -179,16 +156,21 @@ APIRET Print(const std::string &name, RESULTCODES *res)
         path = dosinternal::FindOnPath(printer);
     }
     if (path.empty()) {
+        sys::Close(report);
         *res = {0, EXEC_RESULT_NO_PROGRAM};
         return NO_ERROR;
     }
-    int fd = TextInTemporaryFile(PrintableText(bytes), &rc);
-    if (fd < 0) {
+    // The conversion reads a regular file to its end, so it always ends; the
+    // time limit is the print program's.
+    dosinternal::WaitScope wait;
+    int text = PrinterTextInTemporaryFile(report, wait, &rc);
+    sys::Close(report);
+    if (text < 0) {
         *res = {0, 1};
         return rc;
     }
-    rc = dosinternal::RunChild(path, false, {printer}, fd, nullptr, res);
-    sys::Close(fd);
+    rc = dosinternal::RunChild(path, false, {printer}, text, nullptr, res, dosinternal::ExecLimits().printMs);
+    sys::Close(text);
     return rc;
 }
 
@@ -199,12 +181,46 @@ APIRET Play(const std::string &name, RESULTCODES *res)
         if (path.empty())
             continue;
         std::string file = FindFile(name);
+        APIRET rc = NO_ERROR;
+        int sound = dosinternal::OpenRegularForReading(file, &rc);
+        if (sound < 0) {
+            *res = {0, 1};
+            return rc;
+        }
+        const long long length = dosinternal::SoundLengthMs(sound);
+        sys::Close(sound);
         if (file[0] == '-')
             file = "./" + file; // a file name, never an option
-        return dosinternal::RunChild(path, false, {player, file}, -1, nullptr, res);
+        return dosinternal::RunChild(path, false, {player, file}, -1, nullptr, res,
+                                     dosinternal::PlayLimitMs(length, dosinternal::ExecLimits()));
     }
     *res = {0, EXEC_RESULT_NO_PROGRAM};
     return NO_ERROR;
+}
+
+// A little-endian number of `bytes` bytes at p.
+unsigned long long LittleEndian(const unsigned char *p, int bytes)
+{
+    unsigned long long value = 0;
+    for (int i = bytes - 1; i >= 0; --i)
+        value = value << 8 | p[i];
+    return value;
+}
+
+// Reads exactly n bytes at the descriptor's position; false at the end of
+// the file or on an error.
+bool ReadExactly(int fd, unsigned char *to, size_t n)
+{
+    while (n > 0) {
+        ssize_t r = sys::Read(fd, to, n);
+        if (r < 0 && errno == EINTR)
+            continue;
+        if (r <= 0)
+            return false;
+        to += r;
+        n -= static_cast<size_t>(r);
+    }
+    return true;
 }
 
 size_t SkipBlanks(const std::string &s, size_t i)
@@ -218,6 +234,72 @@ size_t SkipBlanks(const std::string &s, size_t i)
 
 namespace dosinternal
 {
+
+int OpenRegularForReading(const std::string &name, APIRET *rc)
+{
+    int fd = sys::Open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0) {
+        *rc = errno == ENXIO || errno == ENODEV ? ERROR_NOT_REGULAR_FILE : FromErrno(errno, Doing::Reading);
+        return -1;
+    }
+    struct stat st = {};
+    *rc = sys::Fstat(fd, &st) != 0 ? FromErrno(errno)
+          : S_ISREG(st.st_mode)    ? NO_ERROR
+                                   : ERROR_NOT_REGULAR_FILE;
+    if (*rc != NO_ERROR) {
+        sys::Close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+long long SoundLengthMs(int fd)
+{
+    // "RIFF", the size of the rest, "WAVE", then chunks: a four-letter name,
+    // a 32-bit size and the data, padded to an even size.
+    unsigned char head[12];
+    if (sys::Lseek(fd, 0, SEEK_SET) != 0 || !ReadExactly(fd, head, sizeof head) ||
+        std::memcmp(head, "RIFF", 4) != 0 || std::memcmp(head + 8, "WAVE", 4) != 0)
+        return -1;
+    unsigned long long byteRate = 0, dataBytes = 0;
+    bool haveData = false;
+    // A sound file has a handful of chunks; the look stops after a few dozen.
+    for (int chunk = 0; chunk < 64 && !(byteRate && haveData); ++chunk) {
+        unsigned char header[8];
+        if (!ReadExactly(fd, header, sizeof header))
+            break;
+        const unsigned long long size = LittleEndian(header + 4, 4);
+        if (std::memcmp(header, "fmt ", 4) == 0) {
+            unsigned char format[16];
+            if (size < sizeof format || !ReadExactly(fd, format, sizeof format))
+                return -1;
+            byteRate = LittleEndian(format + 8, 4); // after format, channels, sample rate
+            if (sys::Lseek(fd, static_cast<off_t>(size - sizeof format + (size & 1)), SEEK_CUR) < 0)
+                break;
+        } else if (std::memcmp(header, "data", 4) == 0) {
+            // A size of 0xFFFFFFFF is a stream of unknown length.
+            if (size == 0xFFFFFFFFull)
+                return -1;
+            dataBytes = size;
+            haveData = true;
+            if (!byteRate && sys::Lseek(fd, static_cast<off_t>(size + (size & 1)), SEEK_CUR) < 0)
+                break;
+        } else if (sys::Lseek(fd, static_cast<off_t>(size + (size & 1)), SEEK_CUR) < 0) {
+            break;
+        }
+    }
+    if (!byteRate || !haveData)
+        return -1;
+    return static_cast<long long>(dataBytes * 1000 / byteRate);
+}
+
+unsigned long PlayLimitMs(long long lengthMs, const EXECLIMITS &limits)
+{
+    if (lengthMs < 0 || static_cast<unsigned long long>(lengthMs) >= limits.playLimitMs)
+        return limits.playLimitMs;
+    return std::min<unsigned long>(limits.playLimitMs,
+                                   static_cast<unsigned long>(lengthMs) + limits.playMarginMs);
+}
 
 APIRET RunCommandProcessor(const std::string &commandLine, RESULTCODES *res)
 {

@@ -134,15 +134,17 @@ int UnicodeToCp437(char32_t ch)
     return it->second;
 }
 
-std::string Cp437ToUtf8Text(std::string_view cp437)
+void AppendPrinterText(std::string_view cp437, std::string &out)
 {
-    std::string out;
-    out.reserve(cp437.size());
     for (char c : cp437) {
         unsigned char b = static_cast<unsigned char>(c);
-        AppendUtf8(out, b < 0x20 || b == 0x7F ? static_cast<char32_t>(b) : glyphs[b]);
+        if (b >= 0x20 && b < 0x7F)
+            out += c; // plain ASCII, nearly every byte of a report
+        else if (b == '\r' || b == '\n' || b == '\f')
+            out += c;
+        else if (b != 0)
+            AppendUtf8(out, glyphs[b]);
     }
-    return out;
 }
 
 std::string Cp437ToUtf8(std::string_view cp437)

@@ -3,10 +3,11 @@
 //
 // Two readings of the bytes below 0x20 exist. On screen (entry fields,
 // lists, titles) each byte is its glyph: 0x01 is a smiling face, 0x0C the
-// female sign, 0x7F a small house, so every one of the 255 non-NUL bytes
-// can be shown, typed back and stored unchanged. In text handed to a
-// printer the control bytes keep their control meaning (tab, line feed,
-// form feed, carriage return ...), so pages still break.
+// female sign, 0x7F a small house, so every non-NUL byte can be shown. In
+// text handed to a printer only the report's own line and page ends (CR,
+// LF, form feed) keep their control meaning; any other control byte (one
+// in a name from an old or hand-made file) is printed as its glyph, so it
+// can never drive the printer.
 #pragma once
 
 #include <string>
@@ -19,9 +20,9 @@ char32_t Cp437ToUnicode(unsigned char byte);
 // page 437 has no such character.
 int UnicodeToCp437(char32_t ch);
 
-// Text for a printer or a terminal: UTF-8, with the bytes below 0x20 and
-// 0x7F kept as the control characters they are there.
-std::string Cp437ToUtf8Text(std::string_view cp437);
+// Appends the text for a printer to out: UTF-8, NUL bytes left out, CR, LF
+// and form feed kept as controls, every other byte as its glyph.
+void AppendPrinterText(std::string_view cp437, std::string &out);
 
 // Screen form: UTF-8 with every byte shown as its glyph.
 std::string Cp437ToUtf8(std::string_view cp437);

@@ -14,6 +14,11 @@
 // and opens the name again if a rewrite has put a new file in its place.
 // OPEN_SHARE_DENYNONE takes no lock.
 //
+// Only regular files are opened: every open is made without blocking, and a
+// name that holds a pipe, a device, a socket or a folder fails with
+// ERROR_NOT_REGULAR_FILE instead of waiting for a writer or a device. The new
+// file form never writes into what the name held: see DosOpen.
+//
 // Every system call goes through one table (platform/syscalls.h) so that
 // tests can make any of them fail.
 #pragma once
@@ -41,9 +46,12 @@ constexpr APIRET ERROR_GEN_FAILURE = 31;
 constexpr APIRET ERROR_BAD_FORMAT = 11;            // a child program that cannot be run
 constexpr APIRET ERROR_NOT_SAME_DEVICE = 17;       // a move between file systems
 constexpr APIRET ERROR_FILENAME_EXCED_RANGE = 206; // a name too long
+constexpr APIRET ERROR_WRITE_PROTECT = 19;         // the file system is read-only
+constexpr APIRET ERROR_NOT_REGULAR_FILE = 1100;    // a pipe, device, socket or folder, not a file
 
 // A short text for a result code, for the messages the program shows
-// ("the disk is full", "access is denied" ...). Never null.
+// ("the disk is full", "access is denied", "the disk is read-only" ...),
+// written to follow "<file name>: ". Never null.
 PCSZ DosErrorText(APIRET rc);
 
 // ---- DosOpen ------------------------------------------------------------
@@ -79,7 +87,15 @@ using PEAOP2 = EAOP2 *;
 //   append:   CREATE_IF_NEW | OPEN_IF_EXISTS, DENYWRITE, WRITEONLY
 //             - keeps the content;
 //   new file: CREATE_IF_NEW | REPLACE_IF_EXISTS, DENYWRITE, WRITEONLY
-//             - starts empty (emptied only once the lock is held).
+//             - always a file made new by this open, exclusively: a file or
+//               symbolic link of that name is removed first (never written
+//               and never followed), once no other handle holds a share lock
+//               on it (waited for as above); anything else of that name (a
+//               folder, a pipe ...) is left alone and the open fails with
+//               ERROR_NOT_REGULAR_FILE. *pulAction is FILE_TRUNCATED when
+//               something was replaced.
+// Only regular files are opened (through symbolic links in the read and
+// append forms); anything else gives ERROR_NOT_REGULAR_FILE at once.
 // On failure *pHf is NULLHANDLE; reads, writes and closes of NULLHANDLE do
 // nothing and say so.
 APIRET DosOpen(PCSZ pszFileName, PHFILE pHf, PULONG pulAction, ULONG cbFile, ULONG ulAttribute,
@@ -102,10 +118,16 @@ constexpr ULONG FILE_BEGIN = 0;
 constexpr ULONG FILE_CURRENT = 1;
 constexpr ULONG FILE_END = 2;
 // Moves the file position; *pibActual (may be null) is the new position.
-APIRET DosSetFilePtr(HFILE hFile, LONG ib, ULONG method, PULONG pibActual);
+// Positions and sizes are 64-bit: files past 4 GiB are read, appended to
+// and cut like any other.
+APIRET DosSetFilePtrL(HFILE hFile, LONGLONG ib, ULONG method, PLONGLONG pibActual);
 
 // Cuts or extends the file to cbSize bytes.
-APIRET DosSetFileSize(HFILE hFile, ULONG cbSize);
+APIRET DosSetFileSizeL(HFILE hFile, LONGLONG cbSize);
+
+// Gives hTo's file the permission bits (read, write, execute for owner,
+// group and others) of hFrom's file.
+APIRET DosCopyPermissions(HFILE hFrom, HFILE hTo);
 
 // Flushes the file's data to the disk (fsync).
 APIRET DosResetBuffer(HFILE hFile);
@@ -132,6 +154,7 @@ APIRET DosLinkOrCopy(PCSZ pszExisting, PCSZ pszNew);
 APIRET DosSyncDirectory();
 
 constexpr ULONG FIL_STANDARD = 1;
+constexpr ULONG FIL_STANDARDL = 11; // FILESTATUS3L: 64-bit sizes
 struct FDATE {
     USHORT day : 5;
     USHORT month : 4;
@@ -142,19 +165,29 @@ struct FTIME {
     USHORT minutes : 6;
     USHORT hours : 5;
 };
-struct FILESTATUS3 {
+// The dates of a file, the same at both information levels.
+struct FILESTATUSDATES {
     FDATE fdateCreation;
     FTIME ftimeCreation;
     FDATE fdateLastAccess;
     FTIME ftimeLastAccess;
     FDATE fdateLastWrite;
     FTIME ftimeLastWrite;
+};
+struct FILESTATUS3 : FILESTATUSDATES {
     ULONG cbFile;
     ULONG cbFileAlloc;
     ULONG attrFile;
 };
-// Succeeds exactly when the file exists; fills up to cbInfoBuf bytes of a
-// FILESTATUS3 when the buffer is big enough.
+static_assert(sizeof(FILESTATUS3) == 24, "the standard information level fills 24 bytes");
+struct FILESTATUS3L : FILESTATUSDATES {
+    LONGLONG cbFile;
+    LONGLONG cbFileAlloc;
+    ULONG attrFile;
+};
+// Succeeds exactly when the file exists; fills a FILESTATUS3 (FIL_STANDARD,
+// sizes past 4 GiB shown as 0xFFFFFFFF) or a FILESTATUS3L (FIL_STANDARDL)
+// when the buffer is big enough for it.
 APIRET DosQueryPathInfo(PCSZ pszPathName, ULONG ulInfoLevel, PVOID pInfoBuf, ULONG cbInfoBuf);
 
 // ---- date and time ----------------------------------------------------
@@ -179,10 +212,14 @@ void DosSetTestDateTime(const DATETIME *pdt);
 // ---- processes ----------------------------------------------------------
 constexpr ULONG EXEC_SYNC = 0;
 struct RESULTCODES {
-    ULONG codeTerminate; // 0 normal end, 1 killed by a signal, 2 could not run
+    ULONG codeTerminate; // 0 normal end, 1 killed by a signal, 2 could not run,
+                         // EXEC_STOPPED_AT_LIMIT
     ULONG codeResult;    // the child's exit status
 };
 using PRESULTCODES = RESULTCODES *;
+// codeTerminate of a command that was still running at its time limit and
+// was stopped, with every program it had started (codeResult 0).
+constexpr ULONG EXEC_STOPPED_AT_LIMIT = 3;
 // codeResult when a child could not be started, or when the command
 // processor finds no program for its command (no player; neither lp nor lpr
 // on PATH). The shell reports "command not found" the same way.
@@ -209,5 +246,41 @@ constexpr ULONG EXEC_RESULT_NO_PROGRAM = 127;
 // Only EXEC_SYNC is supported. pEnv null: the child inherits this process's
 // environment; otherwise pEnv is the child's environment block (NAME=VALUE
 // strings, each ended by a NUL, then one more NUL).
+//
+// The command processor's commands are waited for a bounded time: print
+// and play are stopped at their limits below (SIGTERM to the command and
+// every program it started, SIGKILL a second later) and end with
+// codeTerminate EXEC_STOPPED_AT_LIMIT. The file a command names must be a
+// regular file (ERROR_NOT_REGULAR_FILE otherwise; nothing is run).
+// Children run in a process group of their own so that all of them can be
+// stopped together.
 APIRET DosExecPgm(PCHAR pObjname, LONG cbObjname, ULONG execFlag, PCSZ pArg, PCSZ pEnv, PRESULTCODES pRes,
                   PCSZ pName);
+
+// The time limits of the command processor's commands. A print program
+// (lp, lpr) still running after printMs is stopped. A sound is
+// stopped after its own length, read from its WAV header, and playMarginMs
+// more, and after playLimitMs at the most (also when its length cannot be
+// read).
+struct EXECLIMITS {
+    ULONG printMs;
+    ULONG playMarginMs;
+    ULONG playLimitMs;
+};
+constexpr EXECLIMITS EXEC_STANDARD_LIMITS = {60000, 2000, 15000};
+// Tests shorten the limits; null goes back to EXEC_STANDARD_LIMITS.
+void DosSetExecLimits(const EXECLIMITS *limits);
+
+// ---- waiting ----------------------------------------------------------------
+// While DosExecPgm waits for a child (and while the print command prepares
+// its text), it calls the wait hook: WAIT_BEGIN once, WAIT_STEP every few
+// milliseconds, WAIT_END once when it is over. The window layer installs a
+// hook that keeps its windows painted and takes no input meanwhile (a modal
+// wait); without one the wait just sleeps. These services never call the
+// window layer themselves.
+constexpr ULONG WAIT_BEGIN = 0;
+constexpr ULONG WAIT_STEP = 1;
+constexpr ULONG WAIT_END = 2;
+using PFNWAITHOOK = void (*)(ULONG phase);
+// Installs the hook (null: none); returns the one installed before.
+PFNWAITHOOK DosSetWaitHook(PFNWAITHOOK hook);

@@ -29,10 +29,11 @@ APIRET FromErrno(int err, Doing doing)
         return ERROR_PATH_NOT_FOUND;
     case EACCES:
     case EPERM:
-    case EROFS:
     case EISDIR:
     case ETXTBSY:
         return ERROR_ACCESS_DENIED;
+    case EROFS:
+        return ERROR_WRITE_PROTECT;
     case EMFILE:
     case ENFILE:
         return ERROR_TOO_MANY_OPEN_FILES;
@@ -118,6 +119,10 @@ PCSZ DosErrorText(APIRET rc)
         return "the file was not written completely";
     case ERROR_FILENAME_EXCED_RANGE:
         return "the file name is too long";
+    case ERROR_WRITE_PROTECT:
+        return "the disk is read-only";
+    case ERROR_NOT_REGULAR_FILE:
+        return "it is not a regular file";
     case ERROR_GEN_FAILURE: {
         // Say what the system said, in the lower-case style of the others.
         if (lastErrno == EIO)

@@ -1,4 +1,4 @@
-// Child programs: DosExecPgm.
+// Child programs: DosExecPgm, and the waits of the process services.
 //
 // A child is started from an argument vector with posix_spawn, never through
 // a shell, and waited for. It inherits the environment (unless the caller
@@ -6,24 +6,132 @@
 // nothing blocked, whatever this process set up for itself. The program name
 // "CMD.EXE" goes to our own command processor (cmdproc.cpp) instead, which
 // starts real children the same way.
+//
+// Each child leads a process group of its own, so that a command that
+// overruns its time limit is stopped together with whatever it started
+// (a print filter, a player's helper): SIGTERM to the group, and SIGKILL a
+// second later. The child is looked at without being reaped (waitid with
+// WNOWAIT) until it has ended, so its process id, and with it the group's,
+// cannot pass to another process while we may still signal the group.
+//
+// The wait looks at the child every few milliseconds and calls the wait
+// hook in between; the window layer's hook keeps the windows painted.
 #include "platform/dos.h"
 #include "platform/dosinternal.h"
 #include "platform/syscalltable.h"
 
 #include <cctype>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 extern char **environ;
 
 using dosinternal::FromErrno;
+using namespace std::chrono_literals;
+
+namespace
+{
+
+PFNWAITHOOK waitHook = nullptr;
+int waitDepth = 0;
+EXECLIMITS execLimits = EXEC_STANDARD_LIMITS;
+
+// Looks at a waited-for child after 1 ms, then less and less often, up to
+// every 20 ms: a quick command costs little time, a long one little work,
+// and the windows are painted at least 50 times a second meanwhile.
+constexpr auto kFirstPause = 1ms;
+constexpr auto kLongestPause = 20ms;
+// How long a command stopped at its limit has to end after SIGTERM before
+// SIGKILL, and how long a killed child is waited for at most (one stuck in
+// the kernel cannot be waited for at all).
+constexpr auto kTermGrace = 1000ms;
+constexpr auto kKillWait = 2000ms;
+
+enum class Ended { Yes, No, Unknown };
+
+// Whether child has ended, without reaping it.
+Ended HasEnded(pid_t child)
+{
+    for (;;) {
+        siginfo_t info = {};
+        if (sys::Waitid(P_PID, static_cast<id_t>(child), &info, WEXITED | WNOHANG | WNOWAIT) == 0)
+            return info.si_pid == child ? Ended::Yes : Ended::No;
+        if (errno != EINTR)
+            return Ended::Unknown;
+    }
+}
+
+// Waits under the wait hook until child has ended or until `until`.
+Ended WaitUntil(pid_t child, std::chrono::steady_clock::time_point until, dosinternal::WaitScope &scope)
+{
+    auto pause = std::chrono::steady_clock::duration(kFirstPause);
+    for (;;) {
+        Ended ended = HasEnded(child);
+        auto now = std::chrono::steady_clock::now();
+        if (ended != Ended::No || now >= until)
+            return ended;
+        scope.Step();
+        std::this_thread::sleep_for(std::min(pause, until - now));
+        pause = std::min<std::chrono::steady_clock::duration>(pause * 2, kLongestPause);
+    }
+}
+
+// Stops child and its process group; true when the child has ended.
+bool StopGroup(pid_t child, dosinternal::WaitScope &scope)
+{
+    sys::Kill(-child, SIGTERM);
+    WaitUntil(child, std::chrono::steady_clock::now() + kTermGrace, scope);
+    // Whatever ignored SIGTERM, the child's own children included. The child
+    // is not reaped yet, so the group id still names its group.
+    sys::Kill(-child, SIGKILL);
+    return WaitUntil(child, std::chrono::steady_clock::now() + kKillWait, scope) == Ended::Yes;
+}
+
+} // namespace
+
+PFNWAITHOOK DosSetWaitHook(PFNWAITHOOK hook)
+{
+    PFNWAITHOOK before = waitHook;
+    waitHook = hook;
+    return before;
+}
+
+void DosSetExecLimits(const EXECLIMITS *limits)
+{
+    execLimits = limits ? *limits : EXEC_STANDARD_LIMITS;
+}
 
 namespace dosinternal
 {
+
+const EXECLIMITS &ExecLimits()
+{
+    return execLimits;
+}
+
+WaitScope::WaitScope()
+{
+    if (waitDepth++ == 0 && waitHook)
+        waitHook(WAIT_BEGIN);
+}
+
+WaitScope::~WaitScope()
+{
+    if (--waitDepth == 0 && waitHook)
+        waitHook(WAIT_END);
+}
+
+void WaitScope::Step()
+{
+    if (waitHook)
+        waitHook(WAIT_STEP);
+}
 
 std::string FindOnPath(const std::string &name)
 {
@@ -44,7 +152,7 @@ std::string FindOnPath(const std::string &name)
 }
 
 APIRET RunChild(const std::string &path, bool usePath, const std::vector<std::string> &argv, int stdinFd,
-                char *const *envp, RESULTCODES *res)
+                char *const *envp, RESULTCODES *res, unsigned long limitMs)
 {
     std::vector<char *> args;
     for (const std::string &a : argv)
@@ -65,7 +173,10 @@ APIRET RunChild(const std::string &path, bool usePath, const std::vector<std::st
         sigaddset(&ignorable, sig);
     posix_spawnattr_setsigmask(&attr, &none);
     posix_spawnattr_setsigdefault(&attr, &ignorable);
-    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    // A process group of its own (group id = its process id), so that it can
+    // be stopped with everything it starts.
+    posix_spawnattr_setpgroup(&attr, 0);
+    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETPGROUP);
 
     pid_t pid = -1;
     char *const *env = envp ? envp : environ;
@@ -76,6 +187,22 @@ APIRET RunChild(const std::string &path, bool usePath, const std::vector<std::st
     if (err != 0) {
         *res = {2, 127}; // could not run, as a shell reports it
         return FromErrno(err);
+    }
+    WaitScope scope;
+    const auto until = limitMs > 0 ? std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs)
+                                   : std::chrono::steady_clock::time_point::max();
+    Ended ended = WaitUntil(pid, until, scope);
+    if (ended == Ended::Unknown) {
+        *res = {2, 127}; // started, but its end cannot be known
+        return FromErrno(errno);
+    }
+    if (ended == Ended::No) {
+        // Past its limit: stopped, with everything it started.
+        bool gone = StopGroup(pid, scope);
+        *res = {EXEC_STOPPED_AT_LIMIT, 0};
+        if (gone)
+            sys::Waitpid(pid, nullptr, WNOHANG);
+        return NO_ERROR;
     }
     int status = 0;
     for (;;) {

@@ -1,5 +1,5 @@
-// File handles: DosOpen, DosRead, DosWrite, DosSetFilePtr, DosSetFileSize,
-// DosResetBuffer, DosClose.
+// File handles: DosOpen, DosRead, DosWrite, DosSetFilePtrL, DosSetFileSizeL,
+// DosCopyPermissions, DosResetBuffer, DosClose.
 //
 // A handle (HFILE) names a slot of our own table: the slot number in the low
 // 16 bits and the slot's generation in the high 16 bits, so a handle that
@@ -16,6 +16,16 @@
 // OPEN_SHARE_DENYREAD and OPEN_SHARE_DENYREADWRITE lock as DENYWRITE does
 // (the program uses neither); a handle that denies nothing takes no lock, so
 // plain readers are never kept out and never wait.
+//
+// Every open is made with O_NONBLOCK, so a pipe or a device under a data
+// file's name cannot keep it waiting, and the descriptor is then checked to
+// be a regular file. Regular files ignore O_NONBLOCK, so it stays set.
+//
+// The new-file form makes its file with O_CREAT | O_EXCL | O_NOFOLLOW: what
+// the name held before is removed first, and only once no other handle
+// holds a share lock on it (another copy of the program still writing its
+// NEW.DAT or PRINT.DAT). So its writes only ever land in a file this open
+// has just made, never through a symbolic link into someone else's file.
 //
 // Read-only handles read through a buffer so that reading a file record by
 // record costs few system calls. The file position the caller sees is the
@@ -40,6 +50,10 @@ using dosinternal::FromErrno;
 
 namespace
 {
+
+// Flags of every open: no descriptor leaks into a child program, no device
+// becomes our terminal, no pipe or device makes the open wait.
+constexpr int kOpenFlags = O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
 
 // Large enough that a scan of a log of 133-byte records costs about what
 // reading it in big blocks costs; small enough to keep per handle.
@@ -110,31 +124,106 @@ void CloseQuietly(int fd)
     errno = saved;
 }
 
+// The result of an open that failed with err. A pipe without a reader or a
+// device without its hardware (ENXIO, ENODEV), or a folder opened for
+// writing (EISDIR), is no regular file.
+APIRET OpenFailure(int err)
+{
+    if (err == ENXIO || err == ENODEV || err == EISDIR)
+        return ERROR_NOT_REGULAR_FILE;
+    return FromErrno(err);
+}
+
+// What the open descriptor fd refers to, which must be a regular file.
+APIRET CheckRegular(int fd, struct stat *st)
+{
+    if (sys::Fstat(fd, st) != 0)
+        return FromErrno(errno);
+    return S_ISREG(st->st_mode) ? NO_ERROR : ERROR_NOT_REGULAR_FILE;
+}
+
+APIRET LockWithin(int fd, short type, std::chrono::steady_clock::time_point deadline);
+APIRET AloneWithin(int fd, std::chrono::steady_clock::time_point deadline);
+
+// Removes what the name holds so that the new-file form can make its file.
+// A symbolic link goes at once (the link, not what it points to); a regular
+// file only once no other handle holds a share lock on it; anything else
+// stays and the result is ERROR_NOT_REGULAR_FILE. NO_ERROR also when the
+// name went away meanwhile.
+APIRET RemoveForNewFile(const char *name, std::chrono::steady_clock::time_point deadline)
+{
+    struct stat st = {};
+    if (sys::Lstat(name, &st) != 0)
+        return errno == ENOENT ? NO_ERROR : FromErrno(errno);
+    if (!S_ISLNK(st.st_mode)) {
+        if (!S_ISREG(st.st_mode))
+            return ERROR_NOT_REGULAR_FILE;
+        int fd = sys::Open(name, O_RDONLY | O_NOFOLLOW | kOpenFlags);
+        if (fd < 0)
+            return errno == ENOENT || errno == ELOOP ? NO_ERROR : OpenFailure(errno); // changed meanwhile
+        APIRET rc = CheckRegular(fd, &st);
+        // A reading lock waits for a writer's lock, and is held while the
+        // name goes, so that nobody takes the file meanwhile; a reader that
+        // keeps writers out is waited for too, as a writer would wait.
+        if (rc == NO_ERROR)
+            rc = LockWithin(fd, F_RDLCK, deadline);
+        if (rc == NO_ERROR)
+            rc = AloneWithin(fd, deadline);
+        if (rc != NO_ERROR) {
+            CloseQuietly(fd);
+            return rc;
+        }
+        APIRET removed =
+            sys::Unlink(name) == 0 || errno == ENOENT ? NO_ERROR : FromErrno(errno, Doing::Writing);
+        CloseQuietly(fd);
+        return removed;
+    }
+    if (sys::Unlink(name) != 0 && errno != ENOENT)
+        return FromErrno(errno, Doing::Writing);
+    return NO_ERROR;
+}
+
 // Opens an existing file or creates a new one as the open actions say.
-// *created tells which; on failure returns -1 with *rc set.
-int OpenOrCreate(const char *name, int access, ULONG ifExists, ULONG ifNew, bool *created, APIRET *rc)
+// *created tells which, *replaced whether the new-file form removed
+// something first; on failure returns -1 with *rc set.
+int OpenOrCreate(const char *name, int access, ULONG ifExists, ULONG ifNew,
+                 std::chrono::steady_clock::time_point deadline, bool *created, bool *replaced, APIRET *rc)
 {
     // A file may appear or vanish between our two tries: go round again.
     for (int round = 0; round < kReopenTries; ++round) {
-        if (ifExists != OPEN_ACTION_FAIL_IF_EXISTS) {
+        if (ifExists == OPEN_ACTION_OPEN_IF_EXISTS) {
             int fd = sys::Open(name, access);
             if (fd >= 0) {
                 *created = false;
                 return fd;
             }
             if (errno != ENOENT || ifNew != OPEN_ACTION_CREATE_IF_NEW) {
+                *rc = OpenFailure(errno);
+                return -1;
+            }
+        }
+        if (ifExists == OPEN_ACTION_REPLACE_IF_EXISTS && ifNew != OPEN_ACTION_CREATE_IF_NEW) {
+            // Replace only what exists.
+            struct stat st = {};
+            if (sys::Lstat(name, &st) != 0) {
                 *rc = FromErrno(errno);
                 return -1;
             }
         }
-        int fd = sys::Open(name, access | O_CREAT | O_EXCL, 0666);
+        int fd = sys::Open(name, access | O_CREAT | O_EXCL | O_NOFOLLOW, 0666);
         if (fd >= 0) {
             *created = true;
             return fd;
         }
         if (errno != EEXIST || ifExists == OPEN_ACTION_FAIL_IF_EXISTS) {
-            *rc = FromErrno(errno);
+            *rc = OpenFailure(errno);
             return -1;
+        }
+        if (ifExists == OPEN_ACTION_REPLACE_IF_EXISTS) {
+            *rc = RemoveForNewFile(name, deadline);
+            if (*rc != NO_ERROR)
+                return -1;
+            *replaced = true;
         }
     }
     *rc = ERROR_SHARING_VIOLATION;
@@ -167,12 +256,35 @@ APIRET LockWithin(int fd, short type, std::chrono::steady_clock::time_point dead
     }
 }
 
-// Whether name still refers to the file open on fd.
-APIRET StillNamed(int fd, const char *name, bool *same)
+// Waits until no handle but fd's holds a share lock on its file.
+APIRET AloneWithin(int fd, std::chrono::steady_clock::time_point deadline)
 {
-    struct stat open = {}, named = {};
-    if (sys::Fstat(fd, &open) != 0)
-        return FromErrno(errno);
+    auto pause = std::chrono::milliseconds(1);
+    for (;;) {
+        struct flock fl = {};
+        fl.l_type = F_WRLCK; // conflicts with every lock but our own
+        fl.l_whence = SEEK_SET;
+        if (sys::FcntlLock(fd, F_OFD_GETLK, &fl) != 0) {
+            if (errno == EINTR)
+                continue;
+            if (errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP)
+                return NO_ERROR; // no such locks here: nobody holds one
+            return FromErrno(errno);
+        }
+        if (fl.l_type == F_UNLCK)
+            return NO_ERROR;
+        auto now = std::chrono::steady_clock::now();
+        if (now >= deadline)
+            return ERROR_SHARING_VIOLATION;
+        std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(pause, deadline - now));
+        pause = std::min(pause * 2, std::chrono::milliseconds(50));
+    }
+}
+
+// Whether name still refers to the file `open` (the descriptor's).
+APIRET StillNamed(const struct stat &open, const char *name, bool *same)
+{
+    struct stat named = {};
     if (sys::Stat(name, &named) != 0) {
         if (errno != ENOENT)
             return FromErrno(errno);
@@ -215,26 +327,33 @@ APIRET DosOpen(PCSZ pszFileName, PHFILE pHf, PULONG pulAction, ULONG cbFile, ULO
     ULONG access = fsOpenMode & 0x0007;
     bool canRead = access != OPEN_ACCESS_WRITEONLY;
     bool canWrite = access != OPEN_ACCESS_READONLY;
-    int flags = (canRead && canWrite ? O_RDWR : canWrite ? O_WRONLY : O_RDONLY) | O_CLOEXEC | O_NOCTTY;
+    int flags = (canRead && canWrite ? O_RDWR : canWrite ? O_WRONLY : O_RDONLY) | kOpenFlags;
     bool share = (fsOpenMode & 0x0070) != OPEN_SHARE_DENYNONE;
     auto deadline = std::chrono::steady_clock::now() + kLockWait;
 
     // Following a name that another copy's rewrite replaced under us counts
     // against the same wait as the lock: each round means that copy renamed
     // a new version into place meanwhile.
+    bool replaced = false;
     for (;;) {
         APIRET rc = NO_ERROR;
         bool created = false;
-        int fd = OpenOrCreate(pszFileName, flags, ifExists, ifNew, &created, &rc);
+        int fd = OpenOrCreate(pszFileName, flags, ifExists, ifNew, deadline, &created, &replaced, &rc);
         if (fd < 0)
             return rc;
+        struct stat opened = {};
+        rc = CheckRegular(fd, &opened);
+        if (rc != NO_ERROR) {
+            CloseQuietly(fd);
+            return rc;
+        }
         if (share) {
             // A writer denies other writers; a reader that denies writing
             // shares with other such readers.
             rc = LockWithin(fd, canWrite ? F_WRLCK : F_RDLCK, deadline);
             bool same = true;
             if (rc == NO_ERROR)
-                rc = StillNamed(fd, pszFileName, &same);
+                rc = StillNamed(opened, pszFileName, &same);
             if (rc != NO_ERROR) {
                 CloseQuietly(fd);
                 return rc;
@@ -246,11 +365,7 @@ APIRET DosOpen(PCSZ pszFileName, PHFILE pHf, PULONG pulAction, ULONG cbFile, ULO
                 continue;
             }
         }
-        // Emptied only now that the lock is ours: another copy of the program
-        // may still be writing the file it holds.
-        bool emptied = !created && ifExists == OPEN_ACTION_REPLACE_IF_EXISTS;
-        if ((emptied && sys::Ftruncate(fd, 0) != 0) ||
-            ((created || emptied) && cbFile > 0 && sys::Ftruncate(fd, cbFile) != 0)) {
+        if (created && cbFile > 0 && sys::Ftruncate(fd, cbFile) != 0) {
             rc = FromErrno(errno, Doing::Writing);
             CloseQuietly(fd);
             return rc;
@@ -262,7 +377,7 @@ APIRET DosOpen(PCSZ pszFileName, PHFILE pHf, PULONG pulAction, ULONG cbFile, ULO
         }
         *pHf = h;
         if (pulAction)
-            *pulAction = created ? FILE_CREATED : emptied ? FILE_TRUNCATED : FILE_EXISTED;
+            *pulAction = !created ? FILE_EXISTED : replaced ? FILE_TRUNCATED : FILE_CREATED;
         return NO_ERROR;
     }
 }
@@ -401,7 +516,7 @@ APIRET DosWrite(HFILE hFile, const void *pBuffer, ULONG cbWrite, PULONG pcbActua
     return rc;
 }
 
-APIRET DosSetFilePtr(HFILE hFile, LONG ib, ULONG method, PULONG pibActual)
+APIRET DosSetFilePtrL(HFILE hFile, LONGLONG ib, ULONG method, PLONGLONG pibActual)
 {
     OpenFile *f = Lookup(hFile);
     if (!f)
@@ -420,18 +535,34 @@ APIRET DosSetFilePtr(HFILE hFile, LONG ib, ULONG method, PULONG pibActual)
         return FromErrno(errno);
     f->aheadPos = f->aheadLen = 0;
     if (pibActual)
-        *pibActual = at > 0xFFFFFFFF ? 0xFFFFFFFFu : static_cast<ULONG>(at);
+        *pibActual = at;
     return NO_ERROR;
 }
 
-APIRET DosSetFileSize(HFILE hFile, ULONG cbSize)
+APIRET DosSetFileSizeL(HFILE hFile, LONGLONG cbSize)
 {
     OpenFile *f = Lookup(hFile);
     if (!f)
         return ERROR_INVALID_HANDLE;
     if (!f->canWrite)
         return ERROR_ACCESS_DENIED;
+    if (cbSize < 0)
+        return ERROR_INVALID_PARAMETER;
     if (sys::Ftruncate(f->fd, cbSize) != 0)
+        return FromErrno(errno, Doing::Writing);
+    return NO_ERROR;
+}
+
+APIRET DosCopyPermissions(HFILE hFrom, HFILE hTo)
+{
+    OpenFile *from = Lookup(hFrom);
+    OpenFile *to = Lookup(hTo);
+    if (!from || !to)
+        return ERROR_INVALID_HANDLE;
+    struct stat st = {};
+    if (sys::Fstat(from->fd, &st) != 0)
+        return FromErrno(errno);
+    if (sys::Fchmod(to->fd, st.st_mode & 0777) != 0)
         return FromErrno(errno, Doing::Writing);
     return NO_ERROR;
 }

@@ -51,10 +51,20 @@ bool WriteAll(int fd, const unsigned char *from, size_t n)
 // copy to the disk. A failed copy leaves no file behind.
 APIRET CopyFile(const char *existing, const char *name)
 {
-    int in = sys::Open(existing, O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    int in = sys::Open(existing, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (in < 0)
         return FromErrno(errno, Doing::Reading);
-    int out = sys::Open(name, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
+    struct stat st = {};
+    APIRET checked = sys::Fstat(in, &st) != 0 ? FromErrno(errno)
+                     : !S_ISREG(st.st_mode)   ? ERROR_NOT_REGULAR_FILE
+                                              : NO_ERROR;
+    if (checked != NO_ERROR) {
+        sys::Close(in);
+        return checked;
+    }
+    // A new name, never through a link: O_EXCL refuses anything there.
+    int out =
+        sys::Open(name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, st.st_mode & 0777);
     if (out < 0) {
         APIRET rc = FromErrno(errno, Doing::Writing);
         sys::Close(in);
@@ -182,23 +192,40 @@ APIRET DosSyncDirectory()
     return rc;
 }
 
+namespace
+{
+
+template <typename Info> Info StatusOf(const struct stat &st)
+{
+    Info info = {};
+    // Linux keeps no creation time: the last change stands in for it.
+    SetDateTime(st.st_ctime, &info.fdateCreation, &info.ftimeCreation);
+    SetDateTime(st.st_atime, &info.fdateLastAccess, &info.ftimeLastAccess);
+    SetDateTime(st.st_mtime, &info.fdateLastWrite, &info.ftimeLastWrite);
+    info.attrFile = (S_ISDIR(st.st_mode) ? FILE_DIRECTORY : FILE_NORMAL) |
+                    ((st.st_mode & S_IWUSR) ? FILE_NORMAL : FILE_READONLY);
+    return info;
+}
+
+} // namespace
+
 APIRET DosQueryPathInfo(PCSZ pszPathName, ULONG ulInfoLevel, PVOID pInfoBuf, ULONG cbInfoBuf)
 {
-    if (!pszPathName || !*pszPathName || ulInfoLevel != FIL_STANDARD)
+    if (!pszPathName || !*pszPathName || (ulInfoLevel != FIL_STANDARD && ulInfoLevel != FIL_STANDARDL))
         return ERROR_INVALID_PARAMETER;
     struct stat st = {};
     if (sys::Stat(pszPathName, &st) != 0)
         return FromErrno(errno, Doing::Reading);
-    if (pInfoBuf && cbInfoBuf >= sizeof(FILESTATUS3)) {
-        FILESTATUS3 info = {};
-        // Linux keeps no creation time: the last change stands in for it.
-        SetDateTime(st.st_ctime, &info.fdateCreation, &info.ftimeCreation);
-        SetDateTime(st.st_atime, &info.fdateLastAccess, &info.ftimeLastAccess);
-        SetDateTime(st.st_mtime, &info.fdateLastWrite, &info.ftimeLastWrite);
+    const auto allocated = static_cast<unsigned long long>(st.st_blocks) * 512;
+    if (ulInfoLevel == FIL_STANDARDL && pInfoBuf && cbInfoBuf >= sizeof(FILESTATUS3L)) {
+        FILESTATUS3L info = StatusOf<FILESTATUS3L>(st);
+        info.cbFile = st.st_size;
+        info.cbFileAlloc = static_cast<LONGLONG>(allocated);
+        *static_cast<FILESTATUS3L *>(pInfoBuf) = info;
+    } else if (ulInfoLevel == FIL_STANDARD && pInfoBuf && cbInfoBuf >= sizeof(FILESTATUS3)) {
+        FILESTATUS3 info = StatusOf<FILESTATUS3>(st);
         info.cbFile = Clamp32(static_cast<unsigned long long>(st.st_size));
-        info.cbFileAlloc = Clamp32(static_cast<unsigned long long>(st.st_blocks) * 512);
-        info.attrFile = (S_ISDIR(st.st_mode) ? FILE_DIRECTORY : FILE_NORMAL) |
-                        ((st.st_mode & S_IWUSR) ? FILE_NORMAL : FILE_READONLY);
+        info.cbFileAlloc = Clamp32(allocated);
         *static_cast<FILESTATUS3 *>(pInfoBuf) = info;
     }
     return NO_ERROR;

@@ -15,6 +15,7 @@ using SHORT = std::int16_t;
 using USHORT = std::uint16_t;
 using LONG = std::int32_t;
 using ULONG = std::uint32_t;
+using LONGLONG = std::int64_t; // file positions and sizes
 using BOOL = std::uint32_t;
 using APIRET = ULONG;
 using VOID = void;
@@ -28,6 +29,7 @@ using PVOID = void *;
 using PBYTE = BYTE *;
 using PULONG = ULONG *;
 using PLONG = LONG *;
+using PLONGLONG = LONGLONG *;
 using PUSHORT = USHORT *;
 
 constexpr BOOL TRUE = 1;

@@ -33,9 +33,10 @@ bool ClassIs(PCSZ windowClass, PCSZ known)
 }
 
 // Keeps only characters that code page 437 has; a paste loses the others.
-// Control characters (a pasted tab, line break or escape) are refused too:
-// stored in a name they would reach the printer as controls. The code
-// page's bytes below 0x20 are still entered by their glyphs.
+// Bytes 1 to 31 are refused in every form, as control characters (a pasted
+// tab, line break or escape) and as the code page's glyphs for them (a
+// pasted arrow or music note): stored in a name they would reach the
+// printer as controls.
 class Cp437Validator : public QValidator
 {
   public:
@@ -47,7 +48,7 @@ class Cp437Validator : public QValidator
         int newPos = pos;
         for (int i = 0; i < input.size(); ++i) {
             const char16_t ch = input[i].unicode();
-            if (ch >= 0x20 && ch != 0x7F && UnicodeToCp437(ch) > 0)
+            if (ch >= 0x20 && ch != 0x7F && UnicodeToCp437(ch) >= 0x20)
                 kept += input[i];
             else if (i < pos)
                 --newPos;

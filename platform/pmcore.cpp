@@ -243,6 +243,20 @@ NestedLoopScope::~NestedLoopScope()
     getMsgIsInnermost = saved;
 }
 
+PostedMessagesHeld::PostedMessagesHeld() : saved(getMsgIsInnermost)
+{
+    getMsgIsInnermost = true;
+}
+
+PostedMessagesHeld::~PostedMessagesHeld()
+{
+    getMsgIsInnermost = saved;
+    // The wake-ups of the messages held were used up meanwhile.
+    if (!saved)
+        for (std::size_t n = postedQueue.size(); n > 0; --n)
+            QCoreApplication::postEvent(TheDispatcher(), new QEvent(postedEventType));
+}
+
 // On a Wayland session the program runs through XWayland, Qt's xcb
 // platform: a Wayland client may neither place nor activate its own
 // windows, and the main window and every dialog centre themselves on the
@@ -435,6 +449,7 @@ HAB WinInitialize(ULONG)
 {
     EnsureApplication();
     TheDispatcher();
+    InstallModalWait();
     return 1;
 }
 

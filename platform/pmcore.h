@@ -91,8 +91,26 @@ class NestedLoopScope
   private:
     bool saved;
 };
+// While one lives, posted messages stay in the queue, as they do while
+// WinGetMsg waits; when it ends, their delivery is woken again. A modal
+// wait for a child program holds one, so nothing the program posted runs
+// in the middle of the command that waits.
+class PostedMessagesHeld
+{
+  public:
+    PostedMessagesHeld();
+    ~PostedMessagesHeld();
+    PostedMessagesHeld(const PostedMessagesHeld &) = delete;
+    PostedMessagesHeld &operator=(const PostedMessagesHeld &) = delete;
+
+  private:
+    bool saved;
+};
 // Creates the QApplication when there is none (programs), once.
 void EnsureApplication();
+// Installs the window layer's hook for the waits of the process services
+// (pmwait.cpp): windows stay painted, input is refused.
+void InstallModalWait();
 
 // ---- text -------------------------------------------------------------------------
 QString ToQString(std::string_view cp437);

@@ -29,7 +29,9 @@ Table table = {
     ::ftruncate,
     [](int fd, int cmd, struct flock *lock) { return ::fcntl(fd, cmd, lock); },
     ::fstat,
+    ::fchmod,
     [](const char *path, struct stat *st) { return ::stat(path, st); },
+    [](const char *path, struct stat *st) { return ::lstat(path, st); },
     ::access,
     ::rename,
     [](const char *from, const char *to) {
@@ -44,6 +46,8 @@ Table table = {
     ::posix_spawn,
     ::posix_spawnp,
     ::waitpid,
+    ::waitid,
+    ::kill,
 };
 
 namespace
@@ -147,9 +151,17 @@ int Fstat(int fd, struct stat *st)
 {
     SYS_CALL("fstat", table.fstat(fd, st));
 }
+int Fchmod(int fd, mode_t mode)
+{
+    SYS_CALL("fchmod", table.fchmod(fd, mode));
+}
 int Stat(const char *path, struct stat *st)
 {
     SYS_CALL("stat", table.stat(path, st));
+}
+int Lstat(const char *path, struct stat *st)
+{
+    SYS_CALL("lstat", table.lstat(path, st));
 }
 int Access(const char *path, int mode)
 {
@@ -188,6 +200,14 @@ int Closedir(DIR *dir)
 pid_t Waitpid(pid_t pid, int *status, int options)
 {
     SYS_CALL("waitpid", table.waitpid(pid, status, options));
+}
+int Waitid(idtype_t type, id_t id, siginfo_t *info, int options)
+{
+    SYS_CALL("waitid", table.waitid(type, id, info, options));
+}
+int Kill(pid_t pid, int sig)
+{
+    SYS_CALL("kill", table.kill(pid, sig));
 }
 
 #undef SYS_CALL

@@ -15,6 +15,7 @@
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/types.h>
+#include <sys/wait.h>
 
 namespace sys
 {
@@ -29,7 +30,9 @@ struct Table {
     int (*ftruncate)(int fd, off_t size);
     int (*fcntlLock)(int fd, int cmd, struct flock *lock); // fcntl with a lock argument
     int (*fstat)(int fd, struct stat *st);
+    int (*fchmod)(int fd, mode_t mode);
     int (*stat)(const char *path, struct stat *st);
+    int (*lstat)(const char *path, struct stat *st);
     int (*access)(const char *path, int mode);
     int (*rename)(const char *from, const char *to);
     int (*renameNoReplace)(const char *from, const char *to); // renameat2 RENAME_NOREPLACE
@@ -44,6 +47,8 @@ struct Table {
     int (*posixSpawnp)(pid_t *pid, const char *file, const posix_spawn_file_actions_t *actions,
                        const posix_spawnattr_t *attr, char *const argv[], char *const envp[]);
     pid_t (*waitpid)(pid_t pid, int *status, int options);
+    int (*waitid)(idtype_t type, id_t id, siginfo_t *info, int options);
+    int (*kill)(pid_t pid, int sig);
 };
 
 // The real calls. Tests may swap an entry for a call of their own.
@@ -58,7 +63,9 @@ int Fsync(int fd);
 int Ftruncate(int fd, off_t size);
 int FcntlLock(int fd, int cmd, struct flock *lock);
 int Fstat(int fd, struct stat *st);
+int Fchmod(int fd, mode_t mode);
 int Stat(const char *path, struct stat *st);
+int Lstat(const char *path, struct stat *st);
 int Access(const char *path, int mode);
 int Rename(const char *from, const char *to);
 int RenameNoReplace(const char *from, const char *to);
@@ -73,5 +80,7 @@ int PosixSpawn(pid_t *pid, const char *path, const posix_spawn_file_actions_t *a
 int PosixSpawnp(pid_t *pid, const char *file, const posix_spawn_file_actions_t *actions,
                 const posix_spawnattr_t *attr, char *const argv[], char *const envp[]);
 pid_t Waitpid(pid_t pid, int *status, int options);
+int Waitid(idtype_t type, id_t id, siginfo_t *info, int options);
+int Kill(pid_t pid, int sig);
 
 } // namespace sys

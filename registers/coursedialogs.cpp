@@ -70,14 +70,16 @@ bool AddCourse(HWND dialog)
     return true;
 }
 
-const NameRegister courseNames = {COURSE_FILE,
-                                  sizeof(CourseRecord),
-                                  sizeof(CourseRecord::name),
-                                  SetChosenCourse,
-                                  COURSE_NOT_CHOSEN,
-                                  CourseDeletion,
-                                  "The course could not be deleted from",
-                                  "The course was deleted, but its rounds could not be removed from"};
+const NameRegister courseNames = {
+    COURSE_FILE,
+    sizeof(CourseRecord),
+    sizeof(CourseRecord::name),
+    SetChosenCourse,
+    COURSE_NOT_CHOSEN,
+    CourseDeletion,
+    "The course could not be deleted from",
+    "The course was not deleted, as its rounds could not be removed from",
+    "The course's rounds were removed, but the course could not be deleted from"};
 
 } // namespace
 

@@ -17,34 +17,34 @@ void CopyRound(const void *in, void *out)
 
 DeletionCascade GolferDeletion(const std::string &name)
 {
-    return {{"GOLFER", sizeof(GolferRecord),
-             [name](const void *record) {
-                 return FieldText(static_cast<const GolferRecord *>(record)->name,
-                                  sizeof(GolferRecord::name)) != name;
-             },
-             CopyGolferRecord},
-            {"ROUNDS", sizeof(RoundRecord),
+    return {{"ROUNDS", sizeof(RoundRecord),
              [name](const void *record) {
                  const RoundRecord &round = *static_cast<const RoundRecord *>(record);
                  return round.golfer[0] != '\0' && !RoundGolferIs(round, name.c_str());
              },
-             CopyRound}};
+             CopyRound},
+            {"GOLFER", sizeof(GolferRecord),
+             [name](const void *record) {
+                 return FieldText(static_cast<const GolferRecord *>(record)->name,
+                                  sizeof(GolferRecord::name)) != name;
+             },
+             CopyGolferRecord}};
 }
 
 DeletionCascade CourseDeletion(const std::string &name)
 {
-    return {{"COURSE", sizeof(CourseRecord),
-             [name](const void *record) {
-                 return FieldText(static_cast<const CourseRecord *>(record)->name,
-                                  sizeof(CourseRecord::name)) != name;
-             },
-             CopyCourseRecord},
-            {"ROUNDS", sizeof(RoundRecord),
+    return {{"ROUNDS", sizeof(RoundRecord),
              [name](const void *record) {
                  const RoundRecord &round = *static_cast<const RoundRecord *>(record);
                  return round.course[0] != '\0' && !RoundCourseIs(round, name.c_str());
              },
-             CopyRound}};
+             CopyRound},
+            {"COURSE", sizeof(CourseRecord),
+             [name](const void *record) {
+                 return FieldText(static_cast<const CourseRecord *>(record)->name,
+                                  sizeof(CourseRecord::name)) != name;
+             },
+             CopyCourseRecord}};
 }
 
 DeletionStep RoundDeletion(const std::string &line)
@@ -64,11 +64,19 @@ RewriteResult RunDeletionStep(const DeletionStep &step)
 CascadeResult RunDeletionCascade(const DeletionCascade &cascade)
 {
     CascadeResult result;
-    result.registerResult = RunDeletionStep(cascade.registerStep);
-    const RewriteResult &first = result.registerResult;
+    // Both files first: taking the rounds and then finding the register
+    // refused would leave a half-made deletion for nothing.
+    result.roundsResult = CheckRewritable(cascade.roundsStep.baseName);
+    if (result.roundsResult.rc != NO_ERROR)
+        return result;
+    result.registerResult = CheckRewritable(cascade.registerStep.baseName);
+    if (result.registerResult.rc != NO_ERROR)
+        return result;
+    result.roundsResult = RunDeletionStep(cascade.roundsStep);
+    const RewriteResult &first = result.roundsResult;
     if (first.rc == NO_ERROR || std::strcmp(first.step, "sync") == 0) {
-        result.roundsRun = true;
-        result.roundsResult = RunDeletionStep(cascade.roundsStep);
+        result.registerRun = true;
+        result.registerResult = RunDeletionStep(cascade.registerStep);
     }
     return result;
 }

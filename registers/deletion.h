@@ -1,7 +1,8 @@
 // What leaves the data files when a golfer, a course or a round is deleted,
-// as rewrites with backup: the register's records of the name and then the
-// rounds that go with them, or the rounds of one line. The dialogs run
-// these; so do the fault and crash walks, so both rewrite by the same rules.
+// as rewrites with backup: the rounds that go with a name and then the
+// register's records of the name, or the rounds of one line. The dialogs
+// run these; so do the fault and crash walks, so both rewrite by the same
+// rules.
 #pragma once
 
 #include <functional>
@@ -19,33 +20,37 @@ struct DeletionStep {
     std::function<void(const void *in, void *out)> copy;
 };
 
-// A register's deletion: its own file, then ROUNDS.DAT.
+// A register's deletion: ROUNDS.DAT, then the register's own file.
 struct DeletionCascade {
-    DeletionStep registerStep;
     DeletionStep roundsStep;
+    DeletionStep registerStep;
 };
 
-// Golfer, Delete: every GOLFER.DAT record of the name, then every round of
-// the golfer and every round without a golfer.
+// Golfer, Delete: every round of the golfer and every round without a
+// golfer, then every GOLFER.DAT record of the name.
 DeletionCascade GolferDeletion(const std::string &name);
-// Course, Delete: every COURSE.DAT record of the name, then every round on
-// the course and every round without a course.
+// Course, Delete: every round on the course and every round without a
+// course, then every COURSE.DAT record of the name.
 DeletionCascade CourseDeletion(const std::string &name);
 // Rounds, Delete: every round whose list line is the selected line.
 DeletionStep RoundDeletion(const std::string &line);
 
 RewriteResult RunDeletionStep(const DeletionStep &step);
 
-// What a cascade came to: the register's rewrite, and the rounds' rewrite
-// when it ran.
+// What a cascade came to: the rounds' rewrite (or the refusal of either
+// file before anything was done), and the register's rewrite when it ran.
 struct CascadeResult {
-    RewriteResult registerResult;
     RewriteResult roundsResult;
-    bool roundsRun = false;
+    RewriteResult registerResult;
+    bool registerRun = false;
 };
 
-// The register's rewrite, then the rounds' only when the register's new
-// file stands (a failed flush of the directory comes after that). Without
-// the register's deletion the rounds are left alone, so a failure never
-// takes away rounds whose golfer or course is still there.
+// First both files are checked to be ones the program may write
+// (CheckRewritable): a refused file changes nothing at all, and is named in
+// roundsResult or registerResult. Then the rounds' rewrite, and the
+// register's only when the rounds' new file stands (a failed flush of the
+// directory comes after that). So whatever stops a deletion part way (a
+// failure, a crash), the name is still in its register as long as any of
+// its rounds is left, and choosing it and deleting it again finishes the
+// job; no round is ever left that no command can reach.
 CascadeResult RunDeletionCascade(const DeletionCascade &cascade);

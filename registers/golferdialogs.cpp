@@ -58,14 +58,16 @@ bool AddGolfer(HWND dialog)
     return true;
 }
 
-const NameRegister golferNames = {GOLFER_FILE,
-                                  sizeof(GolferRecord),
-                                  sizeof(GolferRecord::name),
-                                  SetChosenGolfer,
-                                  GOLFER_NOT_CHOSEN,
-                                  GolferDeletion,
-                                  "The golfer could not be deleted from",
-                                  "The golfer was deleted, but their rounds could not be removed from"};
+const NameRegister golferNames = {
+    GOLFER_FILE,
+    sizeof(GolferRecord),
+    sizeof(GolferRecord::name),
+    SetChosenGolfer,
+    GOLFER_NOT_CHOSEN,
+    GolferDeletion,
+    "The golfer could not be deleted from",
+    "The golfer was not deleted, as their rounds could not be removed from",
+    "The golfer's rounds were removed, but the golfer could not be deleted from"};
 
 } // namespace
 

@@ -105,10 +105,10 @@ void DeleteName(HWND dialog, const NameRegister &names, const char *name)
     CascadeResult result = RunDeletionCascade(names.deletion(name));
     ShowArrowPointer();
 
-    if (!ReportRewrite(dialog, result.registerResult, names.notDeletedText, names.fileName) ||
-        !result.roundsRun)
+    if (!ReportRewrite(dialog, result.roundsResult, names.roundsNotRemovedText, ROUNDS_FILE))
         return;
-    ReportRewrite(dialog, result.roundsResult, names.roundsKeptText, ROUNDS_FILE);
+    ReportRewrite(dialog, result.registerResult,
+                  result.registerRun ? names.registerKeptText : names.notDeletedText, names.fileName);
 }
 
 MRESULT NameDeleteDialog(HWND dialog, ULONG msg, MPARAM mp1, MPARAM mp2, ULONG listId,

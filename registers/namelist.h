@@ -43,10 +43,14 @@ struct NameRegister {
     ULONG nameWidth;
     void (*setChosen)(const char *name); // SetChosenGolfer or SetChosenCourse
     const char *notChosen;               // the text for "nothing chosen"
-    // What deleting a name takes out of the register and of ROUNDS.DAT.
+    // What deleting a name takes out of ROUNDS.DAT and of the register.
     DeletionCascade (*deletion)(const std::string &name);
-    const char *notDeletedText; // the register's rewrite failed, e.g. "The golfer could not be deleted from"
-    const char *roundsKeptText; // the rounds' rewrite failed after the register's went through
+    // Texts before a file name: nothing changed, the register refused
+    // ("The golfer could not be deleted from"); nothing changed, the rounds
+    // could not be removed; the rounds went, the register's rewrite failed.
+    const char *notDeletedText;
+    const char *roundsNotRemovedText;
+    const char *registerKeptText;
 };
 
 // The dialog procedure of a Choose dialog over list box listId: the list
@@ -56,8 +60,9 @@ struct NameRegister {
 MRESULT NameChooseDialog(HWND dialog, ULONG msg, MPARAM mp1, MPARAM mp2, ULONG listId,
                          const NameRegister &names, char *selected);
 
-// Deletes name from the register and its rounds from ROUNDS.DAT, under the
-// wait pointer, with nothing chosen afterwards; tells the user what failed.
+// Deletes the rounds of name from ROUNDS.DAT and then name from the
+// register, under the wait pointer, with nothing chosen afterwards; tells
+// the user what failed.
 void DeleteName(HWND dialog, const NameRegister &names, const char *name);
 
 // The dialog procedure of a Delete dialog over list box listId: every

@@ -109,8 +109,10 @@ APIRET AppendRecord(const char *fileName, const void *record, ULONG size)
                         OPEN_SHARE_DENYWRITE | OPEN_ACCESS_WRITEONLY, nullptr);
     if (rc != NO_ERROR)
         return rc;
-    ULONG oldLength = 0;
-    rc = DosSetFilePtr(file, 0, FILE_END, &oldLength);
+    // 64 bits: a log may be longer than 4 GiB, and the length to go back to
+    // must be exact.
+    LONGLONG oldLength = 0;
+    rc = DosSetFilePtrL(file, 0, FILE_END, &oldLength);
     if (rc != NO_ERROR) {
         DosClose(file);
         return rc;
@@ -127,7 +129,7 @@ APIRET AppendRecord(const char *fileName, const void *record, ULONG size)
     if (rc != NO_ERROR) {
         // Take back whatever part of the record reached the file; the lock is
         // still ours, so nobody has appended behind it.
-        DosSetFileSize(file, oldLength);
+        DosSetFileSizeL(file, oldLength);
         DosClose(file);
         return rc;
     }

@@ -1,12 +1,18 @@
 // RewriteWithBackup: the one way a record leaves a data file.
 //
 // X.DAT is whole at every instant and nothing is lost:
-//   1. NEW.DAT is opened first, in the new-file form with writing denied.
-//      NEW.DAT is one name for all data files, so its lock serialises the
-//      rewrites of two copies of the program. X.DAT is then opened for
-//      reading with writing denied: an append by another copy waits for the
-//      rewrite instead of going into a file that is being copied (and,
-//      having waited, opens the new X.DAT).
+//   0. X.DAT must be a file the program may write: it is opened for writing
+//      (and closed again), which refuses it exactly when an append to it
+//      would be refused. A file the user made read-only is not replaced
+//      behind their back.
+//   1. NEW.DAT is opened first, in the new-file form with writing denied:
+//      a file made new by this open, never one that was there before and
+//      never through a symbolic link. NEW.DAT is one name for all data
+//      files, so its lock serialises the rewrites of two copies of the
+//      program. X.DAT is then opened for reading and writing with writing
+//      denied: an append by another copy waits for the rewrite instead of
+//      going into a file that is being copied (and, having waited, opens
+//      the new X.DAT). NEW.DAT takes X.DAT's permission bits.
 //   2. X.DAT is read and the kept records are written in large blocks;
 //      every read and write is checked.
 //   3. NEW.DAT is flushed to the disk and stays open (locked) until renamed.
@@ -177,12 +183,36 @@ void CopyWhole(const void *in, void *out, ULONG recordSize)
     std::memcpy(out, in, recordSize);
 }
 
+RewriteResult CheckRewritable(const char *baseName)
+{
+    if (!ValidBaseName(baseName))
+        return Failure(ERROR_INVALID_PARAMETER, "open", "");
+    const std::string dataName = std::string(baseName) + ".DAT";
+    HFILE file = NULLHANDLE;
+    ULONG action = 0;
+    // The append's own test: an open for writing. Nothing is locked, so
+    // this never waits.
+    APIRET rc = DosOpen(dataName.c_str(), &file, &action, 0, FILE_NORMAL,
+                        OPEN_ACTION_OPEN_IF_EXISTS | OPEN_ACTION_FAIL_IF_NEW,
+                        OPEN_SHARE_DENYNONE | OPEN_ACCESS_WRITEONLY, nullptr);
+    if (rc == ERROR_FILE_NOT_FOUND)
+        return RewriteResult();
+    if (rc != NO_ERROR)
+        return Failure(rc, "open", dataName);
+    DosClose(file);
+    return RewriteResult();
+}
+
 RewriteResult RewriteWithBackup(const char *baseName, ULONG recordSize,
                                 const std::function<bool(const void *record)> &keep,
                                 const std::function<void(const void *in, void *out)> &copy)
 {
     if (!ValidBaseName(baseName) || recordSize == 0)
         return Failure(ERROR_INVALID_PARAMETER, "open", ValidBaseName(baseName) ? baseName : "");
+    // 0. Nothing is touched for a file the program may not write.
+    RewriteResult allowed = CheckRewritable(baseName);
+    if (allowed.rc != NO_ERROR)
+        return allowed;
     Rewrite rw;
     rw.dataName = std::string(baseName) + ".DAT";
     rw.linkName = std::string(baseName) + ".NBK";
@@ -195,19 +225,29 @@ RewriteResult RewriteWithBackup(const char *baseName, ULONG recordSize,
                         OPEN_SHARE_DENYWRITE | OPEN_ACCESS_WRITEONLY, nullptr);
     if (rc != NO_ERROR) {
         // A sharing violation means another copy of the program is in the
-        // middle of a rewrite: its NEW.DAT is left alone.
-        if (rc != ERROR_SHARING_VIOLATION)
+        // middle of a rewrite: its NEW.DAT is left alone. So is a folder or
+        // a pipe of that name, which is not ours.
+        if (rc != ERROR_SHARING_VIOLATION && rc != ERROR_NOT_REGULAR_FILE)
             DosDelete(NEW_FILE);
         return Failure(rc, "open", NEW_FILE);
     }
+    // Opened for writing too, though nothing is written to it: the open
+    // refuses a file the program may not write, as at step 0, should it
+    // have changed meanwhile.
     rc = DosOpen(rw.dataName.c_str(), &rw.dataFile, &action, 0, FILE_NORMAL,
                  OPEN_ACTION_OPEN_IF_EXISTS | OPEN_ACTION_FAIL_IF_NEW,
-                 OPEN_SHARE_DENYWRITE | OPEN_ACCESS_READONLY, nullptr);
+                 OPEN_SHARE_DENYWRITE | OPEN_ACCESS_READWRITE, nullptr);
     bool missing = rc == ERROR_FILE_NOT_FOUND;
     if (rc != NO_ERROR && !missing)
         return Abandon(rw, Failure(rc, "open", rw.dataName));
     if (missing)
         rw.dataFile = NULLHANDLE;
+    // The new version keeps the permissions the user gave the file.
+    if (!missing) {
+        rc = DosCopyPermissions(rw.dataFile, rw.newFile);
+        if (rc != NO_ERROR)
+            return Abandon(rw, Failure(rc, "open", NEW_FILE));
+    }
 
     // 2, 3. Copy the kept records and flush them.
     RewriteResult copied = CopyKept(rw, recordSize, keep, copy);

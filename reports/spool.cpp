@@ -1,6 +1,8 @@
 // Spooling: PRINT.DAT goes to the command processor's print command, which
 // hands the text to the system spooler and ends; the file is deleted
-// afterwards whatever happened. The command line names the file in lower
+// afterwards whatever happened. The command is waited for a minute at most
+// (a print program that never returns is stopped), with the main window
+// still painted and taking no input meanwhile. The command line names the file in lower
 // case; the command processor finds PRINT.DAT under that name.
 #include "reports/spool.h"
 
@@ -26,6 +28,11 @@ void DescribeFailure(APIRET rc, const RESULTCODES &results, char *text, std::siz
     text[0] = '\0';
     if (rc != NO_ERROR)
         std::snprintf(text, size, "The print command could not be started: %s.", DosErrorText(rc));
+    else if (results.codeTerminate == EXEC_STOPPED_AT_LIMIT)
+        std::snprintf(text, size,
+                      "The print command was still running after %u seconds and was stopped: is the "
+                      "print service answering?",
+                      static_cast<unsigned>(EXEC_STANDARD_LIMITS.printMs / 1000));
     else if (results.codeTerminate == 1)
         std::snprintf(text, size, "The print command was stopped before it had ended.");
     else if (results.codeTerminate == 2)

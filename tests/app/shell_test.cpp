@@ -1,6 +1,9 @@
 // The application shell: start-up, the main window's command table, the
 // notices, help and the start-up sound, driven through the real main window
 // on the offscreen platform.
+#include <sys/stat.h>
+
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -16,6 +19,7 @@
 #include "app/dialogs.h"
 #include "app/mainwindow.h"
 #include "app/startup.h"
+#include "platform/dos.h"
 #include "platform/pmres.h"
 #include "platform/testdriver.h"
 #include "resources/catalogue.h"
@@ -23,6 +27,7 @@
 #include "registers/records.h"
 #include "tests/app/shellfixture.h"
 #include "tests/support/tempdir.h"
+#include "tests/support/watchdog.h"
 
 namespace {
 
@@ -338,6 +343,44 @@ TEST_F(Shell, StartupSoundPlaysOnlyWithGolfWav)
     WriteFile("golf.wav", "RIFF");
     Start();
     EXPECT_EQ(ReadFile("pw-play.args"), "golf.wav\n");
+}
+
+// A sound that never ends (its player hangs) or a golf.wav that is a pipe
+// does not keep the program from starting: the player is stopped after the
+// sound's length and a margin, shortened here to 100 + 200 ms; the pipe is
+// never opened for waiting.
+TEST_F(Shell, StartUpGoesOnWhateverTheSoundDoes)
+{
+    const EXECLIMITS limits = {60000, 200, 3000};
+    DosSetExecLimits(&limits);
+    WriteFile("bin/pw-play", "#!/bin/sh\nexec sleep 600\n");
+    std::filesystem::permissions("bin/pw-play", std::filesystem::perms::owner_all);
+    auto le = [](unsigned value, int bytes) {
+        std::string out;
+        for (int i = 0; i < bytes; ++i)
+            out += static_cast<char>((value >> (8 * i)) & 0xFF);
+        return out;
+    };
+    // 8000 bytes a second, 800 bytes of sound: 100 ms.
+    const std::string sound = "RIFF" + le(36 + 800, 4) + "WAVEfmt " + le(16, 4) + le(1, 2) + le(1, 2) +
+                              le(8000, 4) + le(8000, 4) + le(1, 2) + le(8, 2) + "data" + le(800, 4) +
+                              std::string(800, '\x80');
+    for (bool pipe : {false, true}) {
+        SCOPED_TRACE(pipe ? "golf.wav is a pipe" : "the player never ends");
+        std::filesystem::remove("golf.wav");
+        if (pipe)
+            ASSERT_EQ(mkfifo("golf.wav", 0600), 0);
+        else
+            WriteFile("golf.wav", sound);
+        {
+            testsupport::Watchdog bound(std::chrono::seconds(10), "start-up with a sound that never ends");
+            Start();
+        }
+        EXPECT_NE(appState.frameWindow, NULLHANDLE);
+        ::TearDown();
+        started_ = false;
+    }
+    DosSetExecLimits(nullptr);
 }
 
 // Runs `action` once the main loop runs with the main window up.

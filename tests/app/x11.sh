@@ -7,6 +7,8 @@
 #   x11_wait_gone ID        until window ID is no longer visible
 #   x11_wait_focus ID WHAT  until window ID has the keyboard focus (fails: WHAT)
 #   x11_key KEYS...         presses keys as a keyboard would (into the focused window)
+#   x11_quit ID             Alt+Q to the main window ID: the program must end
+#                           within 10 s with status 1
 #   fail MESSAGE            ends the test
 set -euo pipefail
 
@@ -31,8 +33,8 @@ x11_cleanup() {
     kill "$p" 2>/dev/null || true
   done
   for p in "${x11_pids[@]}"; do wait "$p" 2>/dev/null || true; done
+  if [ -n "${x11_extra_cleanup:-}" ]; then eval "$x11_extra_cleanup" || true; fi
   rm -rf "$x11_side"
-  if [ -n "${x11_extra_cleanup:-}" ]; then eval "$x11_extra_cleanup"; fi
 }
 trap x11_cleanup EXIT
 
@@ -86,3 +88,13 @@ x11_wait_focus() {
 }
 
 x11_key() { xdotool key --clearmodifiers "$@"; }
+
+x11_quit() {
+  xdotool windowfocus --sync "$1" 2>/dev/null || true
+  xdotool key --window "$1" alt+q 2>/dev/null || true
+  for _ in $(seq 100); do kill -0 "$x11_program" 2>/dev/null || break; sleep 0.1; done
+  kill -0 "$x11_program" 2>/dev/null && fail "the program did not end after Alt+Q"
+  local status=0
+  wait "$x11_program" || status=$?
+  [ "$status" -eq 1 ] || fail "exit status $status, expected 1"
+}

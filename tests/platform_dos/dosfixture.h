@@ -34,8 +34,9 @@ inline APIRET Open(const char *file, const OpenForm &form, HFILE *h, ULONG *acti
 // Appends text at the end of the file as the program appends a record.
 inline APIRET Append(HFILE h, const std::string &text)
 {
-    ULONG at = 0, written = 0;
-    APIRET rc = DosSetFilePtr(h, 0, FILE_END, &at);
+    LONGLONG at = 0;
+    ULONG written = 0;
+    APIRET rc = DosSetFilePtrL(h, 0, FILE_END, &at);
     if (rc == NO_ERROR)
         rc = DosWrite(h, text.data(), static_cast<ULONG>(text.size()), &written);
     return rc;

@@ -5,6 +5,7 @@
 #include "tests/platform_dos/dosfixture.h"
 
 #include <cerrno>
+#include <cstring>
 #include <ctime>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -166,6 +167,33 @@ TEST_F(Names, TheClockIsLocalTimeUnlessATestFixesIt)
         return dt.year == tm.tm_year + 1900 && dt.month == tm.tm_mon + 1 && dt.day == tm.tm_mday;
     };
     EXPECT_TRUE(matches(before) || matches(after));
+}
+
+// What an open fails with, as the user reads it: a read-only disk is told
+// apart from a file the user may not write, and every other reason keeps
+// its own text.
+TEST_F(Names, EachReasonForAFailedOpenHasItsOwnText)
+{
+    struct Case {
+        int err;
+        const char *text;
+    } cases[] = {
+        {EROFS, "the disk is read-only"},
+        {EACCES, "access is denied"},
+        {EPERM, "access is denied"},
+        {ENOSPC, "the disk is full"},
+        {EDQUOT, "the disk is full"},
+        {EIO, "an input/output error occurred"},
+        {ENAMETOOLONG, "the file name is too long"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::strerror(c.err));
+        HFILE h = NULLHANDLE;
+        syscall_faults::FailAt(1, c.err);
+        APIRET rc = Open("F.DAT", kAppend, &h);
+        syscall_faults::Clear();
+        EXPECT_STREQ(DosErrorText(rc), c.text);
+    }
 }
 
 TEST(DosErrorText, SaysWhatWentWrongInPlainWords)

@@ -104,6 +104,8 @@ std::string AllBytes()
     return all;
 }
 
+// Every byte but 1 to 31, whose glyphs stand for control bytes, survives
+// the entry field, set or typed.
 TEST_F(WindowTest, EveryCodePageByteSurvivesTheEntryField)
 {
     std::string set, typed;
@@ -117,8 +119,8 @@ TEST_F(WindowTest, EveryCodePageByteSurvivesTheEntryField)
         pmtest::Key(d, pmtest::KeyName::Escape);
     });
     WinDlgBox(HWND_DESKTOP, HWND_DESKTOP, RecordingDialog, NULLHANDLE, DLG_ENTRY, nullptr);
-    EXPECT_EQ(set, AllBytes());
-    EXPECT_EQ(typed, AllBytes());
+    EXPECT_EQ(set, AllBytes().substr(31));
+    EXPECT_EQ(typed, AllBytes().substr(31));
 }
 
 struct RefusalCase {
@@ -166,6 +168,9 @@ const RefusalCase refusalCases[] = {
     {"a paste keeps what the code page has", true, "b\u20acc\u4e2d", "abc"},
     {"pasted accented letters the code page has", true, "\u00e9\u00c7\u00f1", "a\x82\x80\xa4"},
     {"a typed euro sign", false, "\u20ac", "a"},
+    // The glyphs of bytes 1 to 31 (arrow: escape, female sign: form feed).
+    {"pasted glyphs of control bytes", true, "\u2190[2J\u2640", "a[2J"},
+    {"typed glyphs of control bytes", false, "\u263a\u266a", "a"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Text, ForeignCharacters, ::testing::ValuesIn(refusalCases));

@@ -1,7 +1,17 @@
 // RewriteWithBackup: what the data file, its backup, NEW.DAT and the
 // temporary backup name hold after a rewrite.
+#include <grp.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <map>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -10,6 +20,7 @@
 #include "rounds/roundrecord.h"
 #include "tests/records/fixtures.h"
 #include "tests/support/tempdir.h"
+#include "tests/support/watchdog.h"
 
 using namespace recordfixtures;
 using testsupport::FileExists;
@@ -20,7 +31,6 @@ namespace
 {
 
 const char *const kDeleted = "John Smith";
-
 
 std::string Round(int n, const char *golfer)
 {
@@ -166,6 +176,176 @@ TEST_F(Rewrite, RefusesNamesOutsideTheWorkingDirectory)
     }
     EXPECT_FALSE(FileExists("NEW.DAT"));
     EXPECT_EQ(ReadFile("ROUNDS.DAT"), Round(1, "A Golfer"));
+}
+
+// The new X.DAT has the permission bits the user gave the old one (a
+// read-only file too, where the program may still write it, as root may).
+TEST_F(Rewrite, KeepsTheFilesPermissionBits)
+{
+    const TenRounds ten;
+    const mode_t savedMask = umask(022);
+    for (mode_t mode : {0600, 0640, 0604, 0660, 0444}) {
+        SCOPED_TRACE(mode);
+        if (!(mode & S_IWUSR) && geteuid() != 0)
+            continue; // refused for anyone else: see the next test
+        Put("ROUNDS.DAT", ten.all);
+        ASSERT_EQ(chmod("ROUNDS.DAT", mode), 0);
+        const RewriteResult result = DeleteGolferRounds(kDeleted);
+        ASSERT_EQ(result.rc, NO_ERROR) << result.step << " " << result.file;
+        struct stat st = {};
+        ASSERT_EQ(stat("ROUNDS.DAT", &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, mode);
+        EXPECT_EQ(ReadFile("ROUNDS.DAT"), ten.kept);
+    }
+    umask(savedMask);
+}
+
+// Runs fn as a user without privileges (a forked child that gives up root's
+// rights, when the tests run as root) and returns what it returned.
+std::string RunUnprivileged(const std::function<std::string()> &fn)
+{
+    if (geteuid() != 0)
+        return fn();
+    int out[2];
+    if (pipe(out) != 0)
+        return "no pipe";
+    std::fflush(nullptr);
+    pid_t child = fork();
+    if (child == 0) {
+        close(out[0]);
+        const uid_t nobody = 65534;
+        std::string said =
+            setgroups(0, nullptr) == 0 && setgid(nobody) == 0 && setuid(nobody) == 0 && geteuid() == nobody
+                ? fn()
+                : std::string("could not give up root's rights");
+        ssize_t ignored = write(out[1], said.data(), said.size());
+        (void)ignored;
+        _exit(0);
+    }
+    close(out[1]);
+    std::string said;
+    char buffer[256];
+    for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;)
+        said.append(buffer, static_cast<size_t>(n));
+    close(out[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    return said;
+}
+
+// Every entry of the working directory: its content (or "link to ...")
+// and its permission bits.
+std::map<std::string, std::pair<std::string, unsigned>> Everything()
+{
+    namespace fs = std::filesystem;
+    std::map<std::string, std::pair<std::string, unsigned>> all;
+    for (const fs::directory_entry &entry : fs::directory_iterator(".")) {
+        const std::string name = entry.path().filename().string();
+        const fs::file_status status = fs::symlink_status(entry.path());
+        all[name] = {fs::is_symlink(status) ? "link to " + fs::read_symlink(entry.path()).string()
+                                            : ReadFile(name),
+                     static_cast<unsigned>(status.permissions())};
+    }
+    return all;
+}
+
+// A data file the program may not write is not replaced behind the user's
+// back: the deletion is refused before anything is touched, naming the
+// file, exactly when an append to it would be refused. Run by a user
+// without privileges, for whom modes count.
+TEST_F(Rewrite, AFileThatMayNotBeWrittenIsRefusedAndNothingChanges)
+{
+    const TenRounds ten;
+    const std::string golfers = std::string(kDeleted) + std::string(35 - std::strlen(kDeleted), '\0') +
+                                std::string("Ann Lee") + std::string(28, '\0');
+    std::filesystem::permissions(".", std::filesystem::perms::all); // the user may make NEW.DAT here
+    struct Case {
+        const char *what;
+        mode_t golferMode, roundsMode;
+        const char *refused;
+    } cases[] = {
+        {"the register is read-only", 0444, 0666, "GOLFER.DAT"},
+        {"the log is read-only", 0666, 0444, "ROUNDS.DAT"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        Put("GOLFER.DAT", golfers);
+        Put("ROUNDS.DAT", ten.all);
+        Put("ROUNDS.BAK", std::string("older"));
+        ASSERT_EQ(chmod("GOLFER.DAT", c.golferMode), 0);
+        ASSERT_EQ(chmod("ROUNDS.DAT", c.roundsMode), 0);
+        ASSERT_EQ(chmod("ROUNDS.BAK", 0666), 0);
+        const auto before = Everything();
+
+        const std::string said = RunUnprivileged([&] {
+            const CascadeResult cascade = RunDeletionCascade(GolferDeletion(kDeleted));
+            const RewriteResult &refused =
+                cascade.roundsResult.rc != NO_ERROR ? cascade.roundsResult : cascade.registerResult;
+            const std::string base = std::string(c.refused).substr(0, 6);
+            const RewriteResult alone =
+                RewriteWithBackup(base.c_str(), base == "GOLFER" ? 35 : 133, nullptr, nullptr);
+            return std::string(refused.file) + " " + std::to_string(refused.rc) + " " + refused.step +
+                   (cascade.registerRun ? " (the register's rewrite ran)" : "") + "; " + alone.file + " " +
+                   std::to_string(alone.rc);
+        });
+        const std::string rc = std::to_string(ERROR_ACCESS_DENIED);
+        EXPECT_EQ(said, std::string(c.refused) + " " + rc + " open; " + c.refused + " " + rc);
+        EXPECT_EQ(Everything(), before) << "something changed";
+    }
+}
+
+// A link named like one of the rewrite's own files (NEW.DAT, the backup or
+// the backup's temporary name) never takes the rewrite's writes into the
+// file it points to, nor becomes the data file.
+TEST_F(Rewrite, NeverWritesThroughALinkNamedLikeItsFiles)
+{
+    namespace fs = std::filesystem;
+    const TenRounds ten;
+    fs::create_directory("elsewhere");
+    for (const char *link : {"NEW.DAT", "ROUNDS.NBK", "ROUNDS.BAK"}) {
+        SCOPED_TRACE(link);
+        Put("ROUNDS.DAT", ten.all);
+        WriteFile("elsewhere/victim", "the user's own data");
+        fs::remove(link);
+        fs::create_symlink("elsewhere/victim", link);
+        const RewriteResult result = DeleteGolferRounds(kDeleted);
+        EXPECT_EQ(result.rc, NO_ERROR) << result.step << " " << result.file;
+        EXPECT_EQ(ReadFile("elsewhere/victim"), "the user's own data");
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status("ROUNDS.DAT")));
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status("ROUNDS.BAK")));
+        EXPECT_EQ(ReadFile("ROUNDS.DAT"), ten.kept);
+        EXPECT_EQ(ReadFile("ROUNDS.BAK"), ten.all);
+        EXPECT_FALSE(fs::exists(fs::symlink_status("NEW.DAT")));
+        fs::remove("ROUNDS.BAK");
+    }
+}
+
+// A pipe named like the data file or NEW.DAT stops the rewrite at once,
+// named, with nothing changed; nothing waits for a writer.
+TEST_F(Rewrite, APipeUnderItsNamesIsRefusedAtOnce)
+{
+    const TenRounds ten;
+    for (const char *pipe : {"ROUNDS.DAT", "NEW.DAT"}) {
+        SCOPED_TRACE(pipe);
+        std::filesystem::remove("ROUNDS.DAT");
+        std::filesystem::remove("NEW.DAT");
+        if (std::string(pipe) != "ROUNDS.DAT")
+            WriteFile("ROUNDS.DAT", ten.all);
+        ASSERT_EQ(mkfifo(pipe, 0600), 0);
+        RewriteResult result;
+        {
+            testsupport::Watchdog bound(std::chrono::seconds(10),
+                                        std::string("a rewrite with a pipe as ") + pipe);
+            result = DeleteGolferRounds(kDeleted);
+        }
+        EXPECT_EQ(result.rc, ERROR_NOT_REGULAR_FILE);
+        EXPECT_STREQ(result.file, pipe);
+        EXPECT_TRUE(std::filesystem::is_fifo(pipe));
+        if (std::string(pipe) != "ROUNDS.DAT") {
+            EXPECT_EQ(ReadFile("ROUNDS.DAT"), ten.all);
+        }
+        EXPECT_FALSE(FileExists("ROUNDS.BAK"));
+    }
 }
 
 } // namespace

@@ -1,7 +1,10 @@
 // When a file cannot be written the user is told which and why, and
 // nothing is lost: a failed append keeps the dialog open with what was
 // typed; a failed rewrite stops the deletion at that step.
+#include <sys/stat.h>
+
 #include <cerrno>
+#include <chrono>
 #include <filesystem>
 
 #include <gtest/gtest.h>
@@ -15,6 +18,7 @@
 #include "resources/catalogue.h"
 #include "tests/registers_dialogs/fixture.h"
 #include "tests/registers_dialogs/registers.h"
+#include "tests/support/watchdog.h"
 
 using namespace registertest;
 using testsupport::FileExists;
@@ -50,7 +54,7 @@ unsigned long FirstAppendCall(const char *fileName, ULONG size, const char *name
     return 0;
 }
 
-enum class Breakage { WriteFails, ShortWrite, FileIsADirectory };
+enum class Breakage { WriteFails, ShortWrite, FileIsADirectory, FileIsAPipe };
 
 struct AppendCase {
     const char *what;
@@ -75,6 +79,9 @@ const AppendCase appendCases[] = {
      ID_GOLFER_LAST_NAME, "Smith", Breakage::FileIsADirectory},
     {"course, short write", DLG_COURSE_ADDITION, CourseAdditionDialog, "COURSE.DAT", 88, ID_COURSE_NAME,
      "Lakeside Links", Breakage::ShortWrite},
+    // An open of a pipe for writing used to wait for a reader for ever.
+    {"course, register is a pipe", DLG_COURSE_ADDITION, CourseAdditionDialog, "COURSE.DAT", 88,
+     ID_COURSE_NAME, "Lakeside Links", Breakage::FileIsAPipe},
 };
 
 class FailedAppend : public RegisterDialogs, public ::testing::WithParamInterface<AppendCase>
@@ -94,6 +101,8 @@ TEST_P(FailedAppend, IsShownAndKeepsTheDialogOpen)
     unsigned long writeCall = 0;
     if (c.breakage == Breakage::FileIsADirectory) {
         std::filesystem::create_directory(c.fileName);
+    } else if (c.breakage == Breakage::FileIsAPipe) {
+        ASSERT_EQ(mkfifo(c.fileName, 0600), 0);
     } else {
         WriteFile(c.fileName, before);
         writeCall = FirstAppendCall(c.fileName, c.recordSize, "write");
@@ -102,6 +111,7 @@ TEST_P(FailedAppend, IsShownAndKeepsTheDialogOpen)
 
     std::string fieldAfter;
     std::vector<std::string> shown;
+    testsupport::Watchdog bound(std::chrono::seconds(20), c.what);
     ULONG result = RunDialog(c.dialogId, c.procedure, [&](HWND dialog) {
         if (c.dialogId == DLG_GOLFER_ADDITION)
             pmtest::Type(dialog, ID_GOLFER_FIRST_NAME, "John");
@@ -119,9 +129,12 @@ TEST_P(FailedAppend, IsShownAndKeepsTheDialogOpen)
 
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_TRUE(Contains(shown[0], c.fileName)) << shown[0];
+    if (c.breakage == Breakage::FileIsAPipe) {
+        EXPECT_TRUE(Contains(shown[0], "it is not a regular file")) << shown[0];
+    }
     EXPECT_EQ(fieldAfter, c.typed);
     EXPECT_EQ(result, DID_CANCEL);
-    if (c.breakage != Breakage::FileIsADirectory) {
+    if (c.breakage == Breakage::WriteFails || c.breakage == Breakage::ShortWrite) {
         EXPECT_EQ(ReadFile(c.fileName), before);
     }
     // A course that did not get into the register is not chosen.
@@ -131,13 +144,14 @@ TEST_P(FailedAppend, IsShownAndKeepsTheDialogOpen)
 INSTANTIATE_TEST_SUITE_P(Cases, FailedAppend, ::testing::ValuesIn(appendCases));
 
 // A rewrite is made to fail by a directory standing where its backup must
-// go: the rewrite then leaves its data file as it was.
+// go: the rewrite then leaves its data file as it was. The rounds go first,
+// so a name stays in its register until its rounds are gone.
 struct RewriteCase {
     const char *what;
     const Register *reg;
     const char *name; // deleted; it has a round
     const char *blockedBackup;
-    bool registerChanged;
+    bool roundsChanged;
     const char *message; // the start of what the user is told
 };
 
@@ -147,14 +161,14 @@ void PrintTo(const RewriteCase &c, std::ostream *out)
 }
 
 const RewriteCase rewriteCases[] = {
-    {"golfer register", &golferRegister, "John Smith", "GOLFER.BAK", false,
-     "The golfer could not be deleted from GOLFER.DAT"},
-    {"golfer rounds", &golferRegister, "John Smith", "ROUNDS.BAK", true,
-     "The golfer was deleted, but their rounds could not be removed from ROUNDS.DAT: "},
-    {"course register", &courseRegister, "Lakeside Links", "COURSE.BAK", false,
-     "The course could not be deleted from COURSE.DAT"},
-    {"course rounds", &courseRegister, "Lakeside Links", "ROUNDS.BAK", true,
-     "The course was deleted, but its rounds could not be removed from ROUNDS.DAT: "},
+    {"golfer register", &golferRegister, "John Smith", "GOLFER.BAK", true,
+     "The golfer's rounds were removed, but the golfer could not be deleted from GOLFER.DAT"},
+    {"golfer rounds", &golferRegister, "John Smith", "ROUNDS.BAK", false,
+     "The golfer was not deleted, as their rounds could not be removed from ROUNDS.DAT: "},
+    {"course register", &courseRegister, "Lakeside Links", "COURSE.BAK", true,
+     "The course's rounds were removed, but the course could not be deleted from COURSE.DAT"},
+    {"course rounds", &courseRegister, "Lakeside Links", "ROUNDS.BAK", false,
+     "The course was not deleted, as its rounds could not be removed from ROUNDS.DAT: "},
 };
 
 class FailedRewrite : public RegisterDialogs, public ::testing::WithParamInterface<RewriteCase>
@@ -180,12 +194,13 @@ TEST_P(FailedRewrite, IsShownAndStopsTheDeletion)
     std::vector<std::string> shown = MessageTexts();
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].rfind(c.message, 0), 0u) << shown[0];
-    EXPECT_EQ(ReadFile(reg.fileName), c.registerChanged ? reg.record("Pine Valley") : records);
-    // The rounds are whole when their own rewrite failed, and never touched
-    // when the register could not be changed.
-    EXPECT_EQ(ReadFile("ROUNDS.DAT"), rounds);
-    if (!c.registerChanged) {
-        EXPECT_FALSE(FileExists("ROUNDS.BAK"));
+    // The register is as it was whichever rewrite failed: its own, or the
+    // rounds' before it.
+    EXPECT_EQ(ReadFile(reg.fileName), records);
+    const std::string keptRound = RoundBytes("Ann Lee", "Pine Valley", "24/05/02");
+    EXPECT_EQ(ReadFile("ROUNDS.DAT"), c.roundsChanged ? keptRound : rounds);
+    if (!c.roundsChanged) {
+        EXPECT_FALSE(std::filesystem::is_regular_file("ROUNDS.BAK"));
     }
     EXPECT_FALSE(FileExists("NEW.DAT"));
 }

@@ -27,6 +27,7 @@ void Printing::SetUp()
 
 void Printing::TearDown()
 {
+    DosSetExecLimits(nullptr);
     syscall_faults::Clear();
     DialogTest::TearDown();
     setenv("PATH", savedPath_.c_str(), 1);
@@ -52,6 +53,9 @@ void Printing::UseFakeLp(FakeLp behaviour)
         break;
     case FakeLp::Killed:
         script += "kill -9 $$\n";
+        break;
+    case FakeLp::Hangs:
+        script += "sleep 600 &\nwait\n";
         break;
     case FakeLp::Missing:
         break;

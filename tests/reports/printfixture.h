@@ -18,6 +18,7 @@ enum class FakeLp {
     Fails,   // keeps its input, complains and ends with status 1
     Killed,  // is killed by a signal
     Missing, // no lp or lpr on PATH at all
+    Hangs,   // never ends (nor does the program it starts)
 };
 
 class Printing : public testsupport::DialogTest

@@ -3,6 +3,7 @@
 // written.
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -342,6 +343,22 @@ TEST_F(ReportFile, ReportThatCannotBeCreatedLeavesOthersFileAlone)
     syscall_faults::Clear();
     EXPECT_EQ(result.rc, ERROR_ACCESS_DENIED);
     EXPECT_EQ(ReadFile(PRINT_FILE), "someone else's");
+}
+
+// A symbolic link named PRINT.DAT does not take the report into the file
+// it points to: the report goes into a PRINT.DAT of its own.
+TEST_F(ReportFile, ALinkNamedPrintDatDoesNotTakeTheReport)
+{
+    namespace fs = std::filesystem;
+    WriteCourses({{"Lakeside Links"}});
+    WriteRounds({{"John Smith", "Lakeside Links", "d1"}});
+    fs::create_directory("elsewhere");
+    testsupport::WriteFile("elsewhere/victim", "the user's own data");
+    fs::create_symlink("elsewhere/victim", PRINT_FILE);
+
+    EXPECT_EQ(Write(ReportKind::AllData).rounds.size(), 1u);
+    EXPECT_EQ(ReadFile("elsewhere/victim"), "the user's own data");
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(PRINT_FILE)));
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // Reports handed to the print command: what lp is given, when it runs at
 // all, and what the user is told when printing or writing the report fails.
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "reports/report.h"
 #include "tests/reports/printfixture.h"
 #include "tests/reports/reportfixture.h"
+#include "tests/support/watchdog.h"
 
 using namespace reporttest;
 using testsupport::FileExists;
@@ -96,8 +98,12 @@ TEST_F(ReportSpool, PrintCommandRunsForAllDataAlwaysAndOtherwiseOnlyForPrintedRo
     }
 }
 
+// A print command that never ends is stopped at its limit, shortened here
+// from a minute to 300 ms.
 TEST_F(ReportSpool, FailedPrintCommandIsReportedAndTheReportStillRemoved)
 {
+    const EXECLIMITS shortLimits = {300, 100, 1000};
+    DosSetExecLimits(&shortLimits);
     struct Case {
         FakeLp lp;
         const char *says; // part of the message
@@ -106,6 +112,7 @@ TEST_F(ReportSpool, FailedPrintCommandIsReportedAndTheReportStillRemoved)
         {FakeLp::Fails, "status 1"},
         {FakeLp::Killed, "stopped"},
         {FakeLp::Missing, "No print program"},
+        {FakeLp::Hangs, "still running after 60 seconds and was stopped"},
     };
     WriteCourses({{"Lakeside Links"}});
     WriteRounds(RoundsOf("John Smith", 1));
@@ -114,7 +121,10 @@ TEST_F(ReportSpool, FailedPrintCommandIsReportedAndTheReportStillRemoved)
         pmtest::ClearMessageBoxes();
         UseFakeLp(c.lp);
 
-        WriteReport(ReportKind::ChosenGolfer);
+        {
+            testsupport::Watchdog bound(std::chrono::seconds(10), "printing with a print command that hangs");
+            WriteReport(ReportKind::ChosenGolfer);
+        }
 
         std::vector<pmtest::MessageBoxRecord> boxes = pmtest::MessageBoxes();
         ASSERT_EQ(boxes.size(), 1u);

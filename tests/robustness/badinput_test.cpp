@@ -4,13 +4,16 @@
 // user gets a clear message or what the program always does with a missing
 // file; nothing crashes and nothing is stored wrong or lost.
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "app/appstate.h"
 #include "platform/pmres.h"
@@ -27,6 +30,7 @@
 #include "tests/records/fixtures.h"
 #include "tests/support/dialogtest.h"
 #include "tests/support/tempdir.h"
+#include "tests/support/watchdog.h"
 
 using namespace recordfixtures;
 using testsupport::FileExists;
@@ -103,8 +107,10 @@ const PasteCase pasteCases[] = {
     {"a tab", "Ann\tMarie", "Smith", GolferRecordOf("AnnMarie Smith")},
     {"a line break", "Ann\nMarie", "Smith", GolferRecordOf("AnnMarie Smith")},
     {"other control characters", "A\x01n\x1bn", "Sm\x7fith", GolferRecordOf("Ann Smith")},
-    // The code page's low bytes are entered by their glyphs: a smiling face is byte 1.
-    {"the glyph of a low byte", "A\u263an", "Smith", GolferRecordOf("A\x01n Smith")},
+    // The code page shows its bytes 1 to 31 as glyphs (a smiling face is byte
+    // 1, a left arrow the escape, the female sign the form feed); pasted,
+    // they would store control bytes that reach the printer.
+    {"the glyphs of control bytes", "A\u263an", "\u2190[2J\u2640Smith", GolferRecordOf("An [2JSmith")},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, PastedGolfer, ::testing::ValuesIn(pasteCases));
@@ -117,9 +123,21 @@ bool Mentions(const std::vector<std::string> &texts, const std::string &part)
     return false;
 }
 
-// A register that is a directory lists as empty, as a missing one does; a
-// log that is a directory has no rounds to count.
-TEST_F(BadInput, ADataFileThatIsADirectoryReadsAsEmpty)
+// Something other than a file under a data file's name, made as `kind`
+// says ("folder" or "pipe").
+void MakeNotAFile(const char *kind, const char *name)
+{
+    std::filesystem::remove_all(name);
+    if (std::string(kind) == "pipe")
+        ASSERT_EQ(mkfifo(name, 0600), 0);
+    else
+        std::filesystem::create_directory(name);
+}
+
+// A register that is a folder or a pipe lists as empty, as a missing one
+// does; a log that is one has no rounds to count or print. A pipe is never
+// waited on for a writer (which used to hang the program).
+TEST_F(BadInput, ADataFileThatIsAFolderOrAPipeReadsAsEmpty)
 {
     struct Case {
         const char *file;
@@ -130,28 +148,48 @@ TEST_F(BadInput, ADataFileThatIsADirectoryReadsAsEmpty)
         {GOLFER_FILE, DLG_GOLFER_CHOOSE, GolferChooseDialog, ID_GOLFER_CHOOSE_LIST},
         {COURSE_FILE, DLG_COURSE_CHOOSE, CourseChooseDialog, ID_COURSE_CHOOSE_LIST},
     };
-    for (const Case &c : cases) {
-        std::filesystem::remove_all(GOLFER_FILE);
-        std::filesystem::remove_all(COURSE_FILE);
-        std::filesystem::create_directory(c.file);
-        int items = -1;
-        RunDialog(c.dialog, c.procedure, [&](HWND dialog) {
-            items = pmtest::ItemCount(dialog, c.list);
-            pmtest::Key(dialog, pmtest::KeyName::Escape);
-        });
-        EXPECT_EQ(items, 0) << c.file;
-        EXPECT_TRUE(std::filesystem::is_directory(c.file)) << c.file;
-    }
+    for (const char *kind : {"folder", "pipe"}) {
+        SCOPED_TRACE(kind);
+        testsupport::Watchdog bound(std::chrono::seconds(20),
+                                    std::string("reading a data file that is a ") + kind);
+        for (const Case &c : cases) {
+            std::filesystem::remove_all(GOLFER_FILE);
+            std::filesystem::remove_all(COURSE_FILE);
+            MakeNotAFile(kind, c.file);
+            int items = -1;
+            RunDialog(c.dialog, c.procedure, [&](HWND dialog) {
+                items = pmtest::ItemCount(dialog, c.list);
+                pmtest::Key(dialog, pmtest::KeyName::Escape);
+            });
+            EXPECT_EQ(items, 0) << c.file;
+            EXPECT_FALSE(std::filesystem::is_regular_file(c.file)) << c.file;
+        }
 
-    std::filesystem::remove_all(COURSE_FILE);
-    std::filesystem::create_directory(ROUNDS_FILE);
-    const CourseRecord course = MakeCourse("Lakeside", "72", "443544354443544354");
-    WriteFile(COURSE_FILE, Bytes(&course, sizeof course));
-    SetChosenGolfer("John Smith");
-    ComputeStatistics();
-    EXPECT_TRUE(statisticsResult.notEnoughRounds);
-    EXPECT_EQ(statisticsResult.roundsPlayed, 0);
-    EXPECT_TRUE(MessageTexts().empty());
+        std::filesystem::remove_all(COURSE_FILE);
+        MakeNotAFile(kind, ROUNDS_FILE);
+        const CourseRecord course = MakeCourse("Lakeside", "72", "443544354443544354");
+        WriteFile(COURSE_FILE, Bytes(&course, sizeof course));
+        SetChosenGolfer("John Smith");
+        ComputeStatistics();
+        EXPECT_TRUE(statisticsResult.notEnoughRounds);
+        EXPECT_EQ(statisticsResult.roundsPlayed, 0);
+        const ReportFileResult report = WriteReportFile(ReportKind::AllData);
+        EXPECT_EQ(report.rc, NO_ERROR);
+        EXPECT_EQ(report.rounds, 0u);
+        EXPECT_TRUE(MessageTexts().empty());
+        std::filesystem::remove_all(ROUNDS_FILE);
+    }
+}
+
+// Golfer Delete: selects the name and presses OK.
+void DeleteGolferInItsDialog(const std::string &name)
+{
+    RunDialog(DLG_GOLFER_DELETE, GolferDeleteDialog, [&](HWND dialog) {
+        for (int i = 0; i < pmtest::ItemCount(dialog, ID_GOLFER_DELETE_LIST); ++i)
+            if (pmtest::ItemText(dialog, ID_GOLFER_DELETE_LIST, i) == name)
+                pmtest::SelectItem(dialog, ID_GOLFER_DELETE_LIST, i);
+        pmtest::Click(dialog, DID_OK);
+    });
 }
 
 // A golfer whose rounds cannot be rewritten (the log is a directory, or it
@@ -180,15 +218,11 @@ TEST_F(BadInput, ADeletionWhoseRoundsCannotBeRewrittenSaysSo)
             };
         }
         pmtest::ClearMessageBoxes();
-        RunDialog(DLG_GOLFER_DELETE, GolferDeleteDialog, [&](HWND dialog) {
-            for (int i = 0; i < pmtest::ItemCount(dialog, ID_GOLFER_DELETE_LIST); ++i)
-                if (pmtest::ItemText(dialog, ID_GOLFER_DELETE_LIST, i) == "John Smith")
-                    pmtest::SelectItem(dialog, ID_GOLFER_DELETE_LIST, i);
-            pmtest::Click(dialog, DID_OK);
-        });
+        DeleteGolferInItsDialog("John Smith");
         sys::table = saved;
-        EXPECT_EQ(ReadFile(GOLFER_FILE), GolferRecordOf("Ann Able")) << what;
-        EXPECT_EQ(ReadFile("GOLFER.BAK"), golfers) << what;
+        // The rounds go first: with them refused, the golfer stays.
+        EXPECT_EQ(ReadFile(GOLFER_FILE), golfers) << what;
+        EXPECT_FALSE(FileExists("GOLFER.BAK")) << what;
         const std::vector<std::string> texts = MessageTexts();
         EXPECT_EQ(texts.size(), 1u) << what;
         EXPECT_TRUE(Mentions(texts, ROUNDS_FILE)) << what << ": the message does not name the log";
@@ -200,23 +234,78 @@ TEST_F(BadInput, ADeletionWhoseRoundsCannotBeRewrittenSaysSo)
     }
 }
 
-// A report that cannot be written says so, naming PRINT.DAT, and prints
-// nothing.
+// Opens for writing fail with refusedErrno: of refusedFile only, or of
+// every file (a read-only disk) when it is null.
+int refusedErrno = 0;
+const char *refusedFile = nullptr;
+int OpenRefusingWrites(const char *path, int flags, mode_t mode)
+{
+    const bool writes = (flags & O_ACCMODE) != O_RDONLY || (flags & O_CREAT);
+    if (writes && (!refusedFile || std::strcmp(path, refusedFile) == 0))
+        return errno = refusedErrno, -1;
+    return ::open(path, flags, mode);
+}
+
+// A deletion from a file the program may not write (one the user made
+// read-only, or any on a read-only disk) is refused before anything is
+// touched, with a message naming the file and the reason.
+TEST_F(BadInput, ADeletionFromAFileThatMayNotBeWrittenIsRefusedNamingIt)
+{
+    const std::string golfers = GolferRecordOf("John Smith") + GolferRecordOf("Ann Able");
+    const std::string rounds = Bytes(MakeRound("95/06/01", "John Smith", "Lakeside", "453445344543454345"));
+    struct Case {
+        int err;
+        const char *file; // null: every file
+        const char *message;
+    } cases[] = {
+        {EACCES, GOLFER_FILE, "The golfer could not be deleted from GOLFER.DAT: access is denied."},
+        {EROFS, nullptr,
+         "The golfer was not deleted, as their rounds could not be removed from ROUNDS.DAT: the disk is "
+         "read-only."},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.message);
+        WriteFile(GOLFER_FILE, golfers);
+        WriteFile(ROUNDS_FILE, rounds);
+        pmtest::ClearMessageBoxes();
+        refusedErrno = c.err;
+        refusedFile = c.file;
+        sys::table.open = OpenRefusingWrites;
+        DeleteGolferInItsDialog("John Smith");
+        sys::table = saved;
+        EXPECT_EQ(MessageTexts(), std::vector<std::string>{c.message});
+        EXPECT_EQ(ReadFile(GOLFER_FILE), golfers);
+        EXPECT_EQ(ReadFile(ROUNDS_FILE), rounds);
+        for (const char *left : {"GOLFER.BAK", "ROUNDS.BAK", "NEW.DAT"})
+            EXPECT_FALSE(FileExists(left)) << left;
+    }
+}
+
+// A report that cannot be written (a folder or a pipe stands where it goes)
+// says so, naming PRINT.DAT, and prints nothing.
 TEST_F(BadInput, AReportThatCannotBeWrittenSaysSo)
 {
     WriteFile(ROUNDS_FILE, Bytes(MakeRound("95/06/01", "John Smith", "Lakeside", "453445344543454345")));
     const CourseRecord course = MakeCourse("Lakeside", "72", "443544354443544354");
     WriteFile(COURSE_FILE, Bytes(&course, sizeof course));
-    std::filesystem::create_directory(PRINT_FILE);
-    // Should the report reach the print command anyway, it finds no printer.
-    const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
-    setenv("PATH", dir.path().c_str(), 1);
-    WriteReport(ReportKind::AllData);
-    setenv("PATH", path.c_str(), 1);
-    const std::vector<std::string> texts = MessageTexts();
-    EXPECT_EQ(texts.size(), 1u);
-    EXPECT_TRUE(Mentions(texts, PRINT_FILE)) << "the message does not name the report file";
-    EXPECT_TRUE(std::filesystem::is_directory(PRINT_FILE));
+    for (const char *kind : {"folder", "pipe"}) {
+        SCOPED_TRACE(kind);
+        pmtest::ClearMessageBoxes();
+        MakeNotAFile(kind, PRINT_FILE);
+        // Should the report reach the print command anyway, it finds no printer.
+        const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
+        setenv("PATH", dir.path().c_str(), 1);
+        {
+            testsupport::Watchdog bound(std::chrono::seconds(10), std::string("a report to a ") + kind);
+            WriteReport(ReportKind::AllData);
+        }
+        setenv("PATH", path.c_str(), 1);
+        const std::vector<std::string> texts = MessageTexts();
+        EXPECT_EQ(texts.size(), 1u);
+        EXPECT_TRUE(Mentions(texts, PRINT_FILE)) << "the message does not name the report file";
+        EXPECT_TRUE(Mentions(texts, "it is not a regular file"));
+        EXPECT_FALSE(std::filesystem::is_regular_file(PRINT_FILE));
+    }
 }
 
 } // namespace

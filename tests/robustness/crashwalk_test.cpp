@@ -3,7 +3,10 @@
 // and dies at call i; the parent then checks what a user would find on the
 // next start:
 //   - every data file is whole: byte for byte its old or its new version;
-//   - a cascade never changed the rounds before the register was in place;
+//   - a cascade never changed the register before the rounds were in place,
+//     so no round is left whose golfer or course is gone from its register
+//     (no command could reach it), and choosing the name again and deleting
+//     it finishes the job;
 //   - each .BAK is a whole earlier version, and the previous version of
 //     every data file is still there (as the file, its .BAK or X.NBK);
 //   - files the operation does not touch are as they were;
@@ -67,6 +70,9 @@ void CheckAfterKill(const Operation &op, const Snapshot &start, const Snapshot &
     for (std::size_t j = 1; j < done.size(); ++j) {
         EXPECT_FALSE(done[j] && !done[j - 1])
             << where << ": " << op.stages[j].base << " changed before " << op.stages[j - 1].base;
+    }
+    if (op.unreachable) {
+        EXPECT_EQ(op.unreachable(got), "") << where << ": rounds no command can reach";
     }
     for (const auto &[name, content] : got) {
         bool touched = false;

@@ -1,5 +1,5 @@
 // Every system call of every file operation of the program, made to fail
-// in turn: the golfer and course deletions (register, then rounds), the
+// in turn: the golfer and course deletions (rounds, then register), the
 // round deletion and the three appends, from three starting points and on
 // two kinds of file system. At each call the faults that call can meet are
 // tried (a full disk, an I/O error, a short write, a refused link or
@@ -89,9 +89,19 @@ TEST_F(FaultWalk, EveryFailedCallLeavesWholeStagesAndIsReported)
                                                   " (" + call + "):" + outcome.detail;
 
                         ASSERT_LT(static_cast<std::size_t>(outcome.stagesInPlace), states.size()) << where;
-                        const Snapshot expected = Expected(op, start.files, states[outcome.stagesInPlace]);
+                        Snapshot expected = Expected(op, start.files, states[outcome.stagesInPlace]);
                         const Snapshot got = EmptyAsMissing(Take(), expected);
+                        // A rewrite refused before it began (its data file
+                        // could not be opened for writing) changes nothing,
+                        // a NEW.DAT left by an earlier one included.
+                        auto stale = start.files.find("NEW.DAT");
+                        if (outcome.reportedFailure && stale != start.files.end() &&
+                            got.at("NEW.DAT") == stale->second)
+                            expected["NEW.DAT"] = stale->second;
                         EXPECT_EQ(got, expected) << where << Differences(expected, got);
+                        if (op.unreachable) {
+                            EXPECT_EQ(op.unreachable(got), "") << where << ": rounds no command can reach";
+                        }
                         if (!outcome.reportedFailure) {
                             EXPECT_EQ(static_cast<std::size_t>(outcome.stagesInPlace), op.stages.size())
                                 << where << ": not every stage went through, and nothing said so";

@@ -98,10 +98,25 @@ void NoteFailure(Outcome &outcome, const char *base, const RewriteResult &r)
         std::string(" ") + base + ": " + r.step + " " + r.file + " rc " + std::to_string(r.rc) + ";";
 }
 
-// A register's deletion, run by the program's cascade runner.
-Operation CascadeOperation(const std::string &label, const DeletionCascade &cascade)
+// The records of a file of records of `size` bytes, a partial last one
+// with a zero tail.
+std::vector<std::string> RecordsOf(const File &file, ULONG size)
 {
-    Operation op{label, {StepStage(cascade.registerStep), StepStage(cascade.roundsStep)}, {}};
+    std::vector<std::string> records;
+    const std::string bytes = file.value_or("");
+    for (std::size_t at = 0; at < bytes.size(); at += size) {
+        records.push_back(bytes.substr(at, size));
+        records.back().resize(size, '\0');
+    }
+    return records;
+}
+
+// A register's deletion, run by the program's cascade runner. roundOfName
+// tells the rounds of the deleted name.
+Operation CascadeOperation(const std::string &label, const DeletionCascade &cascade,
+                           bool (*roundOfName)(const RoundRecord &))
+{
+    Operation op{label, {StepStage(cascade.roundsStep), StepStage(cascade.registerStep)}, {}, {}};
     op.run = [cascade] {
         const CascadeResult result = RunDeletionCascade(cascade);
         Outcome outcome;
@@ -109,15 +124,31 @@ Operation CascadeOperation(const std::string &label, const DeletionCascade &casc
         auto inPlace = [](const RewriteResult &r) {
             return r.rc == NO_ERROR || std::strcmp(r.step, "sync") == 0;
         };
-        NoteFailure(outcome, cascade.registerStep.baseName, result.registerResult);
-        if (inPlace(result.registerResult))
-            ++outcome.stagesInPlace;
-        if (result.roundsRun) {
-            NoteFailure(outcome, cascade.roundsStep.baseName, result.roundsResult);
-            if (inPlace(result.roundsResult))
+        NoteFailure(outcome, cascade.roundsStep.baseName, result.roundsResult);
+        if (result.registerRun) {
+            ++outcome.stagesInPlace; // the rounds' rewrite stands
+            NoteFailure(outcome, cascade.registerStep.baseName, result.registerResult);
+            if (inPlace(result.registerResult))
                 ++outcome.stagesInPlace;
+        } else if (result.roundsResult.rc == NO_ERROR) {
+            NoteFailure(outcome, cascade.registerStep.baseName, result.registerResult); // refused
         }
         return outcome;
+    };
+    op.unreachable = [cascade, roundOfName](const Snapshot &files) {
+        const DeletionStep &reg = cascade.registerStep;
+        const std::string registerFile = std::string(reg.baseName) + ".DAT";
+        for (const std::string &record : RecordsOf(files.at(registerFile), reg.recordSize))
+            if (!reg.keep(record.data()))
+                return std::string(); // the name is still there to be chosen
+        int rounds = 0;
+        for (const std::string &record : RecordsOf(files.at("ROUNDS.DAT"), sizeof(RoundRecord))) {
+            RoundRecord round;
+            std::memcpy(&round, record.data(), sizeof round);
+            rounds += roundOfName(round);
+        }
+        return rounds == 0 ? std::string()
+                           : std::to_string(rounds) + " rounds of a name no longer in " + registerFile;
     };
     return op;
 }
@@ -255,11 +286,13 @@ std::vector<Operation> ProgramOperations()
 
     // The deletions as the dialogs run them: the register's file, then the
     // rounds; or the rounds of the selected line.
-    ops.push_back(CascadeOperation("golfer deletion", GolferDeletion(GONE_GOLFER)));
-    ops.push_back(CascadeOperation("course deletion", CourseDeletion(GONE_COURSE)));
+    ops.push_back(CascadeOperation("golfer deletion", GolferDeletion(GONE_GOLFER),
+                                   [](const RoundRecord &r) { return RoundGolferIs(r, GONE_GOLFER); }));
+    ops.push_back(CascadeOperation("course deletion", CourseDeletion(GONE_COURSE),
+                                   [](const RoundRecord &r) { return RoundCourseIs(r, GONE_COURSE); }));
     RoundRecord deleted;
     std::memcpy(&deleted, DeletedRound().data(), sizeof deleted);
-    ops.push_back({"round deletion", {StepStage(RoundDeletion(FormatRoundLine(deleted)))}, {}});
+    ops.push_back({"round deletion", {StepStage(RoundDeletion(FormatRoundLine(deleted)))}, {}, {}});
 
     static const std::string golfer = GolferBytes("New Golfer");
     static const std::string course = CourseBytes("New Course", "71");
@@ -267,10 +300,12 @@ std::vector<Operation> ProgramOperations()
     ops.push_back({"golfer addition",
                    {AppendStage("GOLFER", golfer,
                                 [] { return AppendRecord(GOLFER_FILE, golfer.data(), golfer.size()); })},
+                   {},
                    {}});
     ops.push_back({"course addition",
                    {AppendStage("COURSE", course,
                                 [] { return AppendRecord(COURSE_FILE, course.data(), course.size()); })},
+                   {},
                    {}});
     ops.push_back({"round addition",
                    {AppendStage("ROUNDS", round,
@@ -279,6 +314,7 @@ std::vector<Operation> ProgramOperations()
                                     std::memcpy(&r, round.data(), sizeof r);
                                     return AppendRound(r);
                                 })},
+                   {},
                    {}});
     return ops;
 }

@@ -1,8 +1,8 @@
 // The program's file operations as whole units, for the fault, crash and
-// two-process tests: the golfer and course deletion cascades, the round
-// deletion and the three appends, each a list of stages (one rewrite with
-// backup or one append per stage) run in order, as the dialogs run them,
-// stopping at the first stage that did not go through.
+// two-process tests: the golfer and course deletion cascades (rounds, then
+// the register), the round deletion and the three appends, each a list of
+// stages (one rewrite with backup or one append per stage) run in order, as
+// the dialogs run them, stopping at the first stage that did not go through.
 //
 // Each operation also says, from any starting set of files, which sets of
 // files it may leave: S0 (nothing done) ... Sn (every stage done). A stage
@@ -57,6 +57,10 @@ struct Operation {
     // The program's own runner of the stages, where it has one (the
     // deletion cascades); otherwise Run goes through the stages itself.
     std::function<Outcome()> run;
+    // For a deletion cascade: what of the deleted name is left that no
+    // command can reach any more (its rounds, with the name gone from its
+    // register), described; "" when nothing is. Null for other operations.
+    std::function<std::string(const Snapshot &)> unreachable;
     bool Rewrites() const;
 };
 
