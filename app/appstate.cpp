@@ -5,7 +5,8 @@
 
 AppState appState;
 
-namespace {
+namespace
+{
 
 // Copies text into a field of `size` bytes: at most size - 1 characters,
 // then NUL bytes to the end.

@@ -16,9 +16,9 @@ struct AppState {
     HWND clientWindow = NULLHANDLE;
     HWND helpInstance = NULLHANDLE;
     ULONG helpAvailable = 0;
-    char chosenGolfer[36] = {};  // at most 35 characters and a NUL
-    char chosenCourse[40] = {};  // at most 39 characters and a NUL
-    char statusText[80] = {};    // chosenGolfer " @ " chosenCourse
+    char chosenGolfer[36] = {}; // at most 35 characters and a NUL
+    char chosenCourse[40] = {}; // at most 39 characters and a NUL
+    char statusText[80] = {};   // chosenGolfer " @ " chosenCourse
     LONG screenWidth = 0;
     HWND currentDialog = NULLHANDLE;
     ULONG listFilled = 0;

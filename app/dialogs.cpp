@@ -93,8 +93,8 @@ void DisplayHelpPanel(USHORT panel)
 {
     if (appState.helpAvailable == 0)
         return;
-    MRESULT refused = WinSendMsg(appState.helpInstance, HM_DISPLAY_HELP, MPFROMSHORT(panel),
-                                 MPFROMSHORT(HM_RESOURCEID));
+    MRESULT refused =
+        WinSendMsg(appState.helpInstance, HM_DISPLAY_HELP, MPFROMSHORT(panel), MPFROMSHORT(HM_RESOURCEID));
     if (LONGFROMMR(refused) != 0)
         ShowTableMessage(appState.frameWindow, 9515, MB_OK | MB_ERROR, true);
 }

@@ -23,7 +23,8 @@
 #include "stats/statistics.h"
 #include "stats/statisticsdialog.h"
 
-namespace {
+namespace
+{
 
 constexpr USHORT HELP_PANEL_MAIN = 1;
 
@@ -83,7 +84,8 @@ void Paint(HWND window)
     WinQueryWindowRect(window, &rect);
     if (appState.backgroundBitmap != NULLHANDLE) {
         POINTL corner{rect.xLeft, rect.yBottom};
-        WinDrawBitmap(ps, appState.backgroundBitmap, nullptr, &corner, CLR_NEUTRAL, CLR_BACKGROUND, DBM_NORMAL);
+        WinDrawBitmap(ps, appState.backgroundBitmap, nullptr, &corner, CLR_NEUTRAL, CLR_BACKGROUND,
+                      DBM_NORMAL);
     }
     POINTL textAt{5, 5};
     GpiCharStringAt(ps, &textAt, static_cast<LONG>(std::strlen(appState.statusText)), appState.statusText);
@@ -215,7 +217,8 @@ void Command(HWND window, USHORT command, MPARAM mp1, MPARAM mp2)
             ULONG id = RoundSelectionTemplate(appState.screenWidth);
             // On a small screen the dialog belongs to the desktop, so the
             // main window stays usable while it is open.
-            RunDialog(id, RoundPrintSelectionDialog, id == DLG_ROUND_SELECTION_SMALL ? HWND_DESKTOP : NULLHANDLE);
+            RunDialog(id, RoundPrintSelectionDialog,
+                      id == DLG_ROUND_SELECTION_SMALL ? HWND_DESKTOP : NULLHANDLE);
         });
         RebuildAndRepaint();
         break;

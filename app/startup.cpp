@@ -10,9 +10,10 @@
 #include "app/mainwindow.h"
 #include "platform/dos.h"
 
-namespace {
+namespace
+{
 
-constexpr ULONG MAIN_RESOURCES = 98;   // menu and frame id
+constexpr ULONG MAIN_RESOURCES = 98; // menu and frame id
 constexpr ULONG HELP_TABLE = 1000;
 constexpr ULONG STRING_HELP_LIBRARY = 104;
 constexpr ULONG STRING_HELP_TITLE = 105;
@@ -107,8 +108,8 @@ bool StartUp()
     WinQueryTaskSizePos(appState.anchorBlock, 0, &taskPos);
     WinSetWindowPos(appState.frameWindow, HWND_TOP, taskPos.x, taskPos.y, 630, 470, SWP_SIZE | SWP_MOVE);
 
-    coverPage = RECTL{0, 0, WinQuerySysValue(HWND_DESKTOP, SV_CXSCREEN),
-                      WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN)};
+    coverPage =
+        RECTL{0, 0, WinQuerySysValue(HWND_DESKTOP, SV_CXSCREEN), WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN)};
     WinPostMsg(appState.helpInstance, HM_SET_COVERPAGE_SIZE, MPFROMP(&coverPage), nullptr);
 
     CentreOnScreen(appState.frameWindow);

@@ -87,7 +87,8 @@ long XWindows()
     std::istringstream lines(tree);
     long windows = 0;
     for (std::string line; std::getline(lines, line);)
-        if (const std::size_t at = line.find_first_not_of(' '); at != std::string::npos && line.compare(at, 2, "0x") == 0)
+        if (const std::size_t at = line.find_first_not_of(' ');
+            at != std::string::npos && line.compare(at, 2, "0x") == 0)
             ++windows;
     return windows;
 }
@@ -100,7 +101,8 @@ void ReferenceDialog(bool list)
     if (list) {
         auto *lines = new QListWidget;
         for (int i = 0; i < 100; ++i)
-            lines->addItem(QString("95/06/%1 -  4  5  3  4  4  5  3  4  4  5  4  3  4  5  4  3  4  5 =  73").arg(i));
+            lines->addItem(
+                QString("95/06/%1 -  4  5  3  4  4  5  3  4  4  5  4  3  4  5  4  3  4  5 =  73").arg(i));
         layout->addWidget(lines);
         layout->addWidget(new QLineEdit("100"));
         layout->addWidget(new QPushButton("Cancel"));
@@ -149,8 +151,8 @@ int RunChild(const std::string &job, int cycles)
     const long windowsAfter = XWindows();
     TearDown();
     if (opened != WARM_UP + cycles || !pmtest::Failures().empty() || windowsBefore < 0) {
-        std::fprintf(stderr, "%s: %d of %d dialogs opened and ended%s\n", job.c_str(), opened, WARM_UP + cycles,
-                     windowsBefore < 0 ? "; xwininfo could not list the windows" : "");
+        std::fprintf(stderr, "%s: %d of %d dialogs opened and ended%s\n", job.c_str(), opened,
+                     WARM_UP + cycles, windowsBefore < 0 ? "; xwininfo could not list the windows" : "");
         return 4;
     }
 
@@ -161,10 +163,11 @@ int RunChild(const std::string &job, int cycles)
 
     const long growth = residentAfter - residentBefore;
     const long left = windowsAfter - windowsBefore;
-    std::printf("%s: %d opens and closes in %.3f s (a plain Qt dialog: %.3f s); resident memory %ld -> %ld KiB "
-                "(growth %ld KiB, target < %ld); X windows %ld -> %ld (left %ld, target 0)\n",
-                job.c_str(), cycles, seconds, reference, residentBefore, residentAfter, growth, GROWTH_TARGET_KIB,
-                windowsBefore, windowsAfter, left);
+    std::printf(
+        "%s: %d opens and closes in %.3f s (a plain Qt dialog: %.3f s); resident memory %ld -> %ld KiB "
+        "(growth %ld KiB, target < %ld); X windows %ld -> %ld (left %ld, target 0)\n",
+        job.c_str(), cycles, seconds, reference, residentBefore, residentAfter, growth, GROWTH_TARGET_KIB,
+        windowsBefore, windowsAfter, left);
     std::printf("RESULT job=%s rounds=%d time=%.6f reference=%.6f ratio=%.3f peak_kib=%ld growth_kib=%ld "
                 "windows_left=%ld\n",
                 job.c_str(), list ? 100 : 0, seconds, reference, reference > 0 ? seconds / reference : 0.0,
@@ -184,7 +187,8 @@ pid_t StartXvfb(std::string &display, int &displayPipe)
         return 0;
     fcntl(fd[0], F_SETFD, FD_CLOEXEC);
     const pid_t xvfb = benchdata::Spawn(
-        {"Xvfb", "-displayfd", std::to_string(fd[1]), "-screen", "0", "1024x768x24", "-nolisten", "tcp"}, -1, true);
+        {"Xvfb", "-displayfd", std::to_string(fd[1]), "-screen", "0", "1024x768x24", "-nolisten", "tcp"}, -1,
+        true);
     close(fd[1]);
     displayPipe = fd[0];
     if (xvfb < 0)
@@ -236,7 +240,8 @@ int main(int argc, char **argv)
     const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
     int failed = 0;
     for (const char *job : {"dialogs_golferadd", "dialogs_roundslist"}) {
-        const pid_t pid = benchdata::Spawn({self, "--cycles", std::to_string(cycles), "--child", job}, -1, false);
+        const pid_t pid =
+            benchdata::Spawn({self, "--cycles", std::to_string(cycles), "--child", job}, -1, false);
         int status = 0;
         if (pid < 0 || waitpid(pid, &status, 0) < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
             std::fprintf(stderr, "bench_dialogs: %s failed\n", job);

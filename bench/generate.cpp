@@ -450,9 +450,9 @@ std::string ReadAll(int fd)
 void PrintResult(const char *job, long rounds, double seconds, double referenceSeconds, long peakKiB,
                  const char *more)
 {
-    std::printf("RESULT job=%s rounds=%ld time=%.6f reference=%.6f ratio=%.3f peak_kib=%ld%s%s\n", job, rounds,
-                seconds, referenceSeconds, referenceSeconds > 0 ? seconds / referenceSeconds : 0.0, peakKiB,
-                more ? " " : "", more ? more : "");
+    std::printf("RESULT job=%s rounds=%ld time=%.6f reference=%.6f ratio=%.3f peak_kib=%ld%s%s\n", job,
+                rounds, seconds, referenceSeconds, referenceSeconds > 0 ? seconds / referenceSeconds : 0.0,
+                peakKiB, more ? " " : "", more ? more : "");
     std::fflush(stdout);
 }
 

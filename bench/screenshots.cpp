@@ -83,7 +83,8 @@ MRESULT SampleDialog(HWND dialog, ULONG msg, MPARAM mp1, MPARAM mp2)
             }
             for (const std::string &line : SampleLines())
                 WinSendDlgItemMsg(dialog, item.id, LM_INSERTITEM,
-                                  MPFROMSHORT(static_cast<USHORT>(LIT_SORTDESCENDING)), MPFROMP(line.c_str()));
+                                  MPFROMSHORT(static_cast<USHORT>(LIT_SORTDESCENDING)),
+                                  MPFROMP(line.c_str()));
         }
         return MRFROMLONG(FALSE);
     }

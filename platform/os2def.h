@@ -51,7 +51,19 @@ using PHWND = HWND *;
 
 constexpr LHANDLE NULLHANDLE = 0;
 
-constexpr USHORT LOUSHORT(ULONG l) { return static_cast<USHORT>(l & 0xFFFFu); }
-constexpr USHORT HIUSHORT(ULONG l) { return static_cast<USHORT>(l >> 16); }
-constexpr ULONG MAKELONG(USHORT lo, USHORT hi) { return static_cast<ULONG>(lo) | (static_cast<ULONG>(hi) << 16); }
-constexpr ULONG MAKEULONG(USHORT lo, USHORT hi) { return MAKELONG(lo, hi); }
+constexpr USHORT LOUSHORT(ULONG l)
+{
+    return static_cast<USHORT>(l & 0xFFFFu);
+}
+constexpr USHORT HIUSHORT(ULONG l)
+{
+    return static_cast<USHORT>(l >> 16);
+}
+constexpr ULONG MAKELONG(USHORT lo, USHORT hi)
+{
+    return static_cast<ULONG>(lo) | (static_cast<ULONG>(hi) << 16);
+}
+constexpr ULONG MAKEULONG(USHORT lo, USHORT hi)
+{
+    return MAKELONG(lo, hi);
+}

@@ -23,22 +23,70 @@ using MPARAM = void *;
 using MRESULT = void *;
 using PFNWP = MRESULT (*)(HWND, ULONG, MPARAM, MPARAM);
 
-inline MPARAM MPVOID() { return nullptr; }
-inline MPARAM MPFROMP(const void *p) { return const_cast<void *>(p); }
-inline MPARAM MPFROMHWND(HWND h) { return reinterpret_cast<MPARAM>(static_cast<std::uintptr_t>(h)); }
-inline MPARAM MPFROMLONG(ULONG l) { return reinterpret_cast<MPARAM>(static_cast<std::uintptr_t>(l)); }
-inline MPARAM MPFROMSHORT(USHORT s) { return MPFROMLONG(s); }
-inline MPARAM MPFROM2SHORT(USHORT lo, USHORT hi) { return MPFROMLONG(MAKELONG(lo, hi)); }
-inline ULONG LONGFROMMP(MPARAM mp) { return static_cast<ULONG>(reinterpret_cast<std::uintptr_t>(mp)); }
-inline USHORT SHORT1FROMMP(MPARAM mp) { return LOUSHORT(LONGFROMMP(mp)); }
-inline USHORT SHORT2FROMMP(MPARAM mp) { return HIUSHORT(LONGFROMMP(mp)); }
-inline HWND HWNDFROMMP(MPARAM mp) { return LONGFROMMP(mp); }
-inline void *PVOIDFROMMP(MPARAM mp) { return mp; }
-inline MRESULT MRFROMLONG(ULONG l) { return reinterpret_cast<MRESULT>(static_cast<std::uintptr_t>(l)); }
-inline MRESULT MRFROMSHORT(USHORT s) { return MRFROMLONG(s); }
-inline MRESULT MRFROMP(const void *p) { return const_cast<void *>(p); }
-inline ULONG LONGFROMMR(MRESULT mr) { return static_cast<ULONG>(reinterpret_cast<std::uintptr_t>(mr)); }
-inline USHORT SHORT1FROMMR(MRESULT mr) { return LOUSHORT(LONGFROMMR(mr)); }
+inline MPARAM MPVOID()
+{
+    return nullptr;
+}
+inline MPARAM MPFROMP(const void *p)
+{
+    return const_cast<void *>(p);
+}
+inline MPARAM MPFROMHWND(HWND h)
+{
+    return reinterpret_cast<MPARAM>(static_cast<std::uintptr_t>(h));
+}
+inline MPARAM MPFROMLONG(ULONG l)
+{
+    return reinterpret_cast<MPARAM>(static_cast<std::uintptr_t>(l));
+}
+inline MPARAM MPFROMSHORT(USHORT s)
+{
+    return MPFROMLONG(s);
+}
+inline MPARAM MPFROM2SHORT(USHORT lo, USHORT hi)
+{
+    return MPFROMLONG(MAKELONG(lo, hi));
+}
+inline ULONG LONGFROMMP(MPARAM mp)
+{
+    return static_cast<ULONG>(reinterpret_cast<std::uintptr_t>(mp));
+}
+inline USHORT SHORT1FROMMP(MPARAM mp)
+{
+    return LOUSHORT(LONGFROMMP(mp));
+}
+inline USHORT SHORT2FROMMP(MPARAM mp)
+{
+    return HIUSHORT(LONGFROMMP(mp));
+}
+inline HWND HWNDFROMMP(MPARAM mp)
+{
+    return LONGFROMMP(mp);
+}
+inline void *PVOIDFROMMP(MPARAM mp)
+{
+    return mp;
+}
+inline MRESULT MRFROMLONG(ULONG l)
+{
+    return reinterpret_cast<MRESULT>(static_cast<std::uintptr_t>(l));
+}
+inline MRESULT MRFROMSHORT(USHORT s)
+{
+    return MRFROMLONG(s);
+}
+inline MRESULT MRFROMP(const void *p)
+{
+    return const_cast<void *>(p);
+}
+inline ULONG LONGFROMMR(MRESULT mr)
+{
+    return static_cast<ULONG>(reinterpret_cast<std::uintptr_t>(mr));
+}
+inline USHORT SHORT1FROMMR(MRESULT mr)
+{
+    return LOUSHORT(LONGFROMMR(mr));
+}
 
 struct POINTL {
     LONG x;
@@ -91,20 +139,20 @@ constexpr ULONG WM_ENABLE = 0x0004;
 constexpr ULONG WM_SHOW = 0x0005;
 constexpr ULONG WM_MOVE = 0x0006;
 constexpr ULONG WM_SIZE = 0x0007;
-constexpr ULONG WM_ACTIVATE = 0x000d;  // mp1: TRUE when activated, FALSE when deactivated
+constexpr ULONG WM_ACTIVATE = 0x000d; // mp1: TRUE when activated, FALSE when deactivated
 constexpr ULONG WM_SETFOCUS = 0x000f;
-constexpr ULONG WM_COMMAND = 0x0020;   // mp1: command id (low 16 bits); mp2: MPFROM2SHORT(CMDSRC_*, fPointer)
+constexpr ULONG WM_COMMAND = 0x0020; // mp1: command id (low 16 bits); mp2: MPFROM2SHORT(CMDSRC_*, fPointer)
 constexpr ULONG WM_SYSCOMMAND = 0x0021;
 constexpr ULONG WM_HELP = 0x0022;
 constexpr ULONG WM_PAINT = 0x0023;
 constexpr ULONG WM_TIMER = 0x0024;
 constexpr ULONG WM_CLOSE = 0x0029;
 constexpr ULONG WM_QUIT = 0x002a;
-constexpr ULONG WM_CONTROL = 0x0030;   // mp1: MPFROM2SHORT(control id, notification); mp2: control window
-constexpr ULONG WM_INITMENU = 0x0031;  // mp1: menu id; mp2: menu window
+constexpr ULONG WM_CONTROL = 0x0030;  // mp1: MPFROM2SHORT(control id, notification); mp2: control window
+constexpr ULONG WM_INITMENU = 0x0031; // mp1: menu id; mp2: menu window
 constexpr ULONG WM_MENUSELECT = 0x0034;
 constexpr ULONG WM_MENUEND = 0x0035;
-constexpr ULONG WM_INITDLG = 0x003b;   // mp1: focus window; mp2: creation parameters
+constexpr ULONG WM_INITDLG = 0x003b;     // mp1: focus window; mp2: creation parameters
 constexpr ULONG WM_MINMAXFRAME = 0x0046; // sent to the frame's client on minimise and restore; mp1: PSWP
 constexpr ULONG WM_ERASEBACKGROUND = 0x004f;
 constexpr ULONG WM_CHAR = 0x007a;
@@ -253,19 +301,20 @@ constexpr ULONG LS_OWNERDRAW = 0x0002;
 constexpr ULONG LS_NOADJUSTPOS = 0x0004;
 constexpr ULONG LS_HORZSCROLL = 0x0008;
 constexpr ULONG LM_QUERYITEMCOUNT = 0x0160;
-constexpr ULONG LM_INSERTITEM = 0x0161;  // mp1: position or LIT_*; mp2: text. Result: the index
+constexpr ULONG LM_INSERTITEM = 0x0161; // mp1: position or LIT_*; mp2: text. Result: the index
 constexpr ULONG LM_SETTOPINDEX = 0x0162;
 constexpr ULONG LM_DELETEITEM = 0x0163;
-constexpr ULONG LM_SELECTITEM = 0x0164;  // mp1: index; mp2: TRUE to select
+constexpr ULONG LM_SELECTITEM = 0x0164;     // mp1: index; mp2: TRUE to select
 constexpr ULONG LM_QUERYSELECTION = 0x0165; // result: index or LIT_NONE
 constexpr ULONG LM_SETITEMTEXT = 0x0166;
 constexpr ULONG LM_QUERYITEMTEXTLENGTH = 0x0167;
 constexpr ULONG LM_QUERYITEMTEXT = 0x0168; // mp1: MPFROM2SHORT(index, buffer size n); mp2: buffer
 constexpr ULONG LM_QUERYTOPINDEX = 0x016d;
 constexpr ULONG LM_DELETEALL = 0x016e;
-constexpr ULONG LM_INSERTMULTITEMS = 0x016f; // mp1: PLBOXINFO; mp2: array of ulItemCount texts. Result: the number inserted
+constexpr ULONG LM_INSERTMULTITEMS =
+    0x016f; // mp1: PLBOXINFO; mp2: array of ulItemCount texts. Result: the number inserted
 struct LBOXINFO {
-    LONG lItemIndex;   // where: an index, LIT_END, LIT_SORTASCENDING or LIT_SORTDESCENDING
+    LONG lItemIndex; // where: an index, LIT_END, LIT_SORTASCENDING or LIT_SORTDESCENDING
     ULONG ulItemCount;
     ULONG reserved;
     ULONG reserved2;
@@ -331,17 +380,18 @@ constexpr ULONG BS_NOPOINTERFOCUS = 0x0800;
 constexpr ULONG PP_FONTNAMESIZE = 15;
 
 // ---- menus ----------------------------------------------------------------
-constexpr ULONG MM_INSERTITEM = 0x0180;       // mp1: PMENUITEM; mp2: text. Result: position or MIT_ERROR
-constexpr ULONG MM_DELETEITEM = 0x0181;       // mp1: MPFROM2SHORT(id, fIncludeSubmenus)
-constexpr ULONG MM_QUERYITEM = 0x0182;        // mp1: MPFROM2SHORT(id, fIncludeSubmenus); mp2: PMENUITEM
+constexpr ULONG MM_INSERTITEM = 0x0180; // mp1: PMENUITEM; mp2: text. Result: position or MIT_ERROR
+constexpr ULONG MM_DELETEITEM = 0x0181; // mp1: MPFROM2SHORT(id, fIncludeSubmenus)
+constexpr ULONG MM_QUERYITEM = 0x0182;  // mp1: MPFROM2SHORT(id, fIncludeSubmenus); mp2: PMENUITEM
 constexpr ULONG MM_SETITEM = 0x0183;
 constexpr ULONG MM_QUERYITEMCOUNT = 0x0184;
-constexpr ULONG MM_QUERYITEMTEXT = 0x018b;    // mp1: MPFROM2SHORT(id, buffer size); mp2: buffer
+constexpr ULONG MM_QUERYITEMTEXT = 0x018b; // mp1: MPFROM2SHORT(id, buffer size); mp2: buffer
 constexpr ULONG MM_SETITEMTEXT = 0x018e;
 constexpr ULONG MM_ITEMPOSITIONFROMID = 0x018f;
 constexpr ULONG MM_ITEMIDFROMPOSITION = 0x0190; // mp1: position. Result: id or MIT_ERROR
-constexpr ULONG MM_QUERYITEMATTR = 0x0191;    // mp1: MPFROM2SHORT(id, fIncludeSubmenus); mp2: attribute mask
-constexpr ULONG MM_SETITEMATTR = 0x0192;      // mp1: MPFROM2SHORT(id, fIncludeSubmenus); mp2: MPFROM2SHORT(mask, data)
+constexpr ULONG MM_QUERYITEMATTR = 0x0191; // mp1: MPFROM2SHORT(id, fIncludeSubmenus); mp2: attribute mask
+constexpr ULONG MM_SETITEMATTR =
+    0x0192; // mp1: MPFROM2SHORT(id, fIncludeSubmenus); mp2: MPFROM2SHORT(mask, data)
 constexpr SHORT MIT_END = -1;
 constexpr SHORT MIT_NONE = -1;
 constexpr SHORT MIT_ERROR = -1;
@@ -414,8 +464,7 @@ BOOL WinRegisterClass(HAB hab, PCSZ pszClassName, PFNWP pfnWndProc, ULONG flStyl
 // minimise button, fixed border as *pflCreateFlags says) with a client of
 // class pszClientClass. The client gets WM_CREATE inside this call.
 HWND WinCreateStdWindow(HWND hwndParent, ULONG flStyle, PULONG pflCreateFlags, PCSZ pszClientClass,
-                        PCSZ pszTitle, ULONG styleClient, HMODULE hmod, ULONG idResources,
-                        PHWND phwndClient);
+                        PCSZ pszTitle, ULONG styleClient, HMODULE hmod, ULONG idResources, PHWND phwndClient);
 BOOL WinDestroyWindow(HWND hwnd);
 BOOL WinIsWindow(HAB hab, HWND hwnd);
 BOOL WinSetWindowText(HWND hwnd, PCSZ pszText);

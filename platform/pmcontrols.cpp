@@ -271,7 +271,9 @@ HWND CreateButton(HWND dialog, QWidget *parent, const DlgItemTemplate &item, con
 QFont CharacterCellFont(long size)
 {
     static constexpr int pixelsBySize[] = {7, 7, 8, 10, 11, 12};
-    const int pixels = size < 0 ? 7 : size <= 5 ? pixelsBySize[size] : static_cast<int>(std::min(size, 40L)) + 7;
+    const int pixels = size < 0    ? 7
+                       : size <= 5 ? pixelsBySize[size]
+                                   : static_cast<int>(std::min(size, 40L)) + 7;
     const double cell = 0.6021 * pixels; // DejaVu Sans Mono's advance
     QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     for (int p = pixels; p >= 6; --p) {

@@ -24,9 +24,9 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QPointer>
 #include <QPushButton>
-#include <QKeyEvent>
 #include <QScreen>
 #include <QTextBrowser>
 #include <QUrl>
@@ -44,7 +44,8 @@
 #include "platform/pmhooks.h"
 #include "platform/pmres.h"
 
-namespace {
+namespace
+{
 
 // The help window's size when nothing limits it, in logical pixels.
 constexpr int DEFAULT_HELP_WIDTH = 640;
@@ -55,8 +56,9 @@ constexpr USHORT RESOURCE_REFERENCE = 0xFFFF;
 const std::vector<std::string> *testFolders = nullptr;
 
 // The window that shows panels of one library.
-class HelpWindow : public QWidget {
-public:
+class HelpWindow : public QWidget
+{
+  public:
     HelpWindow(std::shared_ptr<const HelpLibrary> library, const QString &title) : library(std::move(library))
     {
         setObjectName(QStringLiteral("helpWindow"));
@@ -117,7 +119,7 @@ public:
         activateWindow();
     }
 
-protected:
+  protected:
     void closeEvent(QCloseEvent *event) override
     {
         event->accept();
@@ -133,7 +135,7 @@ protected:
             QWidget::keyPressEvent(event);
     }
 
-private:
+  private:
     // Shared with the instance: the window may outlive it until Qt deletes it.
     std::shared_ptr<const HelpLibrary> library;
     QTextBrowser *browser;

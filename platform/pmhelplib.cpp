@@ -3,7 +3,8 @@
 // format.
 #include "platform/pmhelplib.h"
 
-namespace {
+namespace
+{
 
 constexpr char PANEL_KEYWORD[] = ":panel";
 
@@ -66,11 +67,20 @@ std::string EscapedHtml(const std::string &text)
     std::string out;
     for (char ch : text) {
         switch (ch) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        default: out += ch;
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        default:
+            out += ch;
         }
     }
     return out;

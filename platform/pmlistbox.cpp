@@ -70,7 +70,8 @@ class ListModel : public QAbstractListModel
         const bool sorted = where == LIT_SORTASCENDING || where == LIT_SORTDESCENDING;
         const std::size_t at = where >= 0 ? static_cast<std::size_t>(where) : items.size();
         const std::size_t n = items.AddBlock(
-            block, sorted, where == LIT_SORTASCENDING ? ItemOrder::Ascending : ItemOrder::Descending, at, longest);
+            block, sorted, where == LIT_SORTASCENDING ? ItemOrder::Ascending : ItemOrder::Descending, at,
+            longest);
         endResetModel();
         return n;
     }

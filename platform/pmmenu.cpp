@@ -178,7 +178,8 @@ class MenuStyle : public QProxyStyle
         const qreal width = metrics.horizontalAdvance(QLatin1Char('&'));
         painter->save();
         for (int y = top; y <= bottom; ++y)
-            painter->fillRect(QRectF(x, item.rect.y() + y / ratio, width, 1 / ratio), with.pixelColor(left, y));
+            painter->fillRect(QRectF(x, item.rect.y() + y / ratio, width, 1 / ratio),
+                              with.pixelColor(left, y));
         painter->restore();
     }
 };

@@ -2,7 +2,8 @@
 // look-ups by id that every "load from the program file" goes through.
 #include "platform/pmres.h"
 
-namespace {
+namespace
+{
 
 const ResourceCatalogue *programResources = nullptr;
 

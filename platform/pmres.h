@@ -12,9 +12,9 @@
 
 struct MenuItemTemplate {
     USHORT id;
-    PCSZ text;        // "~" marks the mnemonic; null for a separator
-    USHORT afStyle;   // MIS_*
-    USHORT afAttribute; // MIA_*
+    PCSZ text;                       // "~" marks the mnemonic; null for a separator
+    USHORT afStyle;                  // MIS_*
+    USHORT afAttribute;              // MIA_*
     const MenuItemTemplate *submenu; // for MIS_SUBMENU: its items
     std::size_t submenuCount;
 };
@@ -30,8 +30,8 @@ struct MenuTemplate {
 struct DlgItemTemplate {
     PCSZ windowClass; // WC_STATIC, WC_ENTRYFIELD, WC_LISTBOX, WC_BUTTON
     ULONG id;
-    PCSZ text;        // code page 437; for SS_ICON "#99" names icon 99
-    ULONG style;      // WS_*, and the class's own styles (SS_, ES_, LS_, BS_, DT_)
+    PCSZ text;   // code page 437; for SS_ICON "#99" names icon 99
+    ULONG style; // WS_*, and the class's own styles (SS_, ES_, LS_, BS_, DT_)
     SHORT x, y, cx, cy;
     PCSZ fontNameSize; // PP_FONTNAMESIZE ("2.System VIO"), or null
 };

@@ -8,7 +8,8 @@
 // by itself when it is full, so a whole course is typed without Tab.
 #include "resources/templates.h"
 
-namespace {
+namespace
+{
 
 constexpr ULONG NAME_FIELD = WS_VISIBLE | WS_TABSTOP | ES_MARGIN | ES_AUTOSCROLL;
 constexpr ULONG NUMBER_FIELD = WS_VISIBLE | WS_TABSTOP | ES_CENTER | ES_AUTOSCROLL | ES_MARGIN | ES_AUTOTAB;
@@ -80,14 +81,35 @@ const DlgItemTemplate courseDeleteItems[] = {
 
 } // namespace
 
-const DlgTemplate courseAdditionTemplate = {
-    3000, "Course Addition", DIALOG_TITLED, DIALOG_FRAME_STYLE, 0, 0, 280, 200,
-    courseAdditionItems, CountOf(courseAdditionItems)};
+const DlgTemplate courseAdditionTemplate = {3000,
+                                            "Course Addition",
+                                            DIALOG_TITLED,
+                                            DIALOG_FRAME_STYLE,
+                                            0,
+                                            0,
+                                            280,
+                                            200,
+                                            courseAdditionItems,
+                                            CountOf(courseAdditionItems)};
 
-const DlgTemplate courseChooseTemplate = {
-    402, "Course Choose", DIALOG_TITLED, DIALOG_FRAME_STYLE, 0, 0, 220, 106,
-    courseChooseItems, CountOf(courseChooseItems)};
+const DlgTemplate courseChooseTemplate = {402,
+                                          "Course Choose",
+                                          DIALOG_TITLED,
+                                          DIALOG_FRAME_STYLE,
+                                          0,
+                                          0,
+                                          220,
+                                          106,
+                                          courseChooseItems,
+                                          CountOf(courseChooseItems)};
 
-const DlgTemplate courseDeleteTemplate = {
-    403, "Course Delete", DIALOG_TITLED, DIALOG_FRAME_STYLE, 0, 0, 220, 84,
-    courseDeleteItems, CountOf(courseDeleteItems)};
+const DlgTemplate courseDeleteTemplate = {403,
+                                          "Course Delete",
+                                          DIALOG_TITLED,
+                                          DIALOG_FRAME_STYLE,
+                                          0,
+                                          0,
+                                          220,
+                                          84,
+                                          courseDeleteItems,
+                                          CountOf(courseDeleteItems)};

@@ -3,7 +3,8 @@
 // dialog units of the lower-left corner from the dialog's lower-left corner.
 #include "resources/templates.h"
 
-namespace {
+namespace
+{
 
 // First and last name: left-aligned, scrolling as the user types.
 constexpr ULONG NAME_FIELD = WS_VISIBLE | WS_TABSTOP | ES_MARGIN | ES_AUTOSCROLL;
@@ -30,14 +31,35 @@ const DlgItemTemplate golferDeleteItems[] = {
 
 } // namespace
 
-const DlgTemplate golferAdditionTemplate = {
-    800, "Golfer Addition", DIALOG_TITLED, DIALOG_FRAME_STYLE, 0, 0, 220, 84,
-    golferAdditionItems, CountOf(golferAdditionItems)};
+const DlgTemplate golferAdditionTemplate = {800,
+                                            "Golfer Addition",
+                                            DIALOG_TITLED,
+                                            DIALOG_FRAME_STYLE,
+                                            0,
+                                            0,
+                                            220,
+                                            84,
+                                            golferAdditionItems,
+                                            CountOf(golferAdditionItems)};
 
-const DlgTemplate golferChooseTemplate = {
-    303, "Golfer Choose", DIALOG_TITLED, DIALOG_FRAME_STYLE, 0, 0, 220, 108,
-    golferChooseItems, CountOf(golferChooseItems)};
+const DlgTemplate golferChooseTemplate = {303,
+                                          "Golfer Choose",
+                                          DIALOG_TITLED,
+                                          DIALOG_FRAME_STYLE,
+                                          0,
+                                          0,
+                                          220,
+                                          108,
+                                          golferChooseItems,
+                                          CountOf(golferChooseItems)};
 
-const DlgTemplate golferDeleteTemplate = {
-    321, "Golfer Delete", DIALOG_TITLED, DIALOG_FRAME_STYLE, 0, 0, 220, 84,
-    golferDeleteItems, CountOf(golferDeleteItems)};
+const DlgTemplate golferDeleteTemplate = {321,
+                                          "Golfer Delete",
+                                          DIALOG_TITLED,
+                                          DIALOG_FRAME_STYLE,
+                                          0,
+                                          0,
+                                          220,
+                                          84,
+                                          golferDeleteItems,
+                                          CountOf(golferDeleteItems)};

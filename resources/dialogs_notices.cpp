@@ -3,7 +3,8 @@
 // The texts are the program's own, spelled as it has always shown them.
 #include "resources/templates.h"
 
-namespace {
+namespace
+{
 
 // Icon 99 in a static control.
 constexpr PCSZ PROGRAM_ICON = "#99";
@@ -38,19 +39,19 @@ const DlgItemTemplate noticeNotEnoughRoundsItems[] = {
 
 } // namespace
 
-const DlgTemplate aboutTemplate = {
-    8000, "", 0, DIALOG_FRAME_STYLE, 0, 0, 200, 74, aboutItems, CountOf(aboutItems)};
+const DlgTemplate aboutTemplate = {8000, "",  0,  DIALOG_FRAME_STYLE, 0,
+                                   0,    200, 74, aboutItems,         CountOf(aboutItems)};
 
 const DlgTemplate noticeGolferAndCourseTemplate = {
-    4500, "", 0, DIALOG_FRAME_STYLE, 0, 0, 200, 64,
-    noticeGolferAndCourseItems, CountOf(noticeGolferAndCourseItems)};
+    4500, "",  0,  DIALOG_FRAME_STYLE,         0,
+    0,    200, 64, noticeGolferAndCourseItems, CountOf(noticeGolferAndCourseItems)};
 
-const DlgTemplate noticeGolferTemplate = {
-    605, "", 0, DIALOG_FRAME_STYLE, 0, 0, 200, 64, noticeGolferItems, CountOf(noticeGolferItems)};
+const DlgTemplate noticeGolferTemplate = {605, "",  0,  DIALOG_FRAME_STYLE, 0,
+                                          0,   200, 64, noticeGolferItems,  CountOf(noticeGolferItems)};
 
-const DlgTemplate noticeCourseTemplate = {
-    608, "", 0, DIALOG_FRAME_STYLE, 0, 0, 200, 64, noticeCourseItems, CountOf(noticeCourseItems)};
+const DlgTemplate noticeCourseTemplate = {608, "",  0,  DIALOG_FRAME_STYLE, 0,
+                                          0,   200, 64, noticeCourseItems,  CountOf(noticeCourseItems)};
 
 const DlgTemplate noticeNotEnoughRoundsTemplate = {
-    8300, "", 0, DIALOG_FRAME_STYLE, 0, 0, 200, 64,
-    noticeNotEnoughRoundsItems, CountOf(noticeNotEnoughRoundsItems)};
+    8300, "",  0,  DIALOG_FRAME_STYLE,         0,
+    0,    200, 64, noticeNotEnoughRoundsItems, CountOf(noticeNotEnoughRoundsItems)};

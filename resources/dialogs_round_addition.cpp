@@ -4,7 +4,8 @@
 // the focus on, so a round is typed as 18 digits in a row.
 #include "resources/templates.h"
 
-namespace {
+namespace
+{
 
 constexpr ULONG HOLE_FIELD = WS_VISIBLE | WS_TABSTOP | ES_CENTER | ES_AUTOSCROLL | ES_MARGIN | ES_AUTOTAB;
 // The date keeps the focus when full: the user goes on with Tab or Enter.
@@ -59,6 +60,13 @@ const DlgItemTemplate roundAdditionItems[] = {
 
 } // namespace
 
-const DlgTemplate roundAdditionTemplate = {
-    4000, "Round Addition", DIALOG_TITLED, DIALOG_FRAME_STYLE, 0, 0, 280, 140,
-    roundAdditionItems, CountOf(roundAdditionItems)};
+const DlgTemplate roundAdditionTemplate = {4000,
+                                           "Round Addition",
+                                           DIALOG_TITLED,
+                                           DIALOG_FRAME_STYLE,
+                                           0,
+                                           0,
+                                           280,
+                                           140,
+                                           roundAdditionItems,
+                                           CountOf(roundAdditionItems)};

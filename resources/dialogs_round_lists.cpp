@@ -6,7 +6,8 @@
 // variants differ by a unit or two in where the small controls stand.
 #include "resources/templates.h"
 
-namespace {
+namespace
+{
 
 constexpr PCSZ SMALL_FONT = "2.System VIO";
 constexpr PCSZ MEDIUM_FONT = "3.System VIO";
@@ -61,25 +62,46 @@ const DlgItemTemplate roundSelectionLargeItems[] = {
 } // namespace
 
 const DlgTemplate roundsListSmallTemplate = {
-    502, "Rounds List", DIALOG_TITLED, DIALOG_FRAME_STYLE, 0, 0, 390, 127,
-    roundsListSmallItems, CountOf(roundsListSmallItems)};
+    502, "Rounds List", DIALOG_TITLED, DIALOG_FRAME_STYLE,   0,
+    0,   390,           127,           roundsListSmallItems, CountOf(roundsListSmallItems)};
 
 const DlgTemplate roundsListMediumTemplate = {
-    505, "Rounds List", DIALOG_TITLED, DIALOG_FRAME_STYLE, 0, 0, 390, 127,
-    roundsListMediumItems, CountOf(roundsListMediumItems)};
+    505, "Rounds List", DIALOG_TITLED, DIALOG_FRAME_STYLE,    0,
+    0,   390,           127,           roundsListMediumItems, CountOf(roundsListMediumItems)};
 
 const DlgTemplate roundsListLargeTemplate = {
-    508, "Rounds List", DIALOG_TITLED, DIALOG_FRAME_STYLE, 0, 0, 390, 127,
-    roundsListLargeItems, CountOf(roundsListLargeItems)};
+    508, "Rounds List", DIALOG_TITLED, DIALOG_FRAME_STYLE,   0,
+    0,   390,           127,           roundsListLargeItems, CountOf(roundsListLargeItems)};
 
-const DlgTemplate roundSelectionSmallTemplate = {
-    503, "Round Selection", DIALOG_TITLED, DIALOG_FRAME_STYLE, 0, 0, 390, 129,
-    roundSelectionSmallItems, CountOf(roundSelectionSmallItems)};
+const DlgTemplate roundSelectionSmallTemplate = {503,
+                                                 "Round Selection",
+                                                 DIALOG_TITLED,
+                                                 DIALOG_FRAME_STYLE,
+                                                 0,
+                                                 0,
+                                                 390,
+                                                 129,
+                                                 roundSelectionSmallItems,
+                                                 CountOf(roundSelectionSmallItems)};
 
-const DlgTemplate roundSelectionMediumTemplate = {
-    507, "Round Selection", DIALOG_TITLED, DIALOG_FRAME_STYLE, 0, 0, 390, 129,
-    roundSelectionMediumItems, CountOf(roundSelectionMediumItems)};
+const DlgTemplate roundSelectionMediumTemplate = {507,
+                                                  "Round Selection",
+                                                  DIALOG_TITLED,
+                                                  DIALOG_FRAME_STYLE,
+                                                  0,
+                                                  0,
+                                                  390,
+                                                  129,
+                                                  roundSelectionMediumItems,
+                                                  CountOf(roundSelectionMediumItems)};
 
-const DlgTemplate roundSelectionLargeTemplate = {
-    509, "Round Selection", DIALOG_TITLED, DIALOG_FRAME_STYLE, 0, 0, 390, 129,
-    roundSelectionLargeItems, CountOf(roundSelectionLargeItems)};
+const DlgTemplate roundSelectionLargeTemplate = {509,
+                                                 "Round Selection",
+                                                 DIALOG_TITLED,
+                                                 DIALOG_FRAME_STYLE,
+                                                 0,
+                                                 0,
+                                                 390,
+                                                 129,
+                                                 roundSelectionLargeItems,
+                                                 CountOf(roundSelectionLargeItems)};

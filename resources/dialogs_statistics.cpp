@@ -3,7 +3,8 @@
 // button. No title bar; the window text is never seen.
 #include "resources/templates.h"
 
-namespace {
+namespace
+{
 
 // Shown, not typed: the fields take no part in tabbing, so the focus rests
 // on OK and Enter or Escape closes the dialog.

@@ -4,7 +4,8 @@
 // are those the main window dispatches on.
 #include "resources/templates.h"
 
-namespace {
+namespace
+{
 
 constexpr USHORT PULLDOWN = MIS_SUBMENU | MIS_TEXT;
 

@@ -30,7 +30,8 @@ const StringTemplate messageTable[] = {
 };
 const std::size_t messageTableCount = CountOf(messageTable);
 
-namespace {
+namespace
+{
 
 const USHORT helpTableWords[] = {
     1, 2000, 0xFFFF, 2100, // window 1: subtable 2000, extended help 2100
@@ -44,10 +45,10 @@ const USHORT helpSubtableWords[] = {
     9300, 2940, // rounds
     9400, 2950, // printing
     9500, 2960, // handicap and statistics
-    5, 2980,    // average scores
-    6, 2981,    // handicaps
-    7, 2982,    // the QRA handicap
-    8, 2983,    // percentages and strokes per hole
+    5,    2980, // average scores
+    6,    2981, // handicaps
+    7,    2982, // the QRA handicap
+    8,    2983, // percentages and strokes per hole
     0,          // end
 };
 

@@ -62,4 +62,7 @@ extern const unsigned char iconIco[];
 extern const std::size_t iconIcoSize;
 
 // The number of elements of a constant array.
-template <typename T, std::size_t N> constexpr std::size_t CountOf(const T (&)[N]) { return N; }
+template <typename T, std::size_t N> constexpr std::size_t CountOf(const T (&)[N])
+{
+    return N;
+}

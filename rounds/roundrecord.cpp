@@ -10,8 +10,8 @@
 // that hold the first 34.
 #include "rounds/roundrecord.h"
 
-#include <cstdio>
 #include <charconv>
+#include <cstdio>
 #include <cstring>
 
 #include "registers/records.h"
@@ -53,7 +53,8 @@ namespace
 bool FieldHoldsName(const char *field, std::size_t fieldWidth, const char *name)
 {
     const std::size_t length = strnlen(field, fieldWidth);
-    return length == (name ? strnlen(name, fieldWidth - 1) : 0) && (length == 0 || std::memcmp(field, name, length) == 0);
+    return length == (name ? strnlen(name, fieldWidth - 1) : 0) &&
+           (length == 0 || std::memcmp(field, name, length) == 0);
 }
 
 } // namespace
@@ -84,7 +85,8 @@ unsigned short RoundTotal(const RoundRecord &round)
     return static_cast<unsigned short>(total);
 }
 
-namespace {
+namespace
+{
 
 // printf's "%*d": the number right-aligned in `width` columns, wider when
 // it needs more.

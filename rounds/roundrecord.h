@@ -11,11 +11,11 @@
 #include "registers/records.h"
 
 struct RoundRecord {
-    char golfer[35]; // NUL-terminated, at most 34 characters
-    char course[30]; // NUL-terminated, at most 29 characters
-    char date[10];   // NUL-terminated, at most 8 characters as typed
+    char golfer[35];   // NUL-terminated, at most 34 characters
+    char course[30];   // NUL-terminated, at most 29 characters
+    char date[10];     // NUL-terminated, at most 8 characters as typed
     char score[18][3]; // hole h at score[h-1]; empty text: no score
-    char reserved[4]; // always zero
+    char reserved[4];  // always zero
 };
 static_assert(sizeof(RoundRecord) == 133, "a round record is 133 bytes on disk");
 

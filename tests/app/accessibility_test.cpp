@@ -12,7 +12,8 @@
 #include "resources/catalogue.h"
 #include "tests/app/shellfixture.h"
 
-namespace {
+namespace
+{
 
 using shelltest::Choose;
 using shelltest::Shell;
@@ -50,8 +51,8 @@ TEST_F(Shell, FieldsAndListsAreNamedByTheirLabels)
     Start();
     Choose(true, true);
     using Named = std::vector<std::pair<ULONG, std::string>>;
-    EXPECT_EQ(Names(CMD_HANDICAP, {8664, 8666, 8665, 8667, 8360, 8361, 8362, 8668, 8673, 8652, 8650, 8651, 8669,
-                                   8670, 8671, 8672, 8358, 8357}),
+    EXPECT_EQ(Names(CMD_HANDICAP, {8664, 8666, 8665, 8667, 8360, 8361, 8362, 8668, 8673, 8652, 8650, 8651,
+                                   8669, 8670, 8671, 8672, 8358, 8357}),
               (Named{{8664, "Average Score ="},
                      {8666, "Last 5 Average Score ="},
                      {8665, "Course Average Score ="},
@@ -71,7 +72,8 @@ TEST_F(Shell, FieldsAndListsAreNamedByTheirLabels)
                      {8358, "Rounds Played ="},
                      {8357, "18 Hole Rounds ="}}));
     EXPECT_EQ(Names(CMD_GOLFER_ADD, {801, 802}), (Named{{801, "First Name"}, {802, "Last Name"}}));
-    EXPECT_EQ(Names(CMD_ROUNDS_ADD, {4021, 4038, 4039}), (Named{{4021, "1"}, {4038, "18"}, {4039, "Date played"}}));
+    EXPECT_EQ(Names(CMD_ROUNDS_ADD, {4021, 4038, 4039}),
+              (Named{{4021, "1"}, {4038, "18"}, {4039, "Date played"}}));
     // A list without a label is named by its dialog.
     EXPECT_EQ(Names(CMD_GOLFER_CHOOSE, {302}), (Named{{302, "Golfer Choose"}}));
     EXPECT_EQ(Names(CMD_ROUNDS_LIST, {6001, 8359}), (Named{{6001, "Rounds List"}, {8359, "Round Count ="}}));
@@ -96,7 +98,8 @@ TEST_F(Shell, NoticesAreNamedByTheirMessage)
             description = pmtest::AccessibleDescription(dialog);
             pmtest::Key(dialog, pmtest::KeyName::Enter);
         });
-        WinSendMsg(appState.clientWindow, WM_COMMAND, MPFROMSHORT(c.command), MPFROM2SHORT(CMDSRC_MENU, FALSE));
+        WinSendMsg(appState.clientWindow, WM_COMMAND, MPFROMSHORT(c.command),
+                   MPFROM2SHORT(CMDSRC_MENU, FALSE));
         pmtest::Flush();
         EXPECT_EQ(name, c.message);
         EXPECT_EQ(description, c.message);

@@ -12,12 +12,13 @@
 #include "app/appstate.h"
 #include "app/dialogs.h"
 #include "app/mainwindow.h"
+#include "platform/testdriver.h"
 #include "resources/catalogue.h"
 #include "rounds/roundrecord.h"
-#include "platform/testdriver.h"
 #include "tests/app/shellfixture.h"
 
-namespace {
+namespace
+{
 
 using shelltest::Choose;
 using shelltest::Shell;
@@ -31,7 +32,8 @@ struct Live {
 
 Live Now()
 {
-    return Live{QApplication::allWidgets().size(), QGuiApplication::allWindows().size(), pmtest::LiveWindows()};
+    return Live{QApplication::allWidgets().size(), QGuiApplication::allWindows().size(),
+                pmtest::LiveWindows()};
 }
 
 std::ostream &operator<<(std::ostream &out, const Live &l)
@@ -39,7 +41,9 @@ std::ostream &operator<<(std::ostream &out, const Live &l)
     return out << l.widgets << " widgets, " << l.windows << " windows, " << l.records << " window records";
 }
 
-class Lifetime : public Shell {};
+class Lifetime : public Shell
+{
+};
 
 TEST_F(Lifetime, EndedDialogsLeaveNothingBehind)
 {

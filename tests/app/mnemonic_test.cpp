@@ -10,7 +10,8 @@
 #include "platform/testdriver.h"
 #include "tests/app/shellfixture.h"
 
-namespace {
+namespace
+{
 
 using shelltest::Shell;
 

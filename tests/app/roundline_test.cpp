@@ -20,7 +20,8 @@
 #include "rounds/roundrecord.h"
 #include "tests/app/shellfixture.h"
 
-namespace {
+namespace
+{
 
 using shelltest::Shell;
 
@@ -59,7 +60,7 @@ TEST_F(Shell, RoundLinesFitTheirListsAtEveryScreenWidth)
     const struct {
         LONG width, height;
         ULONG list, selection;
-    } screens[] = {{640, 480, 502, 503}, {799, 600, 502, 503}, {800, 600, 505, 507},
+    } screens[] = {{640, 480, 502, 503},  {799, 600, 502, 503},  {800, 600, 505, 507},
                    {1023, 768, 505, 507}, {1024, 768, 508, 509}, {1920, 1080, 508, 509}};
     std::map<ULONG, int> pixelsOf;
     for (const auto &s : screens) {
@@ -76,11 +77,13 @@ TEST_F(Shell, RoundLinesFitTheirListsAtEveryScreenWidth)
             pmtest::OnNextDialog([&](HWND dialog) {
                 seen.id = WinQueryWindowUShort(dialog, QWS_ID);
                 const ULONG listId = command == CMD_ROUNDS_LIST ? 6001 : 6003;
-                auto *view = qobject_cast<QAbstractItemView *>(pmtest::WidgetOf(WinWindowFromID(dialog, listId)));
+                auto *view =
+                    qobject_cast<QAbstractItemView *>(pmtest::WidgetOf(WinWindowFromID(dialog, listId)));
                 ASSERT_NE(view, nullptr);
                 pmtest::Flush();
                 EXPECT_EQ(pmtest::ItemCount(dialog, listId), 30);
-                EXPECT_LE(pmtest::WidgetOf(dialog)->width(), s.width) << "the dialog is wider than the screen";
+                EXPECT_LE(pmtest::WidgetOf(dialog)->width(), s.width)
+                    << "the dialog is wider than the screen";
                 EXPECT_TRUE(view->verticalScrollBar()->isVisible());
                 EXPECT_EQ(view->horizontalScrollBar()->maximum(), 0) << "the line needs scrolling";
                 const QFontMetricsF metrics(view->font());
@@ -91,7 +94,8 @@ TEST_F(Shell, RoundLinesFitTheirListsAtEveryScreenWidth)
                 seen.pixels = font.pixelSize();
                 pmtest::Key(dialog, pmtest::KeyName::Escape);
             });
-            WinSendMsg(appState.clientWindow, WM_COMMAND, MPFROMSHORT(command), MPFROM2SHORT(CMDSRC_MENU, FALSE));
+            WinSendMsg(appState.clientWindow, WM_COMMAND, MPFROMSHORT(command),
+                       MPFROM2SHORT(CMDSRC_MENU, FALSE));
             pmtest::Flush();
             EXPECT_EQ(seen.id, command == CMD_ROUNDS_LIST ? s.list : s.selection);
             pixelsOf[seen.id] = seen.pixels;

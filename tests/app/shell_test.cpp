@@ -22,14 +22,15 @@
 #include "platform/dos.h"
 #include "platform/pmres.h"
 #include "platform/testdriver.h"
+#include "registers/records.h"
 #include "resources/catalogue.h"
 #include "rounds/roundrecord.h"
-#include "registers/records.h"
 #include "tests/app/shellfixture.h"
 #include "tests/support/tempdir.h"
 #include "tests/support/watchdog.h"
 
-namespace {
+namespace
+{
 
 using shelltest::Choose;
 using shelltest::FakeProgram;
@@ -89,9 +90,11 @@ TEST_F(Shell, SystemMenuGetsTheAboutItemAtTheEnd)
     MENUITEM sys{};
     WinSendMsg(systemMenu, MM_QUERYITEM, MPFROM2SHORT(SC_SYSMENU, FALSE), MPFROMP(&sys));
     ASSERT_NE(sys.hwndSubMenu, NULLHANDLE);
-    SHORT count = static_cast<SHORT>(SHORT1FROMMR(WinSendMsg(sys.hwndSubMenu, MM_QUERYITEMCOUNT, nullptr, nullptr)));
+    SHORT count =
+        static_cast<SHORT>(SHORT1FROMMR(WinSendMsg(sys.hwndSubMenu, MM_QUERYITEMCOUNT, nullptr, nullptr)));
     ASSERT_GE(count, 2);
-    USHORT last = SHORT1FROMMR(WinSendMsg(sys.hwndSubMenu, MM_ITEMIDFROMPOSITION, MPFROMSHORT(count - 1), nullptr));
+    USHORT last =
+        SHORT1FROMMR(WinSendMsg(sys.hwndSubMenu, MM_ITEMIDFROMPOSITION, MPFROMSHORT(count - 1), nullptr));
     EXPECT_EQ(last, CMD_ABOUT);
     char text[40] = {};
     WinSendMsg(sys.hwndSubMenu, MM_QUERYITEMTEXT, MPFROM2SHORT(CMD_ABOUT, sizeof text), MPFROMP(text));
@@ -192,8 +195,8 @@ TEST_F(Shell, TemplateVariantFollowsTheScreenWidth)
     struct {
         LONG width;
         ULONG list, selection;
-    } widths[] = {{640, 502, 503}, {799, 502, 503}, {800, 505, 507}, {1023, 505, 507}, {1024, 508, 509},
-                  {1920, 508, 509}};
+    } widths[] = {{640, 502, 503},  {799, 502, 503},  {800, 505, 507},
+                  {1023, 505, 507}, {1024, 508, 509}, {1920, 508, 509}};
     for (const auto &w : widths) {
         EXPECT_EQ(RoundsListTemplate(w.width), w.list) << w.width;
         EXPECT_EQ(RoundSelectionTemplate(w.width), w.selection) << w.width;
@@ -221,7 +224,8 @@ TEST_F(Shell, PrintRoundBelow800PelsLeavesTheMainWindowUsable)
         WinPostMsg(appState.clientWindow, WM_COMMAND, MPFROMSHORT(CMD_GOLFER_CLEAR),
                    MPFROM2SHORT(CMDSRC_MENU, FALSE));
     });
-    WinSendMsg(appState.clientWindow, WM_COMMAND, MPFROMSHORT(CMD_PRINT_ROUND), MPFROM2SHORT(CMDSRC_MENU, FALSE));
+    WinSendMsg(appState.clientWindow, WM_COMMAND, MPFROMSHORT(CMD_PRINT_ROUND),
+               MPFROM2SHORT(CMDSRC_MENU, FALSE));
     pmtest::Flush();
     EXPECT_EQ(id, 503u);
     EXPECT_TRUE(frameEnabled);
@@ -239,14 +243,16 @@ TEST_F(Shell, DeleteDialogsEndedWithCancelStillResetTheSelection)
     } cases[] = {{CMD_GOLFER_DELETE, "Golfer not choosen @ Lakeside"},
                  {CMD_COURSE_DELETE, "John Smith @ Course not choosen"}};
     WriteFixtureFiles();
-    std::string golfers = ReadFile(GOLFER_FILE), courses = ReadFile(COURSE_FILE), rounds = ReadFile(ROUNDS_FILE);
+    std::string golfers = ReadFile(GOLFER_FILE), courses = ReadFile(COURSE_FILE),
+                rounds = ReadFile(ROUNDS_FILE);
     for (const auto &c : cases) {
         Choose(true, true);
         pmtest::OnNextDialog([](HWND dialog) {
             pmtest::SelectItem(dialog, WinQueryWindowUShort(dialog, QWS_ID) == 321 ? 320 : 3010, 0);
             pmtest::Click(dialog, DID_CANCEL);
         });
-        WinSendMsg(appState.clientWindow, WM_COMMAND, MPFROMSHORT(c.command), MPFROM2SHORT(CMDSRC_MENU, FALSE));
+        WinSendMsg(appState.clientWindow, WM_COMMAND, MPFROMSHORT(c.command),
+                   MPFROM2SHORT(CMDSRC_MENU, FALSE));
         pmtest::Flush();
         EXPECT_EQ(appState.statusText, std::string(c.statusAfter));
     }
@@ -274,13 +280,16 @@ TEST_F(Shell, TrimSystemMenuKeepsOnlyTheEnabledItems)
         HWND systemMenu = WinWindowFromID(dialog, FID_SYSMENU);
         MENUITEM sys{};
         WinSendMsg(systemMenu, MM_QUERYITEM, MPFROM2SHORT(SC_SYSMENU, FALSE), MPFROMP(&sys));
-        SHORT count = static_cast<SHORT>(SHORT1FROMMR(WinSendMsg(sys.hwndSubMenu, MM_QUERYITEMCOUNT, nullptr, nullptr)));
+        SHORT count = static_cast<SHORT>(
+            SHORT1FROMMR(WinSendMsg(sys.hwndSubMenu, MM_QUERYITEMCOUNT, nullptr, nullptr)));
         for (SHORT i = 0; i < count; ++i)
-            kept.push_back(SHORT1FROMMR(WinSendMsg(sys.hwndSubMenu, MM_ITEMIDFROMPOSITION, MPFROMSHORT(i), nullptr)));
+            kept.push_back(
+                SHORT1FROMMR(WinSendMsg(sys.hwndSubMenu, MM_ITEMIDFROMPOSITION, MPFROMSHORT(i), nullptr)));
         pmtest::Key(dialog, pmtest::KeyName::Escape);
     });
     Choose(true, true);
-    WinSendMsg(appState.clientWindow, WM_COMMAND, MPFROMSHORT(CMD_ROUNDS_ADD), MPFROM2SHORT(CMDSRC_MENU, FALSE));
+    WinSendMsg(appState.clientWindow, WM_COMMAND, MPFROMSHORT(CMD_ROUNDS_ADD),
+               MPFROM2SHORT(CMDSRC_MENU, FALSE));
     pmtest::Flush();
     EXPECT_EQ(kept, (std::vector<USHORT>{SC_MOVE, SC_CLOSE, SC_TASKMANAGER}));
 }
@@ -289,9 +298,17 @@ TEST(RemoveBlanks, RemovesEveryBlankAndKeepsTheRest)
 {
     struct {
         const char *in, *out;
-    } cases[] = {{" Jo hn ", "John"}, {"Smith", "Smith"},         {"   ", ""},
-                 {"", ""},            {"a\tb c", "a\tbc"},         {" \x81" "ber ", "\x81" "ber"},
-                 {"Smi th", "Smith"}, {"O'Neil-Lee", "O'Neil-Lee"}};
+    } cases[] = {{" Jo hn ", "John"},
+                 {"Smith", "Smith"},
+                 {"   ", ""},
+                 {"", ""},
+                 {"a\tb c", "a\tbc"},
+                 {" \x81"
+                  "ber ",
+                  "\x81"
+                  "ber"},
+                 {"Smi th", "Smith"},
+                 {"O'Neil-Lee", "O'Neil-Lee"}};
     for (const auto &c : cases) {
         char buffer[64];
         std::strcpy(buffer, c.in);

@@ -117,8 +117,8 @@ TEST_P(ListOrderInBatches, KeepsItemsInOrder)
         for (std::size_t i = half; i < c.inserted.size(); ++i)
             rest.push_back(c.inserted[i].c_str());
         LBOXINFO info{c.where, static_cast<ULONG>(rest.size()), 0, 0};
-        answered = static_cast<LONG>(
-            LONGFROMMR(WinSendDlgItemMsg(d, ID_LIST, LM_INSERTMULTITEMS, MPFROMP(&info), MPFROMP(rest.data()))));
+        answered = static_cast<LONG>(LONGFROMMR(
+            WinSendDlgItemMsg(d, ID_LIST, LM_INSERTMULTITEMS, MPFROMP(&info), MPFROMP(rest.data()))));
         listed = Items(d);
     });
     EXPECT_EQ(listed, c.listed);
@@ -151,8 +151,17 @@ TEST_P(ListBlock, LandsWhereSingleInsertionsWould)
 {
     const BlockCase &c = GetParam();
     std::mt19937 random(1995);
-    const char *const starts[] = {"95/06/14 - ", "95/06/14", "95/06/1", "Ann Lee", "ann lee", "\x90lan",
-                                  "\x82lan", "ab", "AB", "", "\xe1\xe1\xe1\xe1\xe1\xe1\xe1\xe1"};
+    const char *const starts[] = {"95/06/14 - ",
+                                  "95/06/14",
+                                  "95/06/1",
+                                  "Ann Lee",
+                                  "ann lee",
+                                  "\x90lan",
+                                  "\x82lan",
+                                  "ab",
+                                  "AB",
+                                  "",
+                                  "\xe1\xe1\xe1\xe1\xe1\xe1\xe1\xe1"};
     const char ends[] = "aAzZ 09\x81\x9a";
     std::vector<std::string> texts;
     for (int i = 0; i < 3000; ++i) {
@@ -469,4 +478,3 @@ TEST_F(WindowTest, ListLongerThanSixteenBitsTakesFullIndexes)
 }
 
 } // namespace
-

@@ -27,7 +27,6 @@ using testsupport::WriteFile;
 namespace
 {
 
-
 using File = std::optional<std::string>; // nullopt: no such file
 
 // ROUNDS.DAT and ROUNDS.BAK at one moment.

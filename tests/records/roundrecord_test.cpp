@@ -148,7 +148,8 @@ TEST(FormatRoundLine, TheLongestLineTakesRoundLineMaxAndNotAByteMore)
     const std::size_t length = FormatRoundLineInto(round, out.data());
     EXPECT_EQ(length, ROUND_LINE_MAX);
     EXPECT_EQ(std::string(out.data(), length), FormatRoundLine(round));
-    EXPECT_EQ(std::string(out.begin() + static_cast<std::ptrdiff_t>(length), out.end()), std::string(16, '#'));
+    EXPECT_EQ(std::string(out.begin() + static_cast<std::ptrdiff_t>(length), out.end()),
+              std::string(16, '#'));
 }
 
 TEST(RoundNames, AreCutToTheFieldAndMatchedByTheSameCut)

@@ -14,17 +14,22 @@
 #include "platform/pm.h"
 #include "resources/catalogue.h"
 
-namespace {
+namespace
+{
 
 enum Kind { Static, Entry, List, Button };
 
 PCSZ ClassOf(Kind kind)
 {
     switch (kind) {
-    case Static: return WC_STATIC;
-    case Entry: return WC_ENTRYFIELD;
-    case List: return WC_LISTBOX;
-    case Button: return WC_BUTTON;
+    case Static:
+        return WC_STATIC;
+    case Entry:
+        return WC_ENTRYFIELD;
+    case List:
+        return WC_LISTBOX;
+    case Button:
+        return WC_BUTTON;
     }
     return nullptr;
 }
@@ -82,9 +87,12 @@ void AddHoleRows(std::vector<Control> &out, ULONG (*labelId)(int), ULONG firstFi
 std::map<ULONG, std::vector<Control>> ExpectedControls()
 {
     std::map<ULONG, std::vector<Control>> t;
-    t[800] = {C(401, Static, "First Name", 10, 60, 60, 8), C(402, Static, "Last Name", 10, 40, 60, 8),
-              C(801, Entry, "", 92, 62, 76, 8),           C(802, Entry, "", 92, 42, 96, 8),
-              C(1, Button, "OK", 9, 9, 43, 20),          C(2, Button, "Cancel", 61, 9, 43, 20)};
+    t[800] = {C(401, Static, "First Name", 10, 60, 60, 8),
+              C(402, Static, "Last Name", 10, 40, 60, 8),
+              C(801, Entry, "", 92, 62, 76, 8),
+              C(802, Entry, "", 92, 42, 96, 8),
+              C(1, Button, "OK", 9, 9, 43, 20),
+              C(2, Button, "Cancel", 61, 9, 43, 20)};
     t[303] = {C(302, List, "", 10, 28, 200, 76), C(2, Button, "Cancel", 8, 4, 43, 20)};
     t[321] = {C(320, List, "", 10, 30, 190, 50), C(1, Button, "OK", 8, 6, 43, 20),
               C(2, Button, "Cancel", 59, 6, 43, 20)};
@@ -92,19 +100,26 @@ std::map<ULONG, std::vector<Control>> ExpectedControls()
     t[403] = {C(3010, List, "", 10, 30, 190, 50), C(1, Button, "OK", 8, 6, 43, 20),
               C(2, Button, "Cancel", 58, 6, 43, 20)};
 
-    t[3000] = {C(3001, Static, "Course Name", 10, 180, 70, 8),   C(3002, Entry, "", 92, 182, 176, 8),
-               C(3003, Static, "Course Rating", 10, 160, 70, 8), C(3004, Entry, "", 92, 162, 23, 8),
-               C(3005, Static, "Course Slope", 10, 140, 70, 8),  C(3006, Entry, "", 92, 142, 16, 8),
-               C(3007, Static, "Course Length", 130, 160, 70, 8), C(3008, Entry, "", 212, 162, 32, 8),
+    t[3000] = {C(3001, Static, "Course Name", 10, 180, 70, 8),
+               C(3002, Entry, "", 92, 182, 176, 8),
+               C(3003, Static, "Course Rating", 10, 160, 70, 8),
+               C(3004, Entry, "", 92, 162, 23, 8),
+               C(3005, Static, "Course Slope", 10, 140, 70, 8),
+               C(3006, Entry, "", 92, 142, 16, 8),
+               C(3007, Static, "Course Length", 130, 160, 70, 8),
+               C(3008, Entry, "", 212, 162, 32, 8),
                C(3009, Static, "Enter the par rating for each hole below", 10, 120, 260, 8),
-               C(1, Button, "OK", 9, 11, 43, 20),                 C(2, Button, "Cancel", 63, 11, 43, 20)};
-    AddHoleRows(t[3000], [](int hole) { return ULONG(3009 + hole); }, 3028, 16, 20);
+               C(1, Button, "OK", 9, 11, 43, 20),
+               C(2, Button, "Cancel", 63, 11, 43, 20)};
+    AddHoleRows(
+        t[3000], [](int hole) { return ULONG(3009 + hole); }, 3028, 16, 20);
 
     t[4000] = {C(4001, Static, "Enter the score for each hole below", 10, 120, 260, 8),
                C(102, Static, "Date played", 10, 12, 57, 8), C(4039, Entry, "", 78, 13, 45, 8),
-               C(1, Button, "OK", 177, 10, 43, 20),          C(2, Button, "Cancel", 227, 10, 43, 20)};
+               C(1, Button, "OK", 177, 10, 43, 20), C(2, Button, "Cancel", 227, 10, 43, 20)};
     // The number of hole 18 is static 4020; holes 1 to 17 are 4002 to 4018.
-    AddHoleRows(t[4000], [](int hole) { return ULONG(hole == 18 ? 4020 : 4001 + hole); }, 4021, 17, 20);
+    AddHoleRows(
+        t[4000], [](int hole) { return ULONG(hole == 18 ? 4020 : 4001 + hole); }, 4021, 17, 20);
 
     struct ListVariant {
         ULONG id;
@@ -280,9 +295,23 @@ TEST(DialogTemplates, TabStopsComeInTheOrderUsersFillThem)
         return ids;
     };
     std::map<ULONG, std::vector<ULONG>> expected = {
-        {800, {801, 802, 1, 2}}, {303, {302, 2}}, {321, {320, 1, 2}}, {402, {3062, 2}}, {403, {3010, 1, 2}},
-        {502, {2}}, {505, {2}}, {508, {2}}, {503, {6003, 1, 2}}, {507, {6003, 1, 2}}, {509, {6003, 1, 2}},
-        {8350, {1}}, {8000, {1}}, {4500, {1}}, {605, {1}}, {608, {1}}, {8300, {1}},
+        {800, {801, 802, 1, 2}},
+        {303, {302, 2}},
+        {321, {320, 1, 2}},
+        {402, {3062, 2}},
+        {403, {3010, 1, 2}},
+        {502, {2}},
+        {505, {2}},
+        {508, {2}},
+        {503, {6003, 1, 2}},
+        {507, {6003, 1, 2}},
+        {509, {6003, 1, 2}},
+        {8350, {1}},
+        {8000, {1}},
+        {4500, {1}},
+        {605, {1}},
+        {608, {1}},
+        {8300, {1}},
     };
     expected[3000] = {3002, 3004, 3006, 3008};
     for (ULONG id : range(3028, 3045))

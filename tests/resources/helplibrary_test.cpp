@@ -9,7 +9,8 @@
 
 #include "platform/pmhelplib.h"
 
-namespace {
+namespace
+{
 
 std::string ReadWhole(const std::string &path)
 {
@@ -69,13 +70,12 @@ TEST(HelpLibraryFormat, HtmlHasTheTitleListsEscapesAndWorkingLinks)
                                  "x\n",
                                  library, error))
         << error;
-    EXPECT_EQ(HelpPanelHtml(library, library.panels[0]),
-              "<h2>Fish &amp; &lt;Chips&gt;</h2>\n"
-              "<ul>\n"
-              "<li>to <a href=\"panel:2\">two</a></li>\n"
-              "<li>to nowhere</li>\n"
-              "</ul>\n"
-              "<p>Plain.</p>\n");
+    EXPECT_EQ(HelpPanelHtml(library, library.panels[0]), "<h2>Fish &amp; &lt;Chips&gt;</h2>\n"
+                                                         "<ul>\n"
+                                                         "<li>to <a href=\"panel:2\">two</a></li>\n"
+                                                         "<li>to nowhere</li>\n"
+                                                         "</ul>\n"
+                                                         "<p>Plain.</p>\n");
 }
 
 TEST(HelpLibraryFormat, RefusesBrokenFilesNamingTheLine)

@@ -21,7 +21,8 @@
 #include "resources/catalogue.h"
 #include "tests/support/tempdir.h"
 
-namespace {
+namespace
+{
 
 std::string ProgramLibrary()
 {
@@ -52,8 +53,9 @@ ULONG Display(HWND help, ULONG panel, ULONG form = HM_RESOURCEID)
         WinSendMsg(help, HM_DISPLAY_HELP, MPFROMSHORT(static_cast<USHORT>(panel)), MPFROMLONG(form)));
 }
 
-class HelpManager : public testsupport::InTempDir {
-protected:
+class HelpManager : public testsupport::InTempDir
+{
+  protected:
     void SetUp() override
     {
         WinSetProgramResources(&ProgramResources());
@@ -246,8 +248,8 @@ const DlgItemTemplate figureItems[] = {
     {WC_ENTRYFIELD, 6, "", WS_VISIBLE | WS_TABSTOP | ES_MARGIN, 10, 30, 60, 8, nullptr},
     {WC_BUTTON, 1, "OK", WS_VISIBLE | WS_TABSTOP | WS_GROUP | BS_DEFAULT, 10, 5, 43, 20, nullptr},
 };
-const DlgTemplate figureDialog = {77, "Figures", FCF_TITLEBAR | FCF_SYSMENU, WS_VISIBLE | FS_DLGBORDER, 0, 0,
-                                  120, 60, figureItems, 2};
+const DlgTemplate figureDialog = {
+    77, "Figures", FCF_TITLEBAR | FCF_SYSMENU, WS_VISIBLE | FS_DLGBORDER, 0, 0, 120, 60, figureItems, 2};
 
 MRESULT FocusOn(HWND dialog, ULONG msg, MPARAM mp1, MPARAM mp2)
 {

@@ -11,7 +11,8 @@
 #include "platform/testdriver.h"
 #include "resources/catalogue.h"
 
-namespace {
+namespace
+{
 
 // A dialog that does nothing of its own: the platform's defaults only.
 MRESULT PlainDialog(HWND dialog, ULONG msg, MPARAM mp1, MPARAM mp2)
@@ -21,8 +22,9 @@ MRESULT PlainDialog(HWND dialog, ULONG msg, MPARAM mp1, MPARAM mp2)
     return WinDefDlgProc(dialog, msg, mp1, mp2);
 }
 
-class OpeningTemplates : public ::testing::Test {
-protected:
+class OpeningTemplates : public ::testing::Test
+{
+  protected:
     void SetUp() override
     {
         WinSetProgramResources(&ProgramResources());
@@ -39,9 +41,9 @@ TEST_F(OpeningTemplates, EveryTemplateOpensWithItsControlsAndTheFocusWhereTheUse
         ULONG firstFocus;
     };
     const Case cases[] = {
-        {800, 801},  {303, 302},  {321, 320},  {402, 3062}, {403, 3010}, {3000, 3002}, {4000, 4021},
-        {502, 2},    {505, 2},    {508, 2},    {503, 6003}, {507, 6003}, {509, 6003},  {8350, 1},
-        {8000, 1},   {4500, 1},   {605, 1},    {608, 1},    {8300, 1},
+        {800, 801}, {303, 302}, {321, 320}, {402, 3062}, {403, 3010}, {3000, 3002}, {4000, 4021},
+        {502, 2},   {505, 2},   {508, 2},   {503, 6003}, {507, 6003}, {509, 6003},  {8350, 1},
+        {8000, 1},  {4500, 1},  {605, 1},   {608, 1},    {8300, 1},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE("dialog " + std::to_string(c.dialog));
@@ -110,7 +112,12 @@ TEST_F(OpeningTemplates, AWholeRoundOrCourseIsTypedWithoutTab)
         // Eighteen digits fill holes 1 to 18 and leave the focus on the date.
         {4000, 4021, scores, round, 4039},
         // Rating, slope, length and the 18 pars, then the focus is on OK.
-        {3000, 3004, "70.5" "113" "6500" + pars, course, 1},
+        {3000, 3004,
+         "70.5"
+         "113"
+         "6500" +
+             pars,
+         course, 1},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE("dialog " + std::to_string(c.dialog));

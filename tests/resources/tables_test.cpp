@@ -18,7 +18,8 @@
 #include "platform/pmhelplib.h"
 #include "resources/catalogue.h"
 
-namespace {
+namespace
+{
 
 struct MenuRow {
     USHORT id;
@@ -150,7 +151,10 @@ std::uint32_t U32(const unsigned char *p)
 {
     return p[0] | p[1] << 8 | p[2] << 16 | std::uint32_t(p[3]) << 24;
 }
-std::uint16_t U16(const unsigned char *p) { return static_cast<std::uint16_t>(p[0] | p[1] << 8); }
+std::uint16_t U16(const unsigned char *p)
+{
+    return static_cast<std::uint16_t>(p[0] | p[1] << 8);
+}
 
 TEST(Pictures, ThePictureIsA630By420OneBitBmpWithAWhiteAndBlackPalette)
 {
@@ -162,12 +166,12 @@ TEST(Pictures, ThePictureIsA630By420OneBitBmpWithAWhiteAndBlackPalette)
     EXPECT_EQ(std::memcmp(b, "BM", 2), 0);
     EXPECT_EQ(U32(b + 2), bmp->size);
     std::uint32_t offset = U32(b + 10);
-    EXPECT_EQ(U32(b + 14), 40u);                                   // BITMAPINFOHEADER
-    EXPECT_EQ(static_cast<std::int32_t>(U32(b + 18)), 630);        // width
-    EXPECT_EQ(static_cast<std::int32_t>(U32(b + 22)), 420);        // height, rows bottom-up
-    EXPECT_EQ(U16(b + 26), 1u);                                    // planes
-    EXPECT_EQ(U16(b + 28), 1u);                                    // bits per pel
-    EXPECT_EQ(U32(b + 30), 0u);                                    // uncompressed
+    EXPECT_EQ(U32(b + 14), 40u);                                     // BITMAPINFOHEADER
+    EXPECT_EQ(static_cast<std::int32_t>(U32(b + 18)), 630);          // width
+    EXPECT_EQ(static_cast<std::int32_t>(U32(b + 22)), 420);          // height, rows bottom-up
+    EXPECT_EQ(U16(b + 26), 1u);                                      // planes
+    EXPECT_EQ(U16(b + 28), 1u);                                      // bits per pel
+    EXPECT_EQ(U32(b + 30), 0u);                                      // uncompressed
     const unsigned char palette[8] = {255, 255, 255, 0, 0, 0, 0, 0}; // white, black (blue, green, red, 0)
     EXPECT_EQ(std::memcmp(b + 54, palette, 8), 0);
     const std::size_t rowBytes = 80; // 630 bits, rows padded to 4 bytes
@@ -204,12 +208,12 @@ TEST(Pictures, TheIconIs64By64In16ColoursWithItsMasks)
     ASSERT_NE(ico, nullptr);
     const unsigned char *b = ico->bytes;
     ASSERT_GE(ico->size, 62u);
-    EXPECT_EQ(U16(b), 0u);     // reserved
-    EXPECT_EQ(U16(b + 2), 1u); // an icon
-    EXPECT_EQ(U16(b + 4), 1u); // one image
-    EXPECT_EQ(b[6], 64);       // width
-    EXPECT_EQ(b[7], 64);       // height
-    EXPECT_EQ(b[8], 16);       // colours
+    EXPECT_EQ(U16(b), 0u);      // reserved
+    EXPECT_EQ(U16(b + 2), 1u);  // an icon
+    EXPECT_EQ(U16(b + 4), 1u);  // one image
+    EXPECT_EQ(b[6], 64);        // width
+    EXPECT_EQ(b[7], 64);        // height
+    EXPECT_EQ(b[8], 16);        // colours
     EXPECT_EQ(U16(b + 12), 4u); // bits per pel
     std::uint32_t imageOffset = U32(b + 18);
     ASSERT_EQ(imageOffset, 22u);

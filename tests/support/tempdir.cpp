@@ -5,7 +5,8 @@
 #include <iterator>
 #include <stdexcept>
 
-namespace testsupport {
+namespace testsupport
+{
 
 TempDir::TempDir() : previous_(std::filesystem::current_path())
 {

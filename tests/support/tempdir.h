@@ -7,26 +7,29 @@
 
 #include <gtest/gtest.h>
 
-namespace testsupport {
+namespace testsupport
+{
 
 // Makes a fresh temporary directory and makes it the working directory;
 // on destruction goes back and removes it with everything in it.
-class TempDir {
-public:
+class TempDir
+{
+  public:
     TempDir();
     ~TempDir();
     TempDir(const TempDir &) = delete;
     TempDir &operator=(const TempDir &) = delete;
     const std::filesystem::path &path() const { return dir_; }
 
-private:
+  private:
     std::filesystem::path previous_;
     std::filesystem::path dir_;
 };
 
 // A gtest fixture that runs each test in its own TempDir.
-class InTempDir : public ::testing::Test {
-protected:
+class InTempDir : public ::testing::Test
+{
+  protected:
     TempDir dir;
 };
 
