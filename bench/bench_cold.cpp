@@ -54,18 +54,18 @@
 #include <string>
 #include <vector>
 
-#include "app/appstate.h"
-#include "app/dialogs.h"
-#include "app/mainwindow.h"
-#include "app/startup.h"
+#include "app/shell/mainwindow.h"
+#include "app/shell/startup.h"
+#include "app/state/appstate.h"
+#include "app/state/dialogs.h"
 #include "bench/generate.h"
-#include "platform/pm.h"
-#include "platform/pmcore.h"
-#include "platform/pmres.h"
-#include "platform/testdriver.h"
+#include "platform/testdriver/testdriver.h"
+#include "platform/window/pm.h"
+#include "platform/window/pmcore.h"
+#include "platform/window/pmres.h"
+#include "records/roundrecord.h"
 #include "reports/report.h"
 #include "resources/catalogue.h"
-#include "rounds/roundrecord.h"
 #include "rounds/roundselection.h"
 #include "rounds/roundslist.h"
 

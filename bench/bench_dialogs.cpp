@@ -38,13 +38,13 @@
 #include <string>
 #include <vector>
 
-#include "app/appstate.h"
-#include "app/mainwindow.h"
-#include "app/startup.h"
+#include "app/shell/mainwindow.h"
+#include "app/shell/startup.h"
+#include "app/state/appstate.h"
 #include "bench/generate.h"
-#include "platform/pm.h"
-#include "platform/pmres.h"
-#include "platform/testdriver.h"
+#include "platform/testdriver/testdriver.h"
+#include "platform/window/pm.h"
+#include "platform/window/pmres.h"
 #include "resources/catalogue.h"
 
 namespace

@@ -24,10 +24,10 @@
 #include <vector>
 
 #include "bench/generate.h"
-#include "platform/pm.h"
-#include "platform/pmres.h"
-#include "platform/testdriver.h"
-#include "rounds/roundrecord.h"
+#include "platform/testdriver/testdriver.h"
+#include "platform/window/pm.h"
+#include "platform/window/pmres.h"
+#include "records/roundrecord.h"
 
 namespace
 {

@@ -31,7 +31,7 @@
 #include <vector>
 
 #include "bench/generate.h"
-#include "platform/dos.h"
+#include "platform/system/dos.h"
 #include "reports/report.h"
 
 extern char **environ;

@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "bench/generate.h"
-#include "platform/dos.h"
+#include "platform/system/dos.h"
 
 namespace
 {

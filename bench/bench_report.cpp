@@ -21,11 +21,11 @@
 #include <string>
 #include <vector>
 
-#include "app/appstate.h"
+#include "app/state/appstate.h"
 #include "bench/generate.h"
-#include "platform/dos.h"
+#include "platform/system/dos.h"
+#include "records/roundrecord.h"
 #include "reports/report.h"
-#include "rounds/roundrecord.h"
 
 namespace
 {

@@ -24,16 +24,16 @@
 #include <string>
 #include <vector>
 
-#include "app/appstate.h"
+#include "app/state/appstate.h"
 #include "bench/generate.h"
-#include "platform/dos.h"
-#include "platform/pm.h"
-#include "platform/pmres.h"
-#include "platform/testdriver.h"
+#include "platform/system/dos.h"
+#include "platform/testdriver/testdriver.h"
+#include "platform/window/pm.h"
+#include "platform/window/pmres.h"
+#include "records/records.h"
+#include "records/roundrecord.h"
 #include "registers/golferdialogs.h"
-#include "registers/records.h"
 #include "resources/catalogue.h"
-#include "rounds/roundrecord.h"
 
 namespace
 {

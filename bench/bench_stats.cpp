@@ -21,9 +21,9 @@
 #include <string>
 #include <vector>
 
-#include "app/appstate.h"
+#include "app/state/appstate.h"
 #include "bench/generate.h"
-#include "rounds/roundrecord.h"
+#include "records/roundrecord.h"
 #include "stats/lastfive.h"
 #include "stats/statistics.h"
 

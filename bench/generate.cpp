@@ -23,8 +23,8 @@
 #include <random>
 #include <system_error>
 
-#include "registers/records.h"
-#include "rounds/roundrecord.h"
+#include "records/records.h"
+#include "records/roundrecord.h"
 
 extern char **environ;
 

@@ -21,13 +21,13 @@
 #include <string>
 #include <vector>
 
-#include "app/appstate.h"
-#include "app/startup.h"
-#include "platform/pm.h"
-#include "platform/pmres.h"
-#include "platform/testdriver.h"
+#include "app/shell/startup.h"
+#include "app/state/appstate.h"
+#include "platform/testdriver/testdriver.h"
+#include "platform/window/pm.h"
+#include "platform/window/pmres.h"
+#include "records/roundrecord.h"
 #include "resources/catalogue.h"
-#include "rounds/roundrecord.h"
 
 namespace
 {

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "app/appstate.h"
+#include "app/state/appstate.h"
 #include "fuzz/harness.h"
-#include "registers/records.h"
+#include "records/records.h"
+#include "records/roundrecord.h"
 #include "reports/report.h"
-#include "rounds/roundrecord.h"
 
 namespace fuzzing
 {

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "fuzz/harness.h"
-#include "registers/records.h"
-#include "rounds/roundrecord.h"
+#include "records/records.h"
+#include "records/roundrecord.h"
 
 namespace fuzzing
 {

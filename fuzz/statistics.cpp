@@ -9,10 +9,10 @@
 #include <cstring>
 #include <string>
 
-#include "app/appstate.h"
+#include "app/state/appstate.h"
 #include "fuzz/harness.h"
-#include "registers/records.h"
-#include "rounds/roundrecord.h"
+#include "records/records.h"
+#include "records/roundrecord.h"
 #include "stats/lastfive.h"
 #include "stats/statistics.h"
 

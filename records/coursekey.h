@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "rounds/roundrecord.h"
+#include "records/roundrecord.h"
 
 struct CourseKey {
     std::uint64_t word[4];

@@ -1,9 +1,9 @@
-#include "registers/deletion.h"
+#include "records/deletion.h"
 
 #include <cstring>
 
-#include "registers/records.h"
-#include "rounds/roundrecord.h"
+#include "records/records.h"
+#include "records/roundrecord.h"
 
 namespace
 {

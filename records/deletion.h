@@ -8,8 +8,8 @@
 #include <functional>
 #include <string>
 
-#include "platform/dos.h"
-#include "registers/rewrite.h"
+#include "platform/system/dos.h"
+#include "records/rewrite.h"
 
 // One rewrite of a deletion: the file's base name (GOLFER, COURSE, ROUNDS),
 // its record size, which records stay and how a kept record is copied.

@@ -7,14 +7,14 @@
 // remembers the file's length before it writes; a write or flush that fails
 // or stops short cuts the file back to that length, so no partial record is
 // left, and an append reports success exactly when the record is stored.
-#include "registers/records.h"
+#include "records/records.h"
 
 #include <algorithm>
 #include <climits>
 #include <cstring>
 #include <vector>
 
-#include "rounds/roundrecord.h"
+#include "records/roundrecord.h"
 
 namespace
 {

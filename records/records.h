@@ -9,7 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/dos.h"
+#include "platform/system/dos.h"
 
 struct RoundRecord;
 

@@ -26,7 +26,7 @@
 // A failure before step 5 removes NEW.DAT and X.NBK and leaves X.DAT and
 // X.BAK as they were. A failure of the final directory flush comes after the
 // files are in place: it is reported but not undone.
-#include "registers/rewrite.h"
+#include "records/rewrite.h"
 
 #include <cstring>
 #include <set>

@@ -5,7 +5,7 @@
 
 #include <functional>
 
-#include "platform/dos.h"
+#include "platform/system/dos.h"
 
 // What happened to a rewrite, for the caller to report.
 struct RewriteResult {

@@ -8,13 +8,13 @@
 // (PutRoundGolfer, PutRoundCourse) and its comparisons (RoundGolferIs,
 // RoundCourseIs) alike, so a golfer of 35 characters still finds the rounds
 // that hold the first 34.
-#include "rounds/roundrecord.h"
+#include "records/roundrecord.h"
 
 #include <charconv>
 #include <cstdio>
 #include <cstring>
 
-#include "registers/records.h"
+#include "records/records.h"
 
 namespace
 {

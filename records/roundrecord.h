@@ -7,8 +7,8 @@
 #include <functional>
 #include <string>
 
-#include "platform/dos.h"
-#include "registers/records.h"
+#include "platform/system/dos.h"
+#include "records/records.h"
 
 struct RoundRecord {
     char golfer[35];   // NUL-terminated, at most 34 characters

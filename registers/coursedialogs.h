@@ -2,7 +2,7 @@
 // (402) and Course Delete (403), run by the main window with WinDlgBox.
 #pragma once
 
-#include "platform/pm.h"
+#include "platform/window/pm.h"
 
 // Controls of the dialogs (the dialog ids are the catalogue's).
 constexpr ULONG ID_COURSE_NAME = 3002;

@@ -10,13 +10,13 @@
 
 #include <cstring>
 
-#include "app/appstate.h"
-#include "app/dialogs.h"
-#include "registers/deletion.h"
+#include "app/state/appstate.h"
+#include "app/state/dialogs.h"
+#include "records/deletion.h"
+#include "records/records.h"
+#include "records/rewrite.h"
+#include "records/roundrecord.h"
 #include "registers/namelist.h"
-#include "registers/records.h"
-#include "registers/rewrite.h"
-#include "rounds/roundrecord.h"
 
 namespace
 {

@@ -2,7 +2,7 @@
 // and Golfer Delete (321), run by the main window with WinDlgBox.
 #pragma once
 
-#include "platform/pm.h"
+#include "platform/window/pm.h"
 
 // Controls of the dialogs (the dialog ids are the catalogue's).
 constexpr ULONG ID_GOLFER_FIRST_NAME = 801;

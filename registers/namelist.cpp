@@ -9,10 +9,10 @@
 #include <cstring>
 #include <string>
 
-#include "app/appstate.h"
-#include "app/dialogs.h"
-#include "registers/records.h"
-#include "rounds/roundrecord.h"
+#include "app/state/appstate.h"
+#include "app/state/dialogs.h"
+#include "records/records.h"
+#include "records/roundrecord.h"
 
 void FillNameList(HWND dialog, ULONG listId, const char *fileName, ULONG recordSize, ULONG nameWidth)
 {

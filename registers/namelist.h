@@ -4,11 +4,11 @@
 // be made.
 #pragma once
 
-#include "platform/pm.h"
+#include "platform/window/pm.h"
 #include <string>
 
-#include "registers/deletion.h"
-#include "registers/rewrite.h"
+#include "records/deletion.h"
+#include "records/rewrite.h"
 
 // The text of the list item selected last: a list item holds at most a
 // register name, far less than this.

@@ -32,12 +32,12 @@
 #include <string>
 #include <vector>
 
-#include "app/appstate.h"
-#include "app/dialogs.h"
-#include "registers/records.h"
+#include "app/state/appstate.h"
+#include "app/state/dialogs.h"
+#include "records/coursekey.h"
+#include "records/records.h"
+#include "records/roundrecord.h"
 #include "reports/spool.h"
-#include "rounds/coursekey.h"
-#include "rounds/roundrecord.h"
 
 namespace
 {

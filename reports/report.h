@@ -2,7 +2,7 @@
 // layout of blocks, and PRINT.DAT handed to the print command.
 #pragma once
 
-#include "platform/dos.h"
+#include "platform/system/dos.h"
 
 // Which rounds a report prints.
 enum class ReportKind {

@@ -9,10 +9,10 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/appstate.h"
-#include "app/dialogs.h"
-#include "platform/dos.h"
-#include "platform/pm.h"
+#include "app/state/appstate.h"
+#include "app/state/dialogs.h"
+#include "platform/system/dos.h"
+#include "platform/window/pm.h"
 #include "reports/report.h"
 
 namespace

@@ -9,7 +9,7 @@
 // (including the spellings "choosen" and "chossen").
 #pragma once
 
-#include "platform/pmres.h"
+#include "platform/window/pmres.h"
 
 // The whole catalogue, the same object on every call.
 const ResourceCatalogue &ProgramResources();

@@ -5,8 +5,8 @@
 
 #include <cstddef>
 
-#include "platform/pm.h"
-#include "platform/pmres.h"
+#include "platform/window/pm.h"
+#include "platform/window/pmres.h"
 
 // The frame style every dialog has.
 constexpr ULONG DIALOG_FRAME_STYLE = WS_VISIBLE | WS_CLIPSIBLINGS | WS_SAVEBITS | FS_DLGBORDER;

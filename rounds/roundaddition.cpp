@@ -13,10 +13,10 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/appstate.h"
-#include "app/dialogs.h"
-#include "platform/dos.h"
-#include "rounds/roundrecord.h"
+#include "app/state/appstate.h"
+#include "app/state/dialogs.h"
+#include "platform/system/dos.h"
+#include "records/roundrecord.h"
 
 namespace
 {

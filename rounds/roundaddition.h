@@ -2,7 +2,7 @@
 // chosen course, typed as 18 one-character hole scores and the date played.
 #pragma once
 
-#include "platform/pm.h"
+#include "platform/window/pm.h"
 
 // Controls of the dialog.
 constexpr ULONG ID_ROUND_HOLE_FIRST = 4021; // holes 1 to 18 are 4021 to 4038

@@ -1,8 +1,8 @@
 // Filling a list box with round lines, newest date first.
 #pragma once
 
-#include "platform/pm.h"
-#include "rounds/roundrecord.h"
+#include "platform/window/pm.h"
+#include "records/roundrecord.h"
 
 // Puts the round line of every round of ROUNDS.DAT that `listed` passes
 // into `list`, which keeps them in descending order of their text

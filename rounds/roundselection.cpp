@@ -11,14 +11,14 @@
 #include <cstring>
 #include <string>
 
-#include "app/appstate.h"
-#include "app/dialogs.h"
-#include "registers/deletion.h"
+#include "app/state/appstate.h"
+#include "app/state/dialogs.h"
+#include "records/deletion.h"
+#include "records/rewrite.h"
+#include "records/roundrecord.h"
 #include "registers/namelist.h"
-#include "registers/rewrite.h"
 #include "reports/report.h"
 #include "rounds/roundlines.h"
-#include "rounds/roundrecord.h"
 
 namespace
 {

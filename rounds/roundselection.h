@@ -2,7 +2,7 @@
 // first, from which the user picks one round line to delete or to print.
 #pragma once
 
-#include "platform/pm.h"
+#include "platform/window/pm.h"
 
 // The list box of the Round Selection templates (503, 507, 509).
 constexpr ULONG ID_ROUND_SELECTION_LIST = 6003;

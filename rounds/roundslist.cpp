@@ -15,10 +15,10 @@
 
 #include <cstdio>
 
-#include "app/appstate.h"
-#include "app/dialogs.h"
+#include "app/state/appstate.h"
+#include "app/state/dialogs.h"
+#include "records/roundrecord.h"
 #include "rounds/roundlines.h"
-#include "rounds/roundrecord.h"
 
 namespace
 {

@@ -4,7 +4,7 @@
 // they share one fill and differ only in which rounds they list.
 #pragma once
 
-#include "platform/pm.h"
+#include "platform/window/pm.h"
 
 // Controls of the dialog.
 constexpr ULONG ID_ROUNDS_LIST = 6001;

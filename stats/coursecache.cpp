@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstring>
 
-#include "registers/records.h"
+#include "records/records.h"
 
 [[gnu::always_inline]] inline std::uint64_t CourseCache::HashOf(const Key &key)
 {

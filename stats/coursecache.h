@@ -14,8 +14,8 @@
 #include <optional>
 #include <vector>
 
-#include "rounds/coursekey.h"
-#include "rounds/roundrecord.h"
+#include "records/coursekey.h"
+#include "records/roundrecord.h"
 
 // The statistics read a round's 18 hole cells (54 bytes) as CELL_LOADS
 // loads of 16 bytes ("lanes") at these offsets from the first cell; the last

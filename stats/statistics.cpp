@@ -34,10 +34,10 @@
 #include <cstring>
 #include <string_view>
 
-#include "app/appstate.h"
-#include "platform/pm.h"
-#include "registers/records.h"
-#include "rounds/roundrecord.h"
+#include "app/state/appstate.h"
+#include "platform/window/pm.h"
+#include "records/records.h"
+#include "records/roundrecord.h"
 #include "stats/coursecache.h"
 
 StatisticsResult statisticsResult;

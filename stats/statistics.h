@@ -9,7 +9,7 @@
 // written to disk.
 #pragma once
 
-#include "platform/os2def.h"
+#include "platform/system/os2def.h"
 
 // One fractional figure: its value and its text as the dialog shows it.
 struct StatisticValue {

@@ -5,7 +5,7 @@
 
 #include <cstdio>
 
-#include "app/dialogs.h"
+#include "app/state/dialogs.h"
 #include "stats/statistics.h"
 
 namespace

@@ -2,7 +2,7 @@
 // figures of the last Handicap command in read-only fields, and an OK button.
 #pragma once
 
-#include "platform/pm.h"
+#include "platform/window/pm.h"
 
 // The dialog procedure: on WM_INITDLG centres itself, trims its system menu
 // and shows statisticsResult; any WM_COMMAND ends it with result 1.

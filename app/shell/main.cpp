@@ -1,7 +1,7 @@
 // The program's entry point. It takes no arguments: the working directory
 // holds the data files.
-#include "app/startup.h"
-#include "platform/pmres.h"
+#include "app/shell/startup.h"
+#include "platform/window/pmres.h"
 #include "resources/catalogue.h"
 
 int main()

@@ -6,12 +6,12 @@
 // runs exactly one dialog, report or computation to its end. Afterwards the
 // status text is rebuilt where the selection may have changed, and the
 // window repainted.
-#include "app/mainwindow.h"
+#include "app/shell/mainwindow.h"
 
 #include <cstring>
 
-#include "app/appstate.h"
-#include "app/dialogs.h"
+#include "app/state/appstate.h"
+#include "app/state/dialogs.h"
 #include "registers/coursedialogs.h"
 #include "registers/golferdialogs.h"
 #include "reports/report.h"

@@ -2,7 +2,7 @@
 // commands and their dispatch.
 #pragma once
 
-#include "platform/pm.h"
+#include "platform/window/pm.h"
 
 inline constexpr char MAIN_CLASS[] = "Tallivar";
 

@@ -1,14 +1,14 @@
 // Start-up in a fixed order (state, wait pointer, queue, sound, class,
 // frame, help, title, size and place, cover page, centring), the message
 // loop, and teardown: frame, then queue, then help, then the anchor block.
-#include "app/startup.h"
+#include "app/shell/startup.h"
 
 #include <cstring>
 
-#include "app/appstate.h"
-#include "app/dialogs.h"
-#include "app/mainwindow.h"
-#include "platform/dos.h"
+#include "app/shell/mainwindow.h"
+#include "app/state/appstate.h"
+#include "app/state/dialogs.h"
+#include "platform/system/dos.h"
 
 namespace
 {

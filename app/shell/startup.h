@@ -1,7 +1,7 @@
 // Start-up, the message loop and teardown.
 #pragma once
 
-#include "platform/pm.h"
+#include "platform/window/pm.h"
 
 // Runs the program: start-up, the message loop until WM_QUIT, teardown.
 // Returns the exit status: 1 after a normal end, 0 when the window class

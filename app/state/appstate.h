@@ -2,8 +2,8 @@
 // program reads. It lives for the whole run; nothing of it is saved.
 #pragma once
 
-#include "platform/dos.h"
-#include "platform/pm.h"
+#include "platform/system/dos.h"
+#include "platform/window/pm.h"
 
 // The exact texts that stand for "nothing chosen" (spelled so).
 inline constexpr char GOLFER_NOT_CHOSEN[] = "Golfer not choosen";

@@ -4,13 +4,13 @@
 // statistics dialog, the About box and the notices also lose the disabled
 // items and separators of their system menu, so that only what works is
 // offered.
-#include "app/dialogs.h"
+#include "app/state/dialogs.h"
 
 #include <cstdio>
 #include <cstring>
 
-#include "app/appstate.h"
-#include "platform/dos.h"
+#include "app/state/appstate.h"
+#include "platform/system/dos.h"
 
 void CentreOnScreen(HWND window)
 {

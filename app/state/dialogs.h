@@ -3,7 +3,7 @@
 // names, help panels, the start-up sound and table messages.
 #pragma once
 
-#include "platform/pm.h"
+#include "platform/window/pm.h"
 
 // Moves the window to the centre of the screen (16-bit signed arithmetic,
 // truncating toward zero), keeps its size, shows and activates it.

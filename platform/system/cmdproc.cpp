@@ -25,10 +25,10 @@
 // EXEC_RESULT_NO_PROGRAM when no player or printer program is on PATH. A
 // command it does not know gives ERROR_BAD_COMMAND, a file it cannot read
 // the reason; both with codeResult 1.
-#include "platform/cp437.h"
-#include "platform/dos.h"
-#include "platform/dosinternal.h"
-#include "platform/syscalltable.h"
+#include "platform/system/cp437.h"
+#include "platform/system/dos.h"
+#include "platform/system/dosinternal.h"
+#include "platform/system/syscalltable.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,6 +1,6 @@
 // Code page 437 <-> Unicode: one table of the 256 glyphs, and a sorted
 // reverse index built once on first use.
-#include "platform/cp437.h"
+#include "platform/system/cp437.h"
 
 #include <algorithm>
 #include <array>

@@ -19,11 +19,11 @@
 // ERROR_NOT_REGULAR_FILE instead of waiting for a writer or a device. The new
 // file form never writes into what the name held: see DosOpen.
 //
-// Every system call goes through one table (platform/syscalls.h) so that
+// Every system call goes through one table (platform/system/syscalls.h) so that
 // tests can make any of them fail.
 #pragma once
 
-#include "platform/os2def.h"
+#include "platform/system/os2def.h"
 
 // ---- result codes -------------------------------------------------------
 constexpr APIRET NO_ERROR = 0;

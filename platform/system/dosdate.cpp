@@ -1,5 +1,5 @@
 // The date and time: the local clock, or a fixed test clock.
-#include "platform/dos.h"
+#include "platform/system/dos.h"
 
 #include <ctime>
 #include <optional>

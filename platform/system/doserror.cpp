@@ -1,7 +1,7 @@
 // Result codes: the one map from system error numbers to the platform's
 // result codes, and the short texts the program shows for them.
-#include "platform/dos.h"
-#include "platform/dosinternal.h"
+#include "platform/system/dos.h"
+#include "platform/system/dosinternal.h"
 
 #include <cctype>
 #include <cerrno>

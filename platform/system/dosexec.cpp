@@ -16,9 +16,9 @@
 //
 // The wait looks at the child every few milliseconds and calls the wait
 // hook in between; the window layer's hook keeps the windows painted.
-#include "platform/dos.h"
-#include "platform/dosinternal.h"
-#include "platform/syscalltable.h"
+#include "platform/system/dos.h"
+#include "platform/system/dosinternal.h"
+#include "platform/system/syscalltable.h"
 
 #include <cctype>
 #include <cerrno>

@@ -32,9 +32,9 @@
 // descriptor's position less what is still buffered.
 //
 // The table is not guarded: the program has one thread.
-#include "platform/dos.h"
-#include "platform/dosinternal.h"
-#include "platform/syscalltable.h"
+#include "platform/system/dos.h"
+#include "platform/system/dosinternal.h"
+#include "platform/system/syscalltable.h"
 
 #include <cerrno>
 #include <chrono>

@@ -2,7 +2,7 @@
 // platform/.
 #pragma once
 
-#include "platform/dos.h"
+#include "platform/system/dos.h"
 
 #include <string>
 #include <vector>

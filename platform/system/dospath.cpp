@@ -5,9 +5,9 @@
 // renameat2 with RENAME_NOREPLACE does it in one step; file systems without
 // it get link-then-unlink (link refuses an existing name too), and those
 // without links a check followed by a rename.
-#include "platform/dos.h"
-#include "platform/dosinternal.h"
-#include "platform/syscalltable.h"
+#include "platform/system/dos.h"
+#include "platform/system/dosinternal.h"
+#include "platform/system/syscalltable.h"
 
 #include <cerrno>
 #include <ctime>

@@ -4,8 +4,8 @@
 // is one test of `counting` while no test has armed anything. When counting,
 // every call is numbered and named, and the armed call fails, writes short,
 // or kills the process instead of running.
-#include "platform/syscalls.h"
-#include "platform/syscalltable.h"
+#include "platform/system/syscalls.h"
+#include "platform/system/syscalltable.h"
 
 #include <cerrno>
 #include <csignal>

@@ -2,7 +2,7 @@
 //
 // Every system call that the file and process services make (open, read,
 // write, fsync, rename, link, unlink, fcntl, stat, the child-program calls
-// ...) goes through one table (platform/syscalltable.h). Tests use this
+// ...) goes through one table (platform/system/syscalltable.h). Tests use this
 // header to count those calls and to make the nth one fail as a full disk,
 // an I/O error, a short write or a crash would, without root tricks or
 // special file systems. When nothing is armed the cost is one well-predicted

@@ -2,7 +2,7 @@
 //
 // One wrapper per call, each a thin layer over a table of function pointers
 // (sys::table) that holds the real calls. The wrappers count calls and play
-// the fault armed through platform/syscalls.h; with nothing armed they only
+// the fault armed through platform/system/syscalls.h; with nothing armed they only
 // test one flag. The services call these wrappers and never the system
 // directly, so that a test can make any step fail. The wrappers keep the
 // system's own conventions (-1 and errno; the posix_spawn calls return the

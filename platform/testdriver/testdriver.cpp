@@ -1,5 +1,5 @@
 // The GUI test driver over the window layer's test hooks.
-#include "platform/testdriver.h"
+#include "platform/testdriver/testdriver.h"
 
 #include <QAbstractItemView>
 #include <QAccessible>
@@ -14,10 +14,10 @@
 #include <cstdio>
 #include <deque>
 
-#include "platform/cp437.h"
-#include "platform/pmcontrols.h"
-#include "platform/pmcore.h"
-#include "platform/pmmenu.h"
+#include "platform/system/cp437.h"
+#include "platform/window/pmcontrols.h"
+#include "platform/window/pmcore.h"
+#include "platform/window/pmmenu.h"
 
 namespace pmtest
 {

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/pm.h"
+#include "platform/window/pm.h"
 
 class QWidget;
 

@@ -8,7 +8,7 @@
 // the text's end, so keys order as the texts' beginnings do; only texts
 // with equal keys are compared byte by byte. Round lines begin with their
 // date, so the key settles all but the rounds of one day.
-#include "platform/liststore.h"
+#include "platform/window/liststore.h"
 
 #include <sys/mman.h>
 

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/pm.h"
+#include "platform/window/pm.h"
 
 namespace pm
 {

@@ -16,7 +16,7 @@
 
 #include <cstddef>
 
-#include "platform/os2def.h"
+#include "platform/system/os2def.h"
 
 // ---- message parameters -------------------------------------------------
 using MPARAM = void *;

@@ -18,9 +18,9 @@
 #include <cmath>
 #include <cstring>
 
-#include "platform/cp437.h"
-#include "platform/pmcontrols.h"
-#include "platform/pmcore.h"
+#include "platform/system/cp437.h"
+#include "platform/window/pmcontrols.h"
+#include "platform/window/pmcore.h"
 
 namespace pm
 {

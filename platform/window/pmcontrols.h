@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/pm.h"
-#include "platform/pmres.h"
+#include "platform/window/pm.h"
+#include "platform/window/pmres.h"
 
 class QWidget;
 

@@ -7,7 +7,7 @@
 // WinGetMsg is the innermost loop: then the message is left for WinGetMsg
 // to return, and the program dispatches it. WM_QUIT is only ever returned
 // by WinGetMsg, never delivered.
-#include "platform/pmcore.h"
+#include "platform/window/pmcore.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -21,7 +21,7 @@
 #include <cstring>
 #include <deque>
 
-#include "platform/cp437.h"
+#include "platform/system/cp437.h"
 
 namespace pm
 {

@@ -1,6 +1,6 @@
 // Inside the window layer: the table of live windows, message delivery,
 // text and coordinate conversion, and the hooks the GUI test driver uses.
-// Only platform/*.cpp include this header (it names Qt types).
+// Only platform/window/*.cpp and the test driver include this header (it names Qt types).
 //
 // A HWND is (generation << 16) | slot. A slot is reused only with a new
 // generation, so a handle kept after its window ended finds nothing: sent
@@ -18,7 +18,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/pm.h"
+#include "platform/window/pm.h"
 
 namespace pm
 {

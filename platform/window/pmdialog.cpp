@@ -21,9 +21,9 @@
 #include <cmath>
 #include <cstdio>
 
-#include "platform/pmcontrols.h"
-#include "platform/pmcore.h"
-#include "platform/pmmenu.h"
+#include "platform/window/pmcontrols.h"
+#include "platform/window/pmcore.h"
+#include "platform/window/pmmenu.h"
 
 namespace pm
 {

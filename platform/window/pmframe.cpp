@@ -17,10 +17,10 @@
 
 #include <map>
 
-#include "platform/pmcore.h"
-#include "platform/pmhooks.h"
-#include "platform/pmmenu.h"
-#include "platform/pmres.h"
+#include "platform/window/pmcore.h"
+#include "platform/window/pmhooks.h"
+#include "platform/window/pmmenu.h"
+#include "platform/window/pmres.h"
 
 namespace pm
 {

@@ -12,8 +12,8 @@
 
 #include <map>
 
-#include "platform/pmcore.h"
-#include "platform/pmres.h"
+#include "platform/window/pmcore.h"
+#include "platform/window/pmres.h"
 
 namespace pm
 {

@@ -15,7 +15,7 @@
 // file gives the window layer (pmhooks.h); the instance associated with
 // that frame shows the panel its help table names for the focused control,
 // or else the window's extended help panel.
-#include "platform/pmhelp.h"
+#include "platform/window/pmhelp.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -37,12 +37,12 @@
 #include <map>
 #include <memory>
 
-#include "platform/cp437.h"
-#include "platform/pm.h"
-#include "platform/pmcore.h"
-#include "platform/pmhelplib.h"
-#include "platform/pmhooks.h"
-#include "platform/pmres.h"
+#include "platform/system/cp437.h"
+#include "platform/window/pm.h"
+#include "platform/window/pmcore.h"
+#include "platform/window/pmhelplib.h"
+#include "platform/window/pmhooks.h"
+#include "platform/window/pmres.h"
 
 namespace
 {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/os2def.h"
+#include "platform/system/os2def.h"
 
 // ulReturnCode of WinCreateHelpInstance (0: the instance works), and the
 // answer of HM_DISPLAY_HELP for a panel it cannot show.

@@ -1,7 +1,7 @@
 // Reading the help library and turning a panel into the HTML that the help
 // window shows. Plain string work, no windows: see pmhelplib.h for the
 // format.
-#include "platform/pmhelplib.h"
+#include "platform/window/pmhelplib.h"
 
 namespace
 {

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/os2def.h"
+#include "platform/system/os2def.h"
 
 struct HelpBlock {
     bool listItem = false; // an item of a list, else a paragraph

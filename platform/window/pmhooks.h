@@ -5,7 +5,7 @@
 // hears F1 pressed in a frame or dialog through the key handler.
 #pragma once
 
-#include "platform/pm.h"
+#include "platform/window/pm.h"
 
 // Calls `handler` with the frame or dialog in which F1 was pressed (null:
 // F1 does nothing).

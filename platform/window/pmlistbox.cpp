@@ -30,9 +30,9 @@
 #include <cstring>
 #include <limits>
 
-#include "platform/liststore.h"
-#include "platform/pmcontrols.h"
-#include "platform/pmcore.h"
+#include "platform/window/liststore.h"
+#include "platform/window/pmcontrols.h"
+#include "platform/window/pmcore.h"
 
 namespace pm
 {

@@ -22,8 +22,8 @@
 
 #include <algorithm>
 
-#include "platform/pmcore.h"
-#include "platform/pmmenu.h"
+#include "platform/window/pmcore.h"
+#include "platform/window/pmmenu.h"
 
 namespace pm
 {

@@ -1,8 +1,8 @@
 // Inside the window layer: making menu windows and finding their Qt faces.
 #pragma once
 
-#include "platform/pm.h"
-#include "platform/pmres.h"
+#include "platform/window/pm.h"
+#include "platform/window/pmres.h"
 
 class QAction;
 class QMenu;

@@ -7,8 +7,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 
-#include "platform/pmcore.h"
-#include "platform/pmres.h"
+#include "platform/window/pmcore.h"
+#include "platform/window/pmres.h"
 
 using namespace pm;
 

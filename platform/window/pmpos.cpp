@@ -7,7 +7,7 @@
 #include <QApplication>
 #include <QWidget>
 
-#include "platform/pmcore.h"
+#include "platform/window/pmcore.h"
 
 using namespace pm;
 

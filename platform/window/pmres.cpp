@@ -1,6 +1,6 @@
 // The program's resource catalogue, handed over once at start-up, and the
 // look-ups by id that every "load from the program file" goes through.
-#include "platform/pmres.h"
+#include "platform/window/pmres.h"
 
 namespace
 {

@@ -8,7 +8,7 @@
 
 #include <cstddef>
 
-#include "platform/os2def.h"
+#include "platform/system/os2def.h"
 
 struct MenuItemTemplate {
     USHORT id;

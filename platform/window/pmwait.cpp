@@ -15,8 +15,8 @@
 
 #include <memory>
 
-#include "platform/dos.h"
-#include "platform/pmcore.h"
+#include "platform/system/dos.h"
+#include "platform/window/pmcore.h"
 
 namespace pm
 {

@@ -6,9 +6,9 @@
 
 #include <gtest/gtest.h>
 
-#include "app/appstate.h"
-#include "app/mainwindow.h"
-#include "platform/testdriver.h"
+#include "app/shell/mainwindow.h"
+#include "app/state/appstate.h"
+#include "platform/testdriver/testdriver.h"
 #include "resources/catalogue.h"
 #include "tests/app/shellfixture.h"
 

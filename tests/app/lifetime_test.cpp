@@ -9,12 +9,12 @@
 
 #include <gtest/gtest.h>
 
-#include "app/appstate.h"
-#include "app/dialogs.h"
-#include "app/mainwindow.h"
-#include "platform/testdriver.h"
+#include "app/shell/mainwindow.h"
+#include "app/state/appstate.h"
+#include "app/state/dialogs.h"
+#include "platform/testdriver/testdriver.h"
+#include "records/roundrecord.h"
 #include "resources/catalogue.h"
-#include "rounds/roundrecord.h"
 #include "tests/app/shellfixture.h"
 
 namespace

@@ -6,8 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/appstate.h"
-#include "platform/testdriver.h"
+#include "app/state/appstate.h"
+#include "platform/testdriver/testdriver.h"
 #include "tests/app/shellfixture.h"
 
 namespace

@@ -13,11 +13,11 @@
 
 #include <gtest/gtest.h>
 
-#include "app/appstate.h"
-#include "app/mainwindow.h"
-#include "app/startup.h"
-#include "platform/testdriver.h"
-#include "rounds/roundrecord.h"
+#include "app/shell/mainwindow.h"
+#include "app/shell/startup.h"
+#include "app/state/appstate.h"
+#include "platform/testdriver/testdriver.h"
+#include "records/roundrecord.h"
 #include "tests/app/shellfixture.h"
 
 namespace

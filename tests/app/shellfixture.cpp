@@ -6,13 +6,13 @@
 
 #include <gtest/gtest.h>
 
-#include "app/appstate.h"
-#include "app/startup.h"
-#include "platform/pmres.h"
-#include "platform/testdriver.h"
-#include "registers/records.h"
+#include "app/shell/startup.h"
+#include "app/state/appstate.h"
+#include "platform/testdriver/testdriver.h"
+#include "platform/window/pmres.h"
+#include "records/records.h"
+#include "records/roundrecord.h"
 #include "resources/catalogue.h"
-#include "rounds/roundrecord.h"
 
 void SetHelpLibraryFoldersForTests(const std::vector<std::string> *folders);
 

@@ -15,7 +15,7 @@
 #include <optional>
 #include <thread>
 
-#include "platform/dosinternal.h"
+#include "platform/system/dosinternal.h"
 #include "tests/support/watchdog.h"
 
 using namespace dostest;

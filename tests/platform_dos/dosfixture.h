@@ -1,7 +1,7 @@
 // Helpers shared by the file and process service tests.
 #pragma once
 
-#include "platform/dos.h"
+#include "platform/system/dos.h"
 #include "tests/support/tempdir.h"
 
 #include <string>

@@ -1,8 +1,8 @@
 // Failures of system calls, injected through the call table: every result
 // code says what happened, nothing is half done where it must not be, and
 // nothing leaks.
-#include "platform/syscalls.h"
-#include "platform/syscalltable.h"
+#include "platform/system/syscalls.h"
+#include "platform/system/syscalltable.h"
 #include "tests/platform_dos/dosfixture.h"
 
 #include <algorithm>

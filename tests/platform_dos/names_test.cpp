@@ -1,7 +1,7 @@
 // Services on names (delete, move, replace, link or copy, directory sync,
 // path information), the clock and the error texts.
-#include "platform/syscalls.h"
-#include "platform/syscalltable.h"
+#include "platform/system/syscalls.h"
+#include "platform/system/syscalltable.h"
 #include "tests/platform_dos/dosfixture.h"
 
 #include <cerrno>

@@ -6,7 +6,7 @@
 // holds its file. Where a child must hold a file while the parent waits, the
 // child holds it for a while on purpose (the parent cannot signal while it
 // waits inside DosOpen).
-#include "platform/syscalls.h"
+#include "platform/system/syscalls.h"
 #include "tests/platform_dos/dosfixture.h"
 
 #include <chrono>

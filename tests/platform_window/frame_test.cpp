@@ -9,8 +9,8 @@
 
 #include <cstring>
 
-#include "platform/pmcore.h"
-#include "platform/pmhooks.h"
+#include "platform/window/pmcore.h"
+#include "platform/window/pmhooks.h"
 #include "tests/platform_window/windowtest.h"
 
 using namespace wintest;

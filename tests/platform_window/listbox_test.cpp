@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <random>
 
-#include "platform/pmcore.h"
+#include "platform/window/pmcore.h"
 #include "tests/platform_window/windowtest.h"
 
 using namespace wintest;

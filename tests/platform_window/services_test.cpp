@@ -3,7 +3,7 @@
 #include <QApplication>
 #include <QCursor>
 
-#include "platform/pmhooks.h"
+#include "platform/window/pmhooks.h"
 #include "tests/platform_window/windowtest.h"
 
 using namespace wintest;

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/dos.h"
+#include "platform/system/dos.h"
 #include "tests/platform_window/windowtest.h"
 
 using namespace wintest;

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/pm.h"
-#include "platform/pmres.h"
-#include "platform/testdriver.h"
+#include "platform/testdriver/testdriver.h"
+#include "platform/window/pm.h"
+#include "platform/window/pmres.h"
 
 namespace wintest
 {

@@ -23,11 +23,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/dos.h"
-#include "platform/testdriver.h"
-#include "registers/records.h"
+#include "platform/system/dos.h"
+#include "platform/testdriver/testdriver.h"
+#include "records/records.h"
+#include "records/roundrecord.h"
 #include "reports/report.h"
-#include "rounds/roundrecord.h"
 
 namespace
 {

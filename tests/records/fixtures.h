@@ -4,10 +4,10 @@
 #include <cstring>
 #include <string>
 
-#include "registers/deletion.h"
-#include "registers/records.h"
-#include "registers/rewrite.h"
-#include "rounds/roundrecord.h"
+#include "records/deletion.h"
+#include "records/records.h"
+#include "records/rewrite.h"
+#include "records/roundrecord.h"
 
 namespace recordfixtures
 {

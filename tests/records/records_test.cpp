@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "registers/records.h"
-#include "rounds/roundrecord.h"
+#include "records/records.h"
+#include "records/roundrecord.h"
 #include "tests/records/fixtures.h"
 #include "tests/support/tempdir.h"
 

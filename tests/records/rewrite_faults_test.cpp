@@ -13,9 +13,9 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/syscalls.h"
-#include "registers/rewrite.h"
-#include "rounds/roundrecord.h"
+#include "platform/system/syscalls.h"
+#include "records/rewrite.h"
+#include "records/roundrecord.h"
 #include "tests/records/fixtures.h"
 #include "tests/support/tempdir.h"
 

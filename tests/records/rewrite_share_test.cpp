@@ -11,8 +11,8 @@
 
 #include <gtest/gtest.h>
 
-#include "registers/rewrite.h"
-#include "rounds/roundrecord.h"
+#include "records/rewrite.h"
+#include "records/roundrecord.h"
 #include "tests/records/fixtures.h"
 #include "tests/support/tempdir.h"
 

@@ -15,9 +15,9 @@
 
 #include <gtest/gtest.h>
 
-#include "registers/records.h"
-#include "registers/rewrite.h"
-#include "rounds/roundrecord.h"
+#include "records/records.h"
+#include "records/rewrite.h"
+#include "records/roundrecord.h"
 #include "tests/records/fixtures.h"
 #include "tests/support/tempdir.h"
 #include "tests/support/watchdog.h"

@@ -8,8 +8,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/syscalls.h"
-#include "rounds/roundrecord.h"
+#include "platform/system/syscalls.h"
+#include "records/roundrecord.h"
 #include "tests/records/fixtures.h"
 #include "tests/support/tempdir.h"
 

@@ -2,8 +2,8 @@
 // order, filled once; Enter or a double-click makes a name the chosen one.
 #include <gtest/gtest.h>
 
-#include "app/appstate.h"
-#include "platform/testdriver.h"
+#include "app/state/appstate.h"
+#include "platform/testdriver/testdriver.h"
 #include "registers/golferdialogs.h"
 #include "resources/catalogue.h"
 #include "tests/registers_dialogs/fixture.h"

@@ -2,8 +2,8 @@
 // one, and the entry fields tab on by themselves when full.
 #include <gtest/gtest.h>
 
-#include "app/appstate.h"
-#include "platform/testdriver.h"
+#include "app/state/appstate.h"
+#include "platform/testdriver/testdriver.h"
 #include "registers/coursedialogs.h"
 #include "resources/catalogue.h"
 #include "tests/registers_dialogs/fixture.h"

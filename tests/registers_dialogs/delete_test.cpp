@@ -3,8 +3,8 @@
 // stay as .BAK.
 #include <gtest/gtest.h>
 
-#include "app/appstate.h"
-#include "platform/testdriver.h"
+#include "app/state/appstate.h"
+#include "platform/testdriver/testdriver.h"
 #include "tests/registers_dialogs/fixture.h"
 #include "tests/registers_dialogs/registers.h"
 

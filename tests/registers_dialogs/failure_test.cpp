@@ -9,12 +9,12 @@
 
 #include <gtest/gtest.h>
 
-#include "app/appstate.h"
-#include "platform/syscalls.h"
-#include "platform/testdriver.h"
+#include "app/state/appstate.h"
+#include "platform/system/syscalls.h"
+#include "platform/testdriver/testdriver.h"
+#include "records/records.h"
 #include "registers/coursedialogs.h"
 #include "registers/golferdialogs.h"
-#include "registers/records.h"
 #include "resources/catalogue.h"
 #include "tests/registers_dialogs/fixture.h"
 #include "tests/registers_dialogs/registers.h"

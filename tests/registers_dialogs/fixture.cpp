@@ -2,9 +2,9 @@
 
 #include <cstring>
 
-#include "app/appstate.h"
-#include "platform/pmres.h"
-#include "platform/testdriver.h"
+#include "app/state/appstate.h"
+#include "platform/testdriver/testdriver.h"
+#include "platform/window/pmres.h"
 #include "registers/coursedialogs.h"
 #include "registers/golferdialogs.h"
 #include "resources/catalogue.h"

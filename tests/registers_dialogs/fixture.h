@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/pm.h"
+#include "platform/window/pm.h"
 #include "tests/support/dialogtest.h"
 
 namespace registertest

@@ -1,8 +1,8 @@
 // Golfer Addition: what the user types becomes "first last" in GOLFER.DAT.
 #include <gtest/gtest.h>
 
-#include "app/appstate.h"
-#include "platform/testdriver.h"
+#include "app/state/appstate.h"
+#include "platform/testdriver/testdriver.h"
 #include "registers/golferdialogs.h"
 #include "resources/catalogue.h"
 #include "tests/registers_dialogs/fixture.h"

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/pm.h"
+#include "platform/window/pm.h"
 
 namespace registertest
 {

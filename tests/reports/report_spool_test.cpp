@@ -8,9 +8,9 @@
 
 #include <gtest/gtest.h>
 
-#include "app/appstate.h"
-#include "platform/syscalls.h"
-#include "platform/testdriver.h"
+#include "app/state/appstate.h"
+#include "platform/system/syscalls.h"
+#include "platform/testdriver/testdriver.h"
 #include "reports/report.h"
 #include "tests/reports/printfixture.h"
 #include "tests/reports/reportfixture.h"

@@ -9,12 +9,12 @@
 
 #include <gtest/gtest.h>
 
-#include "app/appstate.h"
-#include "platform/syscalls.h"
-#include "platform/testdriver.h"
+#include "app/state/appstate.h"
+#include "platform/system/syscalls.h"
+#include "platform/testdriver/testdriver.h"
+#include "records/roundrecord.h"
 #include "reports/report.h"
 #include "resources/catalogue.h"
-#include "rounds/roundrecord.h"
 #include "rounds/roundselection.h"
 #include "tests/reports/printfixture.h"
 #include "tests/reports/reportfixture.h"

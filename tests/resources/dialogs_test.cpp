@@ -11,7 +11,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/pm.h"
+#include "platform/window/pm.h"
 #include "resources/catalogue.h"
 
 namespace

@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/pmhelplib.h"
+#include "platform/window/pmhelplib.h"
 
 namespace
 {

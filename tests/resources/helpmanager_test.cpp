@@ -15,9 +15,9 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/pm.h"
-#include "platform/pmhelp.h"
-#include "platform/testdriver.h"
+#include "platform/testdriver/testdriver.h"
+#include "platform/window/pm.h"
+#include "platform/window/pmhelp.h"
 #include "resources/catalogue.h"
 #include "tests/support/tempdir.h"
 

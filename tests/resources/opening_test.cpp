@@ -7,8 +7,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/pm.h"
-#include "platform/testdriver.h"
+#include "platform/testdriver/testdriver.h"
+#include "platform/window/pm.h"
 #include "resources/catalogue.h"
 
 namespace

@@ -14,8 +14,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/pm.h"
-#include "platform/pmhelplib.h"
+#include "platform/window/pm.h"
+#include "platform/window/pmhelplib.h"
 #include "resources/catalogue.h"
 
 namespace

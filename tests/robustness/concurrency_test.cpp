@@ -21,10 +21,10 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/syscalls.h"
-#include "platform/syscalltable.h"
-#include "registers/rewrite.h"
-#include "rounds/roundrecord.h"
+#include "platform/system/syscalls.h"
+#include "platform/system/syscalltable.h"
+#include "records/rewrite.h"
+#include "records/roundrecord.h"
 #include "tests/records/fixtures.h"
 #include "tests/support/tempdir.h"
 

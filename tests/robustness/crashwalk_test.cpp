@@ -21,7 +21,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "rounds/roundrecord.h"
+#include "records/roundrecord.h"
 #include "tests/robustness/walk.h"
 
 namespace robustness

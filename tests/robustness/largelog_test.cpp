@@ -14,13 +14,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "app/appstate.h"
-#include "platform/syscalls.h"
-#include "platform/syscalltable.h"
-#include "platform/testdriver.h"
-#include "registers/deletion.h"
+#include "app/state/appstate.h"
+#include "platform/system/syscalls.h"
+#include "platform/system/syscalltable.h"
+#include "platform/testdriver/testdriver.h"
+#include "records/deletion.h"
+#include "records/roundrecord.h"
 #include "resources/catalogue.h"
-#include "rounds/roundrecord.h"
 #include "rounds/roundslist.h"
 #include "tests/records/fixtures.h"
 #include "tests/support/dialogtest.h"

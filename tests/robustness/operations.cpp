@@ -4,10 +4,10 @@
 #include <cstdio>
 #include <cstring>
 
-#include "registers/deletion.h"
-#include "registers/records.h"
-#include "registers/rewrite.h"
-#include "rounds/roundrecord.h"
+#include "records/deletion.h"
+#include "records/records.h"
+#include "records/rewrite.h"
+#include "records/roundrecord.h"
 #include "tests/records/fixtures.h"
 #include "tests/support/tempdir.h"
 

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/dos.h"
+#include "platform/system/dos.h"
 
 namespace robustness
 {

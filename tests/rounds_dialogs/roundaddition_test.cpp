@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/appstate.h"
-#include "platform/testdriver.h"
+#include "app/state/appstate.h"
+#include "platform/testdriver/testdriver.h"
 #include "resources/catalogue.h"
 #include "rounds/roundaddition.h"
 #include "tests/rounds_dialogs/roundsfixture.h"

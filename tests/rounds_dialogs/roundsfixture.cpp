@@ -4,10 +4,10 @@
 
 #include <gtest/gtest.h>
 
-#include "app/appstate.h"
-#include "platform/dos.h"
-#include "platform/pmres.h"
-#include "platform/testdriver.h"
+#include "app/state/appstate.h"
+#include "platform/system/dos.h"
+#include "platform/testdriver/testdriver.h"
+#include "platform/window/pmres.h"
 #include "resources/catalogue.h"
 
 namespace roundtest

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/pm.h"
+#include "platform/window/pm.h"
 #include "tests/support/dialogtest.h"
 #include "tests/support/tempdir.h"
 

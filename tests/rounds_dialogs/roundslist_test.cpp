@@ -6,10 +6,10 @@
 
 #include <gtest/gtest.h>
 
-#include "app/appstate.h"
-#include "platform/testdriver.h"
+#include "app/state/appstate.h"
+#include "platform/testdriver/testdriver.h"
+#include "records/roundrecord.h"
 #include "resources/catalogue.h"
-#include "rounds/roundrecord.h"
 #include "rounds/roundslist.h"
 #include "tests/rounds_dialogs/roundsfixture.h"
 

@@ -6,10 +6,10 @@
 
 #include <gtest/gtest.h>
 
-#include "app/appstate.h"
-#include "platform/pm.h"
-#include "platform/pmres.h"
-#include "platform/testdriver.h"
+#include "app/state/appstate.h"
+#include "platform/testdriver/testdriver.h"
+#include "platform/window/pm.h"
+#include "platform/window/pmres.h"
 #include "resources/catalogue.h"
 #include "stats/statistics.h"
 #include "stats/statisticsdialog.h"

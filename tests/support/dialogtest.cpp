@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include "app/appstate.h"
-#include "platform/pmres.h"
-#include "platform/testdriver.h"
+#include "app/state/appstate.h"
+#include "platform/testdriver/testdriver.h"
+#include "platform/window/pmres.h"
 #include "resources/catalogue.h"
 
 namespace testsupport

@@ -6,7 +6,7 @@
 
 #include <functional>
 
-#include "platform/pm.h"
+#include "platform/window/pm.h"
 #include "tests/support/tempdir.h"
 
 namespace testsupport

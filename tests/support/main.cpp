@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/testdriver.h"
+#include "platform/testdriver/testdriver.h"
 
 int main(int argc, char **argv)
 {
