@@ -1,10 +1,12 @@
 // Dialogs: WinDlgBox and the dialog manager's keys.
 //
-// WinDlgBox builds a top-level widget from the template, creates the
-// controls in template order (which is also the tab order), sends
-// WM_INITDLG while the dialog is still hidden, then shows and activates it
-// and runs a nested loop until WinDismissDlg. An owner other than the
-// desktop is disabled meanwhile and the dialog is modal to it alone.
+// WinDlgBox builds a top-level widget from the template and creates the
+// controls in template order (which is also the tab order), then runs the
+// dialog: it sends WM_INITDLG while the dialog is still hidden, shows and
+// activates it and runs a nested loop until WinDismissDlg. An owner other
+// than the desktop is disabled meanwhile and the dialog is modal to it
+// alone. The GUI test driver works the dialog through the hooks it
+// installs from outside (pm::Hooks()).
 //
 // Keys: Tab and Backtab walk the WS_TABSTOP controls; arrows walk the
 // controls of a WS_GROUP; Enter presses the focused push button, tells a
@@ -259,21 +261,15 @@ bool HandleDialogKey(HWND dialog, HWND focus, QKeyEvent *e)
     }
 }
 
-} // namespace pm
-
-using namespace pm;
-
-ULONG WinDlgBox(HWND hwndParent, HWND hwndOwner, PFNWP pfnDlgProc, HMODULE, ULONG idDlg, PVOID pCreateParams)
+namespace
 {
-    EnsureApplication();
-    InstallGlobalKeys();
-    const DlgTemplate *t = WinFindDlgTemplate(idDlg);
-    if (!t || !pfnDlgProc)
-        return DID_ERROR;
 
+// Builds the dialog of template t, hidden, with its controls in template
+// order; nothing is sent to its procedure yet.
+HWND BuildDialog(HWND hwndParent, HWND hwndOwner, PFNWP pfnDlgProc, const DlgTemplate *t)
+{
     bool titled = (t->frameFlags & FCF_TITLEBAR) != 0;
     auto *widget = new DialogWidget(titled);
-    QPointer<QWidget> dialogWidget(widget);
     Qt::WindowFlags flags = Qt::Dialog | Qt::CustomizeWindowHint;
     if (titled)
         flags |= Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
@@ -301,6 +297,18 @@ ULONG WinDlgBox(HWND hwndParent, HWND hwndOwner, PFNWP pfnDlgProc, HMODULE, ULON
         if (HWND c = CreateControl(dialog, widget, t->items[i], height))
             d->controls.push_back(c);
     NameForScreenReaders(dialog, d->controls, titled);
+    return dialog;
+}
+
+// Runs a dialog BuildDialog made: WM_INITDLG while hidden, then shown and
+// active (the test hook's dialogShown is called here), then its loop until
+// it is dismissed (or abandoned after the test hook's timeout). Nothing of
+// the dialog outlives the call.
+ULONG RunDialog(HWND dialog, HWND hwndOwner, PVOID pCreateParams)
+{
+    QWidget *widget = WidgetOf(dialog);
+    QPointer<QWidget> dialogWidget(widget);
+    DialogExtra *d = DialogOf(dialog);
 
     // Modal to the owner alone: the owner is disabled, the desktop never.
     QPointer<QWidget> ownerWindow;
@@ -379,6 +387,21 @@ ULONG WinDlgBox(HWND hwndParent, HWND hwndOwner, PFNWP pfnDlgProc, HMODULE, ULON
         delete dialogWidget.data(); // its window was destroyed while it ran
     ReturnFocus(previouslyActive, ownerWindow);
     return result;
+}
+
+} // namespace
+} // namespace pm
+
+using namespace pm;
+
+ULONG WinDlgBox(HWND hwndParent, HWND hwndOwner, PFNWP pfnDlgProc, HMODULE, ULONG idDlg, PVOID pCreateParams)
+{
+    EnsureApplication();
+    InstallGlobalKeys();
+    const DlgTemplate *t = WinFindDlgTemplate(idDlg);
+    if (!t || !pfnDlgProc)
+        return DID_ERROR;
+    return RunDialog(BuildDialog(hwndParent, hwndOwner, pfnDlgProc, t), hwndOwner, pCreateParams);
 }
 
 BOOL WinDismissDlg(HWND hwndDlg, ULONG usResult)
