@@ -21,6 +21,7 @@
 #include "platform/system/cp437.h"
 #include "platform/window/pmcontrols.h"
 #include "platform/window/pmcore.h"
+#include "platform/window/pmdialog.h"
 
 namespace pm
 {

@@ -24,11 +24,6 @@ HWND CreateListBox(HWND dialog, QWidget *dialogWidget, const DlgItemTemplate &it
 bool ListItemText(HWND list, std::size_t index, std::string &text);
 // A click on a push button, as the mouse or Enter gives it.
 void PressButton(HWND button);
-// Whether a control can take the focus now.
-bool CanTakeFocus(HWND control);
-// Routes the dialog keys (Enter, Escape, Tab, arrows) of a control's
-// widget through the dialog.
-void WatchDialogKeys(QWidget *widget);
 // Names the controls of a dialog for screen readers: an entry field or a
 // list box by the static text just before it in `controls` (template
 // order), a list box without one by the dialog's title; a dialog without a

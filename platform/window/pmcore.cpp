@@ -22,6 +22,7 @@
 #include <deque>
 
 #include "platform/system/cp437.h"
+#include "platform/window/pmwait.h"
 
 namespace pm
 {

@@ -108,9 +108,6 @@ class PostedMessagesHeld
 };
 // Creates the QApplication when there is none (programs), once.
 void EnsureApplication();
-// Installs the window layer's hook for the waits of the process services
-// (pmwait.cpp): windows stay painted, input is refused.
-void InstallModalWait();
 
 // ---- text -------------------------------------------------------------------------
 QString ToQString(std::string_view cp437);
@@ -148,16 +145,7 @@ double DialogUnitX();
 double DialogUnitY();
 QFont DialogFont();
 
-// ---- services shared across the layer ---------------------------------------------
-// Dialog procedure entry points used by the frame and menu code.
-void PostCommand(HWND target, USHORT id, USHORT source);
-void ShowSystemMenu(HWND frameOrDialog);
-// Builds the Qt menu of a menu window on demand; owner gets WM_INITMENU.
-class QMenu *QtMenuOf(HWND menu);
-// Whether the window is a dialog still in WM_INITDLG (showing waits).
-bool DialogInitialising(HWND hwnd);
-// Hands F1 pressed in a frame or dialog to the help code.
-void HelpKeyPressed(HWND frameOrDialog);
+// ---- focus and activation --------------------------------------------------------
 // The frame or dialog a widget lies in.
 HWND TopLevelHandle(const QWidget *widget);
 // Brings a top-level window to the front and makes it the active window
@@ -169,19 +157,6 @@ void ActivateWindow(QWidget *window);
 // Without this the window system leaves the focus nowhere (an X server
 // without a window manager gives it to the root window).
 void ReturnFocus(QWidget *previous, QWidget *fallback);
-// Drawing colour of a colour index.
-QColor ColourOf(LONG colour, bool foreground);
-// A client's paintEvent lends its painter to WinBeginPaint meanwhile.
-void BeginClientPaint(HWND hwnd, class QPainter *painter);
-void EndClientPaint(HWND hwnd);
-// Installs the application-wide keys (Alt+Space, F1) once.
-void InstallGlobalKeys();
-// Dialog services the controls use.
-void MoveDialogFocus(HWND dialog, HWND from, int direction); // as Tab (+1) or Backtab (-1)
-void Notify(HWND control, USHORT code);                      // WM_CONTROL to the owner
-// Handles a dialog key (Enter, Escape, Tab, arrows) pressed in `focus`;
-// true when it was the dialog's to handle.
-bool HandleDialogKey(HWND dialog, HWND focus, class QKeyEvent *event);
 
 // ---- hooks for the GUI test driver ----------------------------------------------------
 struct MessageBoxCall {

@@ -25,6 +25,8 @@
 
 #include "platform/window/pmcontrols.h"
 #include "platform/window/pmcore.h"
+#include "platform/window/pmdialog.h"
+#include "platform/window/pmframe.h"
 #include "platform/window/pmmenu.h"
 
 namespace pm

@@ -13,6 +13,7 @@
 #include <map>
 
 #include "platform/window/pmcore.h"
+#include "platform/window/pmgraphics.h"
 #include "platform/window/pmres.h"
 
 namespace pm

@@ -33,6 +33,7 @@
 #include "platform/window/liststore.h"
 #include "platform/window/pmcontrols.h"
 #include "platform/window/pmcore.h"
+#include "platform/window/pmdialog.h"
 
 namespace pm
 {

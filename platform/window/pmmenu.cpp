@@ -23,6 +23,7 @@
 #include <algorithm>
 
 #include "platform/window/pmcore.h"
+#include "platform/window/pmframe.h"
 #include "platform/window/pmmenu.h"
 
 namespace pm

@@ -27,5 +27,9 @@ bool IsActionBar(HWND menu);
 // opened for its actions to exist); `container` gets the QMenu (null for
 // the bar).
 QAction *ActionOfItem(HWND menu, USHORT id, QMenu **container);
+// Opens the system menu of a frame or dialog (Alt+Space).
+void ShowSystemMenu(HWND frameOrDialog);
+// Builds the Qt menu of a menu window on demand; owner gets WM_INITMENU.
+QMenu *QtMenuOf(HWND menu);
 
 } // namespace pm

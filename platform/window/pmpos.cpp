@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include "platform/window/pmcore.h"
+#include "platform/window/pmdialog.h"
 
 using namespace pm;
 

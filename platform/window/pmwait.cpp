@@ -17,6 +17,7 @@
 
 #include "platform/system/dos.h"
 #include "platform/window/pmcore.h"
+#include "platform/window/pmwait.h"
 
 namespace pm
 {

@@ -1,0 +1,20 @@
+// Inside the window layer: what the graphics code (pmgraphics.cpp) gives the
+// frame's client windows.
+#pragma once
+
+#include <QColor>
+
+#include "platform/window/pm.h"
+
+class QPainter;
+
+namespace pm
+{
+
+// Drawing colour of a colour index.
+QColor ColourOf(LONG colour, bool foreground);
+// A client's paintEvent lends its painter to WinBeginPaint meanwhile.
+void BeginClientPaint(HWND hwnd, QPainter *painter);
+void EndClientPaint(HWND hwnd);
+
+} // namespace pm
