@@ -6,8 +6,8 @@
 #include "platform/testdriver/testdriver.h"
 #include "registers/golferdialogs.h"
 #include "resources/catalogue.h"
-#include "tests/registers_dialogs/fixture.h"
-#include "tests/registers_dialogs/registers.h"
+#include "tests/registers/fixture.h"
+#include "tests/registers/registers.h"
 
 using namespace registertest;
 using testsupport::WriteFile;

@@ -5,8 +5,8 @@
 
 #include "app/state/appstate.h"
 #include "platform/testdriver/testdriver.h"
-#include "tests/registers_dialogs/fixture.h"
-#include "tests/registers_dialogs/registers.h"
+#include "tests/registers/fixture.h"
+#include "tests/registers/registers.h"
 
 using namespace registertest;
 using testsupport::FileExists;

@@ -16,8 +16,8 @@
 #include "registers/coursedialogs.h"
 #include "registers/golferdialogs.h"
 #include "resources/catalogue.h"
-#include "tests/registers_dialogs/fixture.h"
-#include "tests/registers_dialogs/registers.h"
+#include "tests/registers/fixture.h"
+#include "tests/registers/registers.h"
 #include "tests/support/watchdog.h"
 
 using namespace registertest;

@@ -1,4 +1,4 @@
-#include "tests/registers_dialogs/fixture.h"
+#include "tests/registers/fixture.h"
 
 #include <cstring>
 
@@ -8,7 +8,7 @@
 #include "registers/coursedialogs.h"
 #include "registers/golferdialogs.h"
 #include "resources/catalogue.h"
-#include "tests/registers_dialogs/registers.h"
+#include "tests/registers/registers.h"
 
 namespace registertest
 {

@@ -5,7 +5,7 @@
 #include "platform/testdriver/testdriver.h"
 #include "registers/golferdialogs.h"
 #include "resources/catalogue.h"
-#include "tests/registers_dialogs/fixture.h"
+#include "tests/registers/fixture.h"
 
 using namespace registertest;
 using testsupport::FileExists;

@@ -9,7 +9,7 @@
 #include "platform/testdriver/testdriver.h"
 #include "resources/catalogue.h"
 #include "rounds/roundaddition.h"
-#include "tests/rounds_dialogs/roundsfixture.h"
+#include "tests/rounds/roundsfixture.h"
 
 using namespace roundtest;
 using testsupport::FileExists;

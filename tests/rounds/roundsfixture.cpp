@@ -1,4 +1,4 @@
-#include "tests/rounds_dialogs/roundsfixture.h"
+#include "tests/rounds/roundsfixture.h"
 
 #include <algorithm>
 

@@ -11,7 +11,7 @@
 #include "records/roundrecord.h"
 #include "resources/catalogue.h"
 #include "rounds/roundslist.h"
-#include "tests/rounds_dialogs/roundsfixture.h"
+#include "tests/rounds/roundsfixture.h"
 
 using namespace roundtest;
 

@@ -1,7 +1,7 @@
 // Child programs and the CMD.EXE command processor, with fake printers and
 // players: small shell scripts, written by each test into a folder that is
 // the whole PATH, that record their arguments and standard input.
-#include "tests/platform_dos/dosfixture.h"
+#include "tests/platform/system/dosfixture.h"
 
 #include <sys/stat.h>
 

@@ -1,4 +1,4 @@
-#include "tests/platform_dos/dosfixture.h"
+#include "tests/platform/system/dosfixture.h"
 
 #include <filesystem>
 

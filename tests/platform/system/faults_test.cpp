@@ -3,7 +3,7 @@
 // nothing leaks.
 #include "platform/system/syscalls.h"
 #include "platform/system/syscalltable.h"
-#include "tests/platform_dos/dosfixture.h"
+#include "tests/platform/system/dosfixture.h"
 
 #include <algorithm>
 #include <cerrno>

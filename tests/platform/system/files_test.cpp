@@ -1,6 +1,6 @@
 // File handles: the three open forms, reading record by record through the
 // read-ahead buffer, file positions, and what invalid handles do.
-#include "tests/platform_dos/dosfixture.h"
+#include "tests/platform/system/dosfixture.h"
 
 #include <sys/socket.h>
 #include <sys/stat.h>

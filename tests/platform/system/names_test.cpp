@@ -2,7 +2,7 @@
 // path information), the clock and the error texts.
 #include "platform/system/syscalls.h"
 #include "platform/system/syscalltable.h"
-#include "tests/platform_dos/dosfixture.h"
+#include "tests/platform/system/dosfixture.h"
 
 #include <cerrno>
 #include <cstring>

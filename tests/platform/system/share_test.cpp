@@ -7,7 +7,7 @@
 // child holds it for a while on purpose (the parent cannot signal while it
 // waits inside DosOpen).
 #include "platform/system/syscalls.h"
-#include "tests/platform_dos/dosfixture.h"
+#include "tests/platform/system/dosfixture.h"
 
 #include <chrono>
 #include <csignal>

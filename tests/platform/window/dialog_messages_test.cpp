@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <functional>
 
-#include "tests/platform_window/windowtest.h"
+#include "tests/platform/window/windowtest.h"
 
 using namespace wintest;
 

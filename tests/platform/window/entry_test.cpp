@@ -7,7 +7,7 @@
 #include <cstring>
 #include <functional>
 
-#include "tests/platform_window/windowtest.h"
+#include "tests/platform/window/windowtest.h"
 
 using namespace wintest;
 

@@ -11,7 +11,7 @@
 
 #include "platform/window/pmcore.h"
 #include "platform/window/pmhooks.h"
-#include "tests/platform_window/windowtest.h"
+#include "tests/platform/window/windowtest.h"
 
 using namespace wintest;
 

@@ -10,7 +10,7 @@
 #include <random>
 
 #include "platform/window/pmcore.h"
-#include "tests/platform_window/windowtest.h"
+#include "tests/platform/window/windowtest.h"
 
 using namespace wintest;
 

@@ -4,7 +4,7 @@
 #include <QCursor>
 
 #include "platform/window/pmhooks.h"
-#include "tests/platform_window/windowtest.h"
+#include "tests/platform/window/windowtest.h"
 
 using namespace wintest;
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/system/dos.h"
-#include "tests/platform_window/windowtest.h"
+#include "tests/platform/window/windowtest.h"
 
 using namespace wintest;
 

@@ -1,5 +1,5 @@
 // The test catalogue and the recording procedure.
-#include "tests/platform_window/windowtest.h"
+#include "tests/platform/window/windowtest.h"
 
 #include <cstdint>
 
