@@ -17,6 +17,7 @@
 #include "platform/system/cp437.h"
 #include "platform/window/pmcontrols.h"
 #include "platform/window/pmcore.h"
+#include "platform/window/pmlistbox.h"
 #include "platform/window/pmmenu.h"
 
 namespace pmtest

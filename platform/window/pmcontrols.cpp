@@ -22,6 +22,7 @@
 #include "platform/window/pmcontrols.h"
 #include "platform/window/pmcore.h"
 #include "platform/window/pmdialog.h"
+#include "platform/window/pmlistbox.h"
 
 namespace pm
 {

@@ -1,9 +1,6 @@
 // Inside the window layer: dialog controls.
 #pragma once
 
-#include <QRect>
-
-#include <string>
 #include <vector>
 
 #include "platform/window/pm.h"
@@ -17,11 +14,6 @@ namespace pm
 // Makes control `item` of a dialog whose widget is `dialogWidget` and whose
 // height is `dialogHeight` pixels; NULLHANDLE for an unknown class.
 HWND CreateControl(HWND dialog, QWidget *dialogWidget, const DlgItemTemplate &item, int dialogHeight);
-// The list box control (pmlistbox.cpp).
-HWND CreateListBox(HWND dialog, QWidget *dialogWidget, const DlgItemTemplate &item, const QRect &geometry);
-// Item `index` of a list box, whatever the list's length (the messages
-// carry 16-bit indexes); false when there is no such item.
-bool ListItemText(HWND list, std::size_t index, std::string &text);
 // A click on a push button, as the mouse or Enter gives it.
 void PressButton(HWND button);
 // Names the controls of a dialog for screen readers: an entry field or a

@@ -20,7 +20,6 @@
 #include "platform/window/pmcore.h"
 #include "platform/window/pmframe.h"
 #include "platform/window/pmgraphics.h"
-#include "platform/window/pmhooks.h"
 #include "platform/window/pmmenu.h"
 #include "platform/window/pmres.h"
 

@@ -40,8 +40,8 @@
 #include "platform/system/cp437.h"
 #include "platform/window/pm.h"
 #include "platform/window/pmcore.h"
+#include "platform/window/pmframe.h"
 #include "platform/window/pmhelplib.h"
-#include "platform/window/pmhooks.h"
 #include "platform/window/pmres.h"
 
 namespace

@@ -10,7 +10,7 @@
 #include <cstring>
 
 #include "platform/window/pmcore.h"
-#include "platform/window/pmhooks.h"
+#include "platform/window/pmframe.h"
 #include "tests/platform/window/windowtest.h"
 
 using namespace wintest;
