@@ -11,6 +11,7 @@
 
 #include "app/appstate.h"
 #include "platform/dos.h"
+#include "resources/catalogue.h"
 
 void CentreOnScreen(HWND window)
 {
@@ -96,7 +97,7 @@ void DisplayHelpPanel(USHORT panel)
     MRESULT refused =
         WinSendMsg(appState.helpInstance, HM_DISPLAY_HELP, MPFROMSHORT(panel), MPFROMSHORT(HM_RESOURCEID));
     if (LONGFROMMR(refused) != 0)
-        ShowTableMessage(appState.frameWindow, 9515, MB_OK | MB_ERROR, true);
+        ShowTableMessage(appState.frameWindow, IDMSG_HELP_DISPLAY_FAILED, MB_OK | MB_ERROR, true);
 }
 
 void PlayStartupSound()
