@@ -112,10 +112,13 @@ void PlayStartupSound()
     DosExecPgm(failedModule, sizeof failedModule, EXEC_SYNC, arguments, nullptr, &results, arguments);
 }
 
-void ShowFileError(HWND owner, const char *what, const char *fileName, APIRET rc)
+void ShowFileError(HWND owner, const char *what, const char *fileName, APIRET rc, const char *onFile)
 {
     char text[400];
-    std::snprintf(text, sizeof text, "%s %s: %s.", what, fileName, DosErrorText(rc));
+    if (onFile)
+        std::snprintf(text, sizeof text, "%s %s: %s (%s).", what, fileName, DosErrorText(rc), onFile);
+    else
+        std::snprintf(text, sizeof text, "%s %s: %s.", what, fileName, DosErrorText(rc));
     WinAlarm(HWND_DESKTOP, WA_ERROR);
     WinMessageBox(HWND_DESKTOP, owner, text, nullptr, 14, MB_OK | MB_ERROR);
 }

@@ -118,15 +118,16 @@ TEST_F(RewriteFaults, EveryFailedCallLeavesTheOldStateOrTheNew)
                 std::string call = syscall_faults::NameOfCall(i);
                 syscall_faults::Clear();
                 std::string where = std::string(start.label) + ", " + f.label + " at call " +
-                                    std::to_string(i) + " (" + call + "), step " + result.step;
+                                    std::to_string(i) + " (" + call + "), step " +
+                                    RewriteStepName(result.step);
 
-                bool newState = result.rc == NO_ERROR || std::string(result.step) == "sync";
+                bool newState = result.rc == NO_ERROR || result.step == RewriteStep::Sync;
                 const Files &expected = newState ? start.after : start.before;
                 EXPECT_EQ(Get("ROUNDS.DAT"), expected.dat) << where;
                 EXPECT_EQ(Get("ROUNDS.BAK"), expected.bak) << where;
                 if (result.rc != NO_ERROR) {
                     ++failures;
-                    EXPECT_STRNE(result.step, "") << where;
+                    EXPECT_NE(result.step, RewriteStep::None) << where;
                     EXPECT_STRNE(result.file, "") << where;
                 }
                 EXPECT_FALSE(FileExists("NEW.DAT")) << where;
@@ -177,7 +178,7 @@ TEST_F(RewriteFaults, AKillAtAnyCallLeavesAWholeFileAndLosesNothing)
 
         // The next rewrite (deleting nobody) brings everything to the new state.
         RewriteResult again = DeleteGolferRounds("Gone");
-        EXPECT_EQ(again.rc, NO_ERROR) << where << ": " << again.step << " " << again.file;
+        EXPECT_EQ(again.rc, NO_ERROR) << where << ": " << RewriteStepName(again.step) << " " << again.file;
         EXPECT_EQ(ReadFile("ROUNDS.DAT"), after) << where;
         EXPECT_FALSE(FileExists("NEW.DAT")) << where;
         EXPECT_FALSE(FileExists("ROUNDS.NBK")) << where;

@@ -94,8 +94,8 @@ void NoteFailure(Outcome &outcome, const char *base, const RewriteResult &r)
     if (r.rc == NO_ERROR)
         return;
     outcome.reportedFailure = true;
-    outcome.detail +=
-        std::string(" ") + base + ": " + r.step + " " + r.file + " rc " + std::to_string(r.rc) + ";";
+    outcome.detail += std::string(" ") + base + ": " + RewriteStepName(r.step) + " " + r.file + " rc " +
+                      std::to_string(r.rc) + ";";
 }
 
 // The records of a file of records of `size` bytes, a partial last one
@@ -121,9 +121,7 @@ Operation CascadeOperation(const std::string &label, const DeletionCascade &casc
         const CascadeResult result = RunDeletionCascade(cascade);
         Outcome outcome;
         // A failed flush of the directory comes after the files are in place.
-        auto inPlace = [](const RewriteResult &r) {
-            return r.rc == NO_ERROR || std::strcmp(r.step, "sync") == 0;
-        };
+        auto inPlace = [](const RewriteResult &r) { return r.rc == NO_ERROR || r.step == RewriteStep::Sync; };
         NoteFailure(outcome, cascade.roundsStep.baseName, result.roundsResult);
         if (result.registerRun) {
             ++outcome.stagesInPlace; // the rounds' rewrite stands
@@ -233,11 +231,11 @@ Outcome Run(const Operation &op)
             RewriteResult r = RewriteWithBackup(stage.base.c_str(), stage.recordSize, stage.keep, stage.copy);
             // A failed flush of the directory comes after the files are in
             // place: the deletion goes on, as the dialogs do.
-            inPlace = r.rc == NO_ERROR || std::strcmp(r.step, "sync") == 0;
+            inPlace = r.rc == NO_ERROR || r.step == RewriteStep::Sync;
             if (r.rc != NO_ERROR) {
                 outcome.reportedFailure = true;
-                outcome.detail += std::string(" ") + stage.base + ": " + r.step + " " + r.file + " rc " +
-                                  std::to_string(r.rc) + ";";
+                outcome.detail += std::string(" ") + stage.base + ": " + RewriteStepName(r.step) + " " +
+                                  r.file + " rc " + std::to_string(r.rc) + ";";
             }
         } else {
             APIRET rc = stage.append();
