@@ -1,4 +1,5 @@
-// Round and course records built byte by byte for the record tests.
+// Round and course records for the record tests, as the program's
+// structures, built from the shared record bytes.
 #pragma once
 
 #include <cstring>
@@ -8,6 +9,7 @@
 #include "registers/records.h"
 #include "registers/rewrite.h"
 #include "rounds/roundrecord.h"
+#include "tests/support/recordbytes.h"
 
 namespace recordfixtures
 {
@@ -17,14 +19,9 @@ namespace recordfixtures
 inline RoundRecord MakeRound(const std::string &date, const std::string &golfer, const std::string &course,
                              const std::string &scores)
 {
+    const std::string bytes = recordbytes::RoundBytes({golfer, course, date, scores, {}, {}, ' '});
     RoundRecord round;
-    std::memset(&round, 0, sizeof round);
-    std::memcpy(round.date, date.data(), std::min(date.size(), sizeof round.date));
-    std::memcpy(round.golfer, golfer.data(), std::min(golfer.size(), sizeof round.golfer));
-    std::memcpy(round.course, course.data(), std::min(course.size(), sizeof round.course));
-    for (std::size_t h = 0; h < 18 && h < scores.size(); ++h)
-        if (scores[h] != ' ')
-            round.score[h][0] = scores[h];
+    std::memcpy(&round, bytes.data(), sizeof round);
     return round;
 }
 
@@ -41,12 +38,9 @@ inline std::string Bytes(const RoundRecord &round)
 inline CourseRecord MakeCourse(const std::string &name, const std::string &rating,
                                const std::string &pars = "")
 {
+    const std::string bytes = recordbytes::CourseBytes({name, rating, "", "", pars, {}, '\0'});
     CourseRecord course;
-    std::memset(&course, 0, sizeof course);
-    std::memcpy(course.name, name.data(), std::min(name.size(), sizeof course.name));
-    std::memcpy(course.rating, rating.data(), std::min(rating.size(), sizeof course.rating));
-    for (std::size_t h = 0; h < 18 && h < pars.size(); ++h)
-        course.par[h][0] = pars[h];
+    std::memcpy(&course, bytes.data(), sizeof course);
     return course;
 }
 

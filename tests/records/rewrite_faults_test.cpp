@@ -59,7 +59,7 @@ class RewriteFaults : public testsupport::InTempDir
         // even make it whole.
         std::string tail = Bytes(MakeRound("95/07/01", "B Golfer", "Hilltop", "4")).substr(0, 50);
         before += tail;
-        after += tail + std::string(133 - 50, '\0');
+        after += recordbytes::Whole(tail, recordbytes::ROUND_SIZE);
     }
     void TearDown() override { syscall_faults::Clear(); }
 

@@ -86,7 +86,7 @@ TEST_F(Rewrite, LeavesTheKeptRecordsAndTheOldFileAsBackup)
          {},
          {},
          {},
-         a + partialKept + std::string(133 - 60, '\0'),
+         a + recordbytes::Whole(partialKept, recordbytes::ROUND_SIZE),
          a + gone + partialKept},
         {"a stale NEW.DAT stays out", ten.all, {}, std::string(500, 'J'), {}, ten.kept, ten.all},
         {"a stale temporary backup goes",

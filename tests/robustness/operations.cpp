@@ -9,6 +9,7 @@
 #include "registers/rewrite.h"
 #include "rounds/roundrecord.h"
 #include "tests/records/fixtures.h"
+#include "tests/support/recordbytes.h"
 #include "tests/support/tempdir.h"
 
 using namespace recordfixtures;
@@ -21,20 +22,11 @@ namespace
 
 constexpr char NEW_FILE[] = "NEW.DAT";
 
-std::string GolferBytes(const std::string &name)
-{
-    GolferRecord golfer;
-    std::memset(&golfer, 0, sizeof golfer);
-    std::memcpy(golfer.name, name.data(), std::min(name.size(), sizeof golfer.name));
-    return Bytes(&golfer, sizeof golfer);
-}
+using recordbytes::GolferBytes;
 
 std::string CourseBytes(const std::string &name, const std::string &rating)
 {
-    CourseRecord course = MakeCourse(name, rating, "443544354443544354");
-    std::memcpy(course.slope, "120", 3);
-    std::memcpy(course.length, "6500", 4);
-    return Bytes(&course, sizeof course);
+    return recordbytes::CourseBytes({name, rating, "120", "6500", "443544354443544354", {}, '\0'});
 }
 
 std::string RoundBytes(const std::string &date, const std::string &golfer, const std::string &course)
