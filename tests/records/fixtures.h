@@ -19,10 +19,7 @@ namespace recordfixtures
 inline RoundRecord MakeRound(const std::string &date, const std::string &golfer, const std::string &course,
                              const std::string &scores)
 {
-    const std::string bytes = recordbytes::RoundBytes({golfer, course, date, scores, {}, {}, ' '});
-    RoundRecord round;
-    std::memcpy(&round, bytes.data(), sizeof round);
-    return round;
+    return recordbytes::As<RoundRecord>(recordbytes::RoundBytes({golfer, course, date, scores, {}, {}, ' '}));
 }
 
 inline std::string Bytes(const void *record, std::size_t size)
@@ -38,10 +35,7 @@ inline std::string Bytes(const RoundRecord &round)
 inline CourseRecord MakeCourse(const std::string &name, const std::string &rating,
                                const std::string &pars = "")
 {
-    const std::string bytes = recordbytes::CourseBytes({name, rating, "", "", pars, {}, '\0'});
-    CourseRecord course;
-    std::memcpy(&course, bytes.data(), sizeof course);
-    return course;
+    return recordbytes::As<CourseRecord>(recordbytes::CourseBytes({name, rating, "", "", pars, {}, '\0'}));
 }
 
 // The rounds' part of a golfer's deletion, as the program runs it.

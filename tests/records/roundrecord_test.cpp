@@ -117,12 +117,9 @@ TEST(FormatRoundLine, BuildsTheWholeLine)
 RoundRecord RoundToTheBrim(const char *cell)
 {
     using namespace recordbytes;
-    const std::string bytes =
+    return As<RoundRecord>(
         RoundBytes({Brim(ROUND_GOLFER, 'G'), Brim(ROUND_COURSE, 'C'), Brim(ROUND_DATE, 'D'), "",
-                    std::vector<std::string>(HOLES, std::string(cell, 3)), Brim(ROUND_RESERVED, 'R')});
-    RoundRecord round;
-    std::memcpy(&round, bytes.data(), sizeof round);
-    return round;
+                    std::vector<std::string>(HOLES, std::string(cell, 3)), Brim(ROUND_RESERVED, 'R')}));
 }
 
 TEST(FormatRoundLine, ReadsFieldsWithoutTerminatorToTheirWidthOnly)

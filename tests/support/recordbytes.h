@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -85,5 +86,13 @@ std::string Brim(Field field, char c = 'x');
 // A record cut short (the end of a file cut mid-record) as a reader hands
 // it on: its bytes, then NULs up to recordSize.
 std::string Whole(const std::string &partial, std::size_t recordSize);
+
+// The bytes of one record as the program's structure of that record.
+template <typename Record> Record As(const std::string &bytes)
+{
+    Record record;
+    std::memcpy(&record, bytes.data(), sizeof record);
+    return record;
+}
 
 } // namespace recordbytes
