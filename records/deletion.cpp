@@ -1,7 +1,5 @@
 #include "records/deletion.h"
 
-#include <cstring>
-
 #include "records/records.h"
 #include "records/roundrecord.h"
 
@@ -74,7 +72,7 @@ CascadeResult RunDeletionCascade(const DeletionCascade &cascade)
         return result;
     result.roundsResult = RunDeletionStep(cascade.roundsStep);
     const RewriteResult &first = result.roundsResult;
-    if (first.rc == NO_ERROR || std::strcmp(first.step, "sync") == 0) {
+    if (first.rc == NO_ERROR || first.step == RewriteStep::Sync) {
         result.registerRun = true;
         result.registerResult = RunDeletionStep(cascade.registerStep);
     }

@@ -28,8 +28,8 @@
 // files are in place: it is reported but not undone.
 #include "records/rewrite.h"
 
+#include <cstdio>
 #include <cstring>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -40,14 +40,6 @@ constexpr char NEW_FILE[] = "NEW.DAT";
 // Output is gathered and written in blocks of about this size: large enough
 // that a million rounds take about a hundred writes, small enough to hold.
 constexpr ULONG COPY_BLOCK_BYTES = 1u << 20;
-
-// Names that results point to must outlive the call: each distinct file name
-// is kept once for the life of the program (a handful at most).
-const char *KeptName(const std::string &name)
-{
-    static std::set<std::string> names;
-    return names.insert(name).first->c_str();
-}
 
 // Base names are the program's own (GOLFER, COURSE, ROUNDS); anything that
 // could reach outside the working directory is refused.
@@ -67,12 +59,13 @@ bool ValidBaseName(const char *baseName)
     return true;
 }
 
-RewriteResult Failure(APIRET rc, const char *step, const std::string &file)
+RewriteResult Failure(APIRET rc, RewriteStep step, const std::string &file)
 {
     RewriteResult result;
     result.rc = rc != NO_ERROR ? rc : ERROR_GEN_FAILURE;
     result.step = step;
-    result.file = KeptName(file);
+    // Names are the program's own 8.3 names, which always fit.
+    std::snprintf(result.file, sizeof result.file, "%s", file.c_str());
     return result;
 }
 
@@ -135,7 +128,7 @@ RewriteResult CopyKept(Rewrite &rw, ULONG recordSize, const std::function<bool(c
         // A read that fails is not the end of the file: stopping there would
         // drop the records behind it.
         if (rc != NO_ERROR)
-            return Failure(rc, "read", rw.dataName);
+            return Failure(rc, RewriteStep::Read, rw.dataName);
         if (got == 0) {
             end = true;
             if (have == 0)
@@ -153,7 +146,7 @@ RewriteResult CopyKept(Rewrite &rw, ULONG recordSize, const std::function<bool(c
             if (filled + recordSize > blockBytes) {
                 rc = WriteAll(rw.newFile, output.data(), filled);
                 if (rc != NO_ERROR)
-                    return Failure(rc, "write", NEW_FILE);
+                    return Failure(rc, RewriteStep::Write, NEW_FILE);
                 filled = 0;
             }
             unsigned char *out = output.data() + filled;
@@ -169,14 +162,37 @@ RewriteResult CopyKept(Rewrite &rw, ULONG recordSize, const std::function<bool(c
     }
     APIRET rc = WriteAll(rw.newFile, output.data(), filled);
     if (rc != NO_ERROR)
-        return Failure(rc, "write", NEW_FILE);
+        return Failure(rc, RewriteStep::Write, NEW_FILE);
     rc = DosResetBuffer(rw.newFile);
     if (rc != NO_ERROR)
-        return Failure(rc, "flush", NEW_FILE);
+        return Failure(rc, RewriteStep::Flush, NEW_FILE);
     return RewriteResult();
 }
 
 } // namespace
+
+const char *RewriteStepName(RewriteStep step)
+{
+    switch (step) {
+    case RewriteStep::None:
+        return "";
+    case RewriteStep::Open:
+        return "open";
+    case RewriteStep::Read:
+        return "read";
+    case RewriteStep::Write:
+        return "write";
+    case RewriteStep::Flush:
+        return "flush";
+    case RewriteStep::Backup:
+        return "backup";
+    case RewriteStep::Replace:
+        return "replace";
+    case RewriteStep::Sync:
+        return "sync";
+    }
+    return "";
+}
 
 void CopyWhole(const void *in, void *out, ULONG recordSize)
 {
@@ -186,7 +202,7 @@ void CopyWhole(const void *in, void *out, ULONG recordSize)
 RewriteResult CheckRewritable(const char *baseName)
 {
     if (!ValidBaseName(baseName))
-        return Failure(ERROR_INVALID_PARAMETER, "open", "");
+        return Failure(ERROR_INVALID_PARAMETER, RewriteStep::Open, "");
     const std::string dataName = std::string(baseName) + ".DAT";
     HFILE file = NULLHANDLE;
     ULONG action = 0;
@@ -198,7 +214,7 @@ RewriteResult CheckRewritable(const char *baseName)
     if (rc == ERROR_FILE_NOT_FOUND)
         return RewriteResult();
     if (rc != NO_ERROR)
-        return Failure(rc, "open", dataName);
+        return Failure(rc, RewriteStep::Open, dataName);
     DosClose(file);
     return RewriteResult();
 }
@@ -208,7 +224,7 @@ RewriteResult RewriteWithBackup(const char *baseName, ULONG recordSize,
                                 const std::function<void(const void *in, void *out)> &copy)
 {
     if (!ValidBaseName(baseName) || recordSize == 0)
-        return Failure(ERROR_INVALID_PARAMETER, "open", ValidBaseName(baseName) ? baseName : "");
+        return Failure(ERROR_INVALID_PARAMETER, RewriteStep::Open, ValidBaseName(baseName) ? baseName : "");
     // 0. Nothing is touched for a file the program may not write.
     RewriteResult allowed = CheckRewritable(baseName);
     if (allowed.rc != NO_ERROR)
@@ -229,7 +245,7 @@ RewriteResult RewriteWithBackup(const char *baseName, ULONG recordSize,
         // a pipe of that name, which is not ours.
         if (rc != ERROR_SHARING_VIOLATION && rc != ERROR_NOT_REGULAR_FILE)
             DosDelete(NEW_FILE);
-        return Failure(rc, "open", NEW_FILE);
+        return Failure(rc, RewriteStep::Open, NEW_FILE);
     }
     // Opened for writing too, though nothing is written to it: the open
     // refuses a file the program may not write, as at step 0, should it
@@ -239,14 +255,14 @@ RewriteResult RewriteWithBackup(const char *baseName, ULONG recordSize,
                  OPEN_SHARE_DENYWRITE | OPEN_ACCESS_READWRITE, nullptr);
     bool missing = rc == ERROR_FILE_NOT_FOUND;
     if (rc != NO_ERROR && !missing)
-        return Abandon(rw, Failure(rc, "open", rw.dataName));
+        return Abandon(rw, Failure(rc, RewriteStep::Open, rw.dataName));
     if (missing)
         rw.dataFile = NULLHANDLE;
     // The new version keeps the permissions the user gave the file.
     if (!missing) {
         rc = DosCopyPermissions(rw.dataFile, rw.newFile);
         if (rc != NO_ERROR)
-            return Abandon(rw, Failure(rc, "open", NEW_FILE));
+            return Abandon(rw, Failure(rc, RewriteStep::Open, NEW_FILE));
     }
 
     // 2, 3. Copy the kept records and flush them.
@@ -260,14 +276,14 @@ RewriteResult RewriteWithBackup(const char *baseName, ULONG recordSize,
         //    is stale (X.BAK or X.DAT hold its data) and goes first.
         rc = DosDelete(rw.linkName.c_str());
         if (rc != NO_ERROR && rc != ERROR_FILE_NOT_FOUND)
-            return Abandon(rw, Failure(rc, "backup", rw.linkName));
+            return Abandon(rw, Failure(rc, RewriteStep::Backup, rw.linkName));
         rc = DosLinkOrCopy(rw.dataName.c_str(), rw.linkName.c_str());
         if (rc != NO_ERROR)
-            return Abandon(rw, Failure(rc, "backup", rw.linkName));
+            return Abandon(rw, Failure(rc, RewriteStep::Backup, rw.linkName));
         // 5. The new version in place, in one step.
         rc = DosReplace(NEW_FILE, rw.dataName.c_str());
         if (rc != NO_ERROR)
-            return Abandon(rw, Failure(rc, "replace", rw.dataName));
+            return Abandon(rw, Failure(rc, RewriteStep::Replace, rw.dataName));
         // 6. The backup under its own name. Should that fail, the previous
         //    X.DAT goes back in place (which also drops the new version) and
         //    X.BAK is as it was.
@@ -275,14 +291,14 @@ RewriteResult RewriteWithBackup(const char *baseName, ULONG recordSize,
         if (rc != NO_ERROR) {
             DosReplace(rw.linkName.c_str(), rw.dataName.c_str());
             CloseAll(rw);
-            return Failure(rc, "backup", rw.bakName);
+            return Failure(rc, RewriteStep::Backup, rw.bakName);
         }
     } else {
         // 5. No X.DAT: the new (empty) one must not replace a file that
         //    another copy of the program may have created meanwhile.
         rc = DosMove(NEW_FILE, rw.dataName.c_str());
         if (rc != NO_ERROR)
-            return Abandon(rw, Failure(rc, "replace", rw.dataName));
+            return Abandon(rw, Failure(rc, RewriteStep::Replace, rw.dataName));
         // 6. There is no previous version; an X.BAK of an older one goes, as
         //    it always did. Should that fail, the new X.DAT goes too (its
         //    lock is still ours, so nobody has written to it).
@@ -290,7 +306,7 @@ RewriteResult RewriteWithBackup(const char *baseName, ULONG recordSize,
         if (rc != NO_ERROR && rc != ERROR_FILE_NOT_FOUND) {
             DosDelete(rw.dataName.c_str());
             CloseAll(rw);
-            return Failure(rc, "backup", rw.bakName);
+            return Failure(rc, RewriteStep::Backup, rw.bakName);
         }
     }
 
@@ -298,6 +314,6 @@ RewriteResult RewriteWithBackup(const char *baseName, ULONG recordSize,
     rc = DosSyncDirectory();
     CloseAll(rw);
     if (rc != NO_ERROR)
-        return Failure(rc, "sync", rw.dataName);
+        return Failure(rc, RewriteStep::Sync, rw.dataName);
     return RewriteResult();
 }

@@ -7,14 +7,29 @@
 
 #include "platform/system/dos.h"
 
+// The step of a rewrite that failed.
+enum class RewriteStep {
+    None,    // nothing failed
+    Open,    // X.DAT may not be written, or X.DAT or NEW.DAT would not open
+    Read,    // reading X.DAT
+    Write,   // writing NEW.DAT
+    Flush,   // NEW.DAT to the disk
+    Backup,  // the previous X.DAT kept as X.BAK
+    Replace, // NEW.DAT over X.DAT
+    Sync,    // the directory, after the files are in place: the new X.DAT and X.BAK stand
+};
+
+// The step in a word ("open", "read", "write", "flush", "backup",
+// "replace", "sync"; "" for None), for messages.
+const char *RewriteStepName(RewriteStep step);
+
 // What happened to a rewrite, for the caller to report.
 struct RewriteResult {
     APIRET rc = NO_ERROR; // NO_ERROR: X.DAT holds the kept records, X.BAK the previous X.DAT
-    // What failed: "open", "read", "write", "flush" (NEW.DAT to the disk),
-    // "backup", "replace" (NEW.DAT over X.DAT), "sync" (the directory, after
-    // the files are in place: the new X.DAT and X.BAK stand).
-    const char *step = "";
-    const char *file = ""; // the file it failed on; valid for the life of the program
+    RewriteStep step = RewriteStep::None;
+    // The file it failed on: an 8.3 name (X.DAT, X.NBK, X.BAK, NEW.DAT), or
+    // "" when the base name itself was refused.
+    char file[13] = "";
 };
 
 // keep(record) decides whether a record goes into the new file; copy(in,
@@ -28,7 +43,7 @@ RewriteResult RewriteWithBackup(const char *baseName, ULONG recordSize,
 
 // Whether X.DAT may be replaced by a rewrite: it is missing, or the program
 // may write it, as an append decides that (an open for writing). Otherwise
-// rc says why, with step "open" and file X.DAT. Touches nothing.
+// rc says why, with step Open and file X.DAT. Touches nothing.
 RewriteResult CheckRewritable(const char *baseName);
 
 // The copy rule "byte for byte".

@@ -127,7 +127,7 @@ char *PutPadded(char *out, const char *field, std::size_t fieldWidth)
     return out;
 }
 
-char *PutText(char *out, const char *text, std::size_t length)
+char *AppendText(char *out, const char *text, std::size_t length)
 {
     std::memcpy(out, text, length);
     return out + length;
@@ -146,20 +146,20 @@ std::size_t FormatRoundLineInto(const RoundRecord &round, char *out)
         std::memset(out, ' ', 5 - dateLength);
         out += 5 - dateLength;
     }
-    out = PutText(out, round.date, dateLength);
-    out = PutText(out, " - ", 3);
+    out = AppendText(out, round.date, dateLength);
+    out = AppendText(out, " - ", 3);
     unsigned int total = 0;
     for (int hole = 1; hole <= 18; ++hole) {
         int value = CellValue(round.score[hole - 1]);
         total += static_cast<unsigned int>(value);
         out = PutNumber(out, value, hole == 1 ? 2 : 3);
     }
-    out = PutText(out, " = ", 3);
+    out = AppendText(out, " = ", 3);
     // The total is RoundTotal's: a 16-bit unsigned sum.
     out = PutNumber(out, static_cast<unsigned short>(total), 3);
-    out = PutText(out, " - ", 3);
+    out = AppendText(out, " - ", 3);
     out = PutPadded(out, round.golfer, sizeof round.golfer);
-    out = PutText(out, " - ", 3);
+    out = AppendText(out, " - ", 3);
     out = PutPadded(out, round.course, sizeof round.course);
     return static_cast<std::size_t>(out - start);
 }

@@ -3,15 +3,7 @@
 #pragma once
 
 #include "platform/window/pm.h"
-
-// Controls of the dialogs (the dialog ids are the catalogue's).
-constexpr ULONG ID_COURSE_NAME = 3002;
-constexpr ULONG ID_COURSE_RATING = 3004;
-constexpr ULONG ID_COURSE_SLOPE = 3006;
-constexpr ULONG ID_COURSE_LENGTH = 3008;
-constexpr ULONG ID_COURSE_PAR_FIRST = 3028; // hole h has 3028 + (h - 1)
-constexpr ULONG ID_COURSE_CHOOSE_LIST = 3062;
-constexpr ULONG ID_COURSE_DELETE_LIST = 3010;
+#include "resources/catalogue.h"
 
 // OK appends the course (every field the text typed, cut to its width less
 // one) to COURSE.DAT when it has a name, makes it the chosen course and

@@ -3,12 +3,7 @@
 #pragma once
 
 #include "platform/window/pm.h"
-
-// Controls of the dialogs (the dialog ids are the catalogue's).
-constexpr ULONG ID_GOLFER_FIRST_NAME = 801;
-constexpr ULONG ID_GOLFER_LAST_NAME = 802;
-constexpr ULONG ID_GOLFER_CHOOSE_LIST = 302;
-constexpr ULONG ID_GOLFER_DELETE_LIST = 320;
+#include "resources/catalogue.h"
 
 // OK appends "first last" (blanks removed from both, 19 characters each at
 // most, the first 35 bytes kept) to GOLFER.DAT when both names are given,

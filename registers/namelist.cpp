@@ -5,7 +5,6 @@
 // within its own width and never runs into the next field.
 #include "registers/namelist.h"
 
-#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -52,7 +51,7 @@ bool ReportRewrite(HWND owner, const RewriteResult &result, const char *failedTe
 {
     if (result.rc == NO_ERROR)
         return true;
-    if (std::strcmp(result.step, "sync") == 0) {
+    if (result.step == RewriteStep::Sync) {
         // The new file and the backup are in place; only making the new
         // names durable failed. The deletion stands and goes on.
         ShowFileError(owner, "The deletion was made, but could not be flushed to the disk for", fileName,
@@ -61,14 +60,8 @@ bool ReportRewrite(HWND owner, const RewriteResult &result, const char *failedTe
     }
     // The failure may lie on a helper file (NEW.DAT, the backup): named
     // after the reason, so the user can find it.
-    char text[400];
-    if (std::strcmp(result.file, fileName) == 0 || result.file[0] == '\0')
-        std::snprintf(text, sizeof text, "%s %s: %s.", failedText, fileName, DosErrorText(result.rc));
-    else
-        std::snprintf(text, sizeof text, "%s %s: %s (%s).", failedText, fileName, DosErrorText(result.rc),
-                      result.file);
-    WinAlarm(HWND_DESKTOP, WA_ERROR);
-    WinMessageBox(HWND_DESKTOP, owner, text, nullptr, 14, MB_OK | MB_ERROR);
+    bool onDataFile = std::strcmp(result.file, fileName) == 0 || result.file[0] == '\0';
+    ShowFileError(owner, failedText, fileName, result.rc, onDataFile ? nullptr : result.file);
     return false;
 }
 

@@ -39,19 +39,26 @@ const DlgItemTemplate noticeNotEnoughRoundsItems[] = {
 
 } // namespace
 
-const DlgTemplate aboutTemplate = {8000, "",  0,  DIALOG_FRAME_STYLE, 0,
-                                   0,    200, 74, aboutItems,         CountOf(aboutItems)};
+const DlgTemplate aboutTemplate = {
+    DLG_ABOUT, "", 0, DIALOG_FRAME_STYLE, 0, 0, 200, 74, aboutItems, CountOf(aboutItems),
+};
 
 const DlgTemplate noticeGolferAndCourseTemplate = {
-    4500, "",  0,  DIALOG_FRAME_STYLE,         0,
-    0,    200, 64, noticeGolferAndCourseItems, CountOf(noticeGolferAndCourseItems)};
+    DLG_NOTICE_GOLFER_AND_COURSE,        "", 0, DIALOG_FRAME_STYLE, 0, 0, 200, 64, noticeGolferAndCourseItems,
+    CountOf(noticeGolferAndCourseItems),
+};
 
-const DlgTemplate noticeGolferTemplate = {605, "",  0,  DIALOG_FRAME_STYLE, 0,
-                                          0,   200, 64, noticeGolferItems,  CountOf(noticeGolferItems)};
+const DlgTemplate noticeGolferTemplate = {
+    DLG_NOTICE_GOLFER,          "", 0, DIALOG_FRAME_STYLE, 0, 0, 200, 64, noticeGolferItems,
+    CountOf(noticeGolferItems),
+};
 
-const DlgTemplate noticeCourseTemplate = {608, "",  0,  DIALOG_FRAME_STYLE, 0,
-                                          0,   200, 64, noticeCourseItems,  CountOf(noticeCourseItems)};
+const DlgTemplate noticeCourseTemplate = {
+    DLG_NOTICE_COURSE,          "", 0, DIALOG_FRAME_STYLE, 0, 0, 200, 64, noticeCourseItems,
+    CountOf(noticeCourseItems),
+};
 
 const DlgTemplate noticeNotEnoughRoundsTemplate = {
-    8300, "",  0,  DIALOG_FRAME_STYLE,         0,
-    0,    200, 64, noticeNotEnoughRoundsItems, CountOf(noticeNotEnoughRoundsItems)};
+    DLG_NOTICE_NOT_ENOUGH_ROUNDS,        "", 0, DIALOG_FRAME_STYLE, 0, 0, 200, 64, noticeNotEnoughRoundsItems,
+    CountOf(noticeNotEnoughRoundsItems),
+};

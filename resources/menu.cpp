@@ -10,45 +10,45 @@ namespace
 constexpr USHORT PULLDOWN = MIS_SUBMENU | MIS_TEXT;
 
 const MenuItemTemplate golferItems[] = {
-    {301, "~Add", MIS_TEXT, 0, nullptr, 0},
-    {303, "~Choose", MIS_TEXT, 0, nullptr, 0},
-    {321, "~Delete", MIS_TEXT, 0, nullptr, 0},
-    {306, "C~lear", MIS_TEXT, 0, nullptr, 0},
+    {CMD_GOLFER_ADD, "~Add", MIS_TEXT, 0, nullptr, 0},
+    {CMD_GOLFER_CHOOSE, "~Choose", MIS_TEXT, 0, nullptr, 0},
+    {CMD_GOLFER_DELETE, "~Delete", MIS_TEXT, 0, nullptr, 0},
+    {CMD_GOLFER_CLEAR, "C~lear", MIS_TEXT, 0, nullptr, 0},
 };
 
 const MenuItemTemplate courseItems[] = {
-    {3000, "~Add", MIS_TEXT, 0, nullptr, 0},
-    {402, "~Choose", MIS_TEXT, 0, nullptr, 0},
-    {403, "~Delete", MIS_TEXT, 0, nullptr, 0},
-    {3063, "C~lear", MIS_TEXT, 0, nullptr, 0},
+    {CMD_COURSE_ADD, "~Add", MIS_TEXT, 0, nullptr, 0},
+    {CMD_COURSE_CHOOSE, "~Choose", MIS_TEXT, 0, nullptr, 0},
+    {CMD_COURSE_DELETE, "~Delete", MIS_TEXT, 0, nullptr, 0},
+    {CMD_COURSE_CLEAR, "C~lear", MIS_TEXT, 0, nullptr, 0},
 };
 
 const MenuItemTemplate roundsItems[] = {
-    {501, "~Add", MIS_TEXT, 0, nullptr, 0},
-    {502, "~List", MIS_TEXT, 0, nullptr, 0},
-    {503, "~Delete", MIS_TEXT, 0, nullptr, 0},
+    {CMD_ROUNDS_ADD, "~Add", MIS_TEXT, 0, nullptr, 0},
+    {CMD_ROUNDS_LIST, "~List", MIS_TEXT, 0, nullptr, 0},
+    {CMD_ROUNDS_DELETE, "~Delete", MIS_TEXT, 0, nullptr, 0},
 };
 
 const MenuItemTemplate printItems[] = {
-    {603, "~All Data", MIS_TEXT, 0, nullptr, 0},
-    {604, "Choosen Golfer ~& Course", MIS_TEXT, 0, nullptr, 0},
-    {601, "Choosen ~Golfer", MIS_TEXT, 0, nullptr, 0},
-    {602, "Choosen ~Course", MIS_TEXT, 0, nullptr, 0},
-    {609, "Choosen ~Round", MIS_TEXT, 0, nullptr, 0},
+    {CMD_PRINT_ALL, "~All Data", MIS_TEXT, 0, nullptr, 0},
+    {CMD_PRINT_GOLFER_COURSE, "Choosen Golfer ~& Course", MIS_TEXT, 0, nullptr, 0},
+    {CMD_PRINT_GOLFER, "Choosen ~Golfer", MIS_TEXT, 0, nullptr, 0},
+    {CMD_PRINT_COURSE, "Choosen ~Course", MIS_TEXT, 0, nullptr, 0},
+    {CMD_PRINT_ROUND, "Choosen ~Round", MIS_TEXT, 0, nullptr, 0},
 };
 
 const MenuItemTemplate actionBarItems[] = {
-    {300, "~Golfer", PULLDOWN, 0, golferItems, CountOf(golferItems)},
-    {400, "~Course", PULLDOWN, 0, courseItems, CountOf(courseItems)},
-    {500, "~Rounds", PULLDOWN, 0, roundsItems, CountOf(roundsItems)},
-    {600, "~Print", PULLDOWN, 0, printItems, CountOf(printItems)},
-    {8200, "~Handicap", MIS_TEXT, 0, nullptr, 0},
-    {3013, "C~lear", MIS_TEXT, 0, nullptr, 0},
-    {1000, "~Quit", MIS_TEXT, 0, nullptr, 0},
+    {MENU_GOLFER, "~Golfer", PULLDOWN, 0, golferItems, CountOf(golferItems)},
+    {MENU_COURSE, "~Course", PULLDOWN, 0, courseItems, CountOf(courseItems)},
+    {MENU_ROUNDS, "~Rounds", PULLDOWN, 0, roundsItems, CountOf(roundsItems)},
+    {MENU_PRINT, "~Print", PULLDOWN, 0, printItems, CountOf(printItems)},
+    {CMD_HANDICAP, "~Handicap", MIS_TEXT, 0, nullptr, 0},
+    {CMD_CLEAR, "C~lear", MIS_TEXT, 0, nullptr, 0},
+    {CMD_QUIT, "~Quit", MIS_TEXT, 0, nullptr, 0},
     // An ordinary command: the main window opens help panel 1 for it.
-    {8100, "H~elp", MIS_TEXT, 0, nullptr, 0},
+    {CMD_HELP, "H~elp", MIS_TEXT, 0, nullptr, 0},
 };
 
 } // namespace
 
-const MenuTemplate actionBarMenu = {98, actionBarItems, CountOf(actionBarItems)};
+const MenuTemplate actionBarMenu = {ID_ACTIONBAR, actionBarItems, CountOf(actionBarItems)};

@@ -18,15 +18,15 @@
 #include "resources/templates.h"
 
 const StringTemplate stringTable[] = {
-    {104, "GOLF.HLP"}, // the help library's file name
-    {105, "Tallivar"}, // the help window's title
+    {IDS_HELP_LIBRARY, "GOLF.HLP"}, // the help library's file name
+    {IDS_HELP_TITLE, "Tallivar"},   // the help window's title
 };
 const std::size_t stringTableCount = CountOf(stringTable);
 
 const StringTemplate messageTable[] = {
-    {9513, "Failed to load string."},
-    {9514, "Failed to load help manager."},
-    {9515, "Failed to display help panel."},
+    {IDMSG_STRING_LOAD_FAILED, "Failed to load string."},
+    {IDMSG_HELP_LOAD_FAILED, "Failed to load help manager."},
+    {IDMSG_HELP_DISPLAY_FAILED, "Failed to display help panel."},
 };
 const std::size_t messageTableCount = CountOf(messageTable);
 
@@ -34,8 +34,8 @@ namespace
 {
 
 const USHORT helpTableWords[] = {
-    1, 2000, 0xFFFF, 2100, // window 1: subtable 2000, extended help 2100
-    0,                     // end
+    1, IDH_HELP_SUBTABLE, 0xFFFF, IDP_EXTENDED_HELP, // window 1: subtable 2000, extended help 2100
+    0,                                               // end
 };
 
 const USHORT helpSubtableWords[] = {
@@ -55,7 +55,7 @@ const USHORT helpSubtableWords[] = {
 } // namespace
 
 const HelpTableTemplate helpTables[] = {
-    {1000, helpTableWords, CountOf(helpTableWords)},
-    {2000, helpSubtableWords, CountOf(helpSubtableWords)},
+    {IDH_HELP_TABLE, helpTableWords, CountOf(helpTableWords)},
+    {IDH_HELP_SUBTABLE, helpSubtableWords, CountOf(helpSubtableWords)},
 };
 const std::size_t helpTableCount = CountOf(helpTables);

@@ -7,6 +7,7 @@
 
 #include "platform/window/pm.h"
 #include "platform/window/pmres.h"
+#include "resources/catalogue.h"
 
 // The frame style every dialog has.
 constexpr ULONG DIALOG_FRAME_STYLE = WS_VISIBLE | WS_CLIPSIBLINGS | WS_SAVEBITS | FS_DLGBORDER;

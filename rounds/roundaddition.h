@@ -3,11 +3,7 @@
 #pragma once
 
 #include "platform/window/pm.h"
-
-// Controls of the dialog.
-constexpr ULONG ID_ROUND_HOLE_FIRST = 4021; // holes 1 to 18 are 4021 to 4038
-constexpr ULONG ID_ROUND_HOLE_LAST = 4038;
-constexpr ULONG ID_ROUND_DATE = 4039;
+#include "resources/catalogue.h"
 
 // The dialog procedure. OK appends the round to ROUNDS.DAT unless its total
 // is 0 and ends the dialog; an append that fails is shown and keeps the

@@ -3,9 +3,7 @@
 #pragma once
 
 #include "platform/window/pm.h"
-
-// The list box of the Round Selection templates (503, 507, 509).
-constexpr ULONG ID_ROUND_SELECTION_LIST = 6003;
+#include "resources/catalogue.h"
 
 // Dialog procedure for Rounds, Delete: OK removes every round whose round
 // line equals the selected line from ROUNDS.DAT (through the rewrite with

@@ -5,10 +5,7 @@
 #pragma once
 
 #include "platform/window/pm.h"
-
-// Controls of the dialog.
-constexpr ULONG ID_ROUNDS_LIST = 6001;
-constexpr ULONG ID_ROUNDS_COUNT = 8359;
+#include "resources/catalogue.h"
 
 // Every round of the log whose total is not 0.
 MRESULT RoundsListAllDialog(HWND dialog, ULONG msg, MPARAM mp1, MPARAM mp2);

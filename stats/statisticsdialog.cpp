@@ -6,30 +6,11 @@
 #include <cstdio>
 
 #include "app/state/dialogs.h"
+#include "resources/catalogue.h"
 #include "stats/statistics.h"
 
 namespace
 {
-
-// Field ids of template 8350.
-constexpr ULONG ID_ALL_ROUNDS_HANDICAP = 8360;
-constexpr ULONG ID_LAST_FIVE_HANDICAP = 8361;
-constexpr ULONG ID_COURSE_HANDICAP = 8362;
-constexpr ULONG ID_AVERAGE_SCORE = 8664;
-constexpr ULONG ID_COURSE_AVERAGE_SCORE = 8665;
-constexpr ULONG ID_LAST_FIVE_AVERAGE_SCORE = 8666;
-constexpr ULONG ID_COURSE_LAST_FIVE_AVERAGE_SCORE = 8667;
-constexpr ULONG ID_COURSE_LAST_FIVE_HANDICAP = 8668;
-constexpr ULONG ID_PAR_PERCENTAGE = 8650;
-constexpr ULONG ID_BOGEY_PERCENTAGE = 8651;
-constexpr ULONG ID_BIRDIE_PERCENTAGE = 8652;
-constexpr ULONG ID_ROUNDS_PLAYED = 8358;
-constexpr ULONG ID_EIGHTEEN_HOLE_ROUNDS = 8357;
-constexpr ULONG ID_AVERAGE_STROKES_PER_HOLE = 8669;
-constexpr ULONG ID_AVERAGE_STROKES_PAR3 = 8670;
-constexpr ULONG ID_AVERAGE_STROKES_PAR4 = 8671;
-constexpr ULONG ID_AVERAGE_STROKES_PAR5 = 8672;
-constexpr ULONG ID_QRA_HANDICAP = 8673;
 
 // A count as a signed decimal. A 16-bit value goes through
 // WinSetDlgItemShort; a wider count is written out whole rather than cut.

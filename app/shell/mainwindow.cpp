@@ -26,8 +26,6 @@
 namespace
 {
 
-constexpr USHORT HELP_PANEL_MAIN = 1;
-
 void RunDialog(ULONG id, PFNWP procedure, HWND owner = NULLHANDLE)
 {
     WinDlgBox(HWND_DESKTOP, owner == NULLHANDLE ? appState.frameWindow : owner, procedure, NULLHANDLE, id,
@@ -238,7 +236,7 @@ void Command(HWND window, USHORT command, MPARAM mp1, MPARAM mp2)
         WinPostMsg(appState.clientWindow, WM_QUIT, nullptr, nullptr);
         break;
     case CMD_HELP:
-        DisplayHelpPanel(HELP_PANEL_MAIN);
+        DisplayHelpPanel(IDP_USING_TALLIVAR);
         break;
     default:
         WinDefWindowProc(window, WM_COMMAND, mp1, mp2);

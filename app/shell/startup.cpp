@@ -9,16 +9,10 @@
 #include "app/state/appstate.h"
 #include "app/state/dialogs.h"
 #include "platform/system/dos.h"
+#include "resources/catalogue.h"
 
 namespace
 {
-
-constexpr ULONG MAIN_RESOURCES = 98; // menu and frame id
-constexpr ULONG HELP_TABLE = 1000;
-constexpr ULONG STRING_HELP_LIBRARY = 104;
-constexpr ULONG STRING_HELP_TITLE = 105;
-constexpr ULONG MSG_STRING_FAILED = 9513;
-constexpr ULONG MSG_HELP_FAILED = 9514;
 
 // The help manager keeps a pointer to this: the message carrying it is
 // posted, so it must outlive start-up.
@@ -37,7 +31,7 @@ void CreateHelp()
     init.cb = 44;
     init.ulReturnCode = 0;
     init.pszTutorialName = nullptr;
-    init.phtHelpTable = HELPTABLE_FROM_ID(HELP_TABLE);
+    init.phtHelpTable = HELPTABLE_FROM_ID(IDH_HELP_TABLE);
     init.hmodHelpTableModule = NULLHANDLE;
     init.hmodAccelActionBarModule = NULLHANDLE;
     init.idAccelTable = 0;
@@ -46,23 +40,23 @@ void CreateHelp()
     init.fShowPanelId = CMIC_HIDE_PANEL_ID;
     init.pszHelpLibraryName = helpLibraryName;
 
-    if (WinLoadString(appState.anchorBlock, NULLHANDLE, STRING_HELP_TITLE, sizeof helpWindowTitle,
+    if (WinLoadString(appState.anchorBlock, NULLHANDLE, IDS_HELP_TITLE, sizeof helpWindowTitle,
                       helpWindowTitle) == 0) {
-        ShowTableMessage(appState.clientWindow, MSG_STRING_FAILED, MB_OK | MB_ERROR, false);
+        ShowTableMessage(appState.clientWindow, IDMSG_STRING_LOAD_FAILED, MB_OK | MB_ERROR, false);
         return;
     }
-    if (WinLoadString(appState.anchorBlock, NULLHANDLE, STRING_HELP_LIBRARY, sizeof helpLibraryName,
+    if (WinLoadString(appState.anchorBlock, NULLHANDLE, IDS_HELP_LIBRARY, sizeof helpLibraryName,
                       helpLibraryName) == 0) {
-        ShowTableMessage(appState.clientWindow, MSG_STRING_FAILED, MB_OK | MB_ERROR, false);
+        ShowTableMessage(appState.clientWindow, IDMSG_STRING_LOAD_FAILED, MB_OK | MB_ERROR, false);
         return;
     }
     appState.helpInstance = WinCreateHelpInstance(appState.anchorBlock, &init);
     if (appState.helpInstance == NULLHANDLE || init.ulReturnCode != 0) {
-        ShowTableMessage(appState.frameWindow, MSG_HELP_FAILED, MB_OK | MB_ERROR, true);
+        ShowTableMessage(appState.frameWindow, IDMSG_HELP_LOAD_FAILED, MB_OK | MB_ERROR, true);
         return;
     }
     if (!WinAssociateHelpInstance(appState.helpInstance, appState.frameWindow)) {
-        ShowTableMessage(appState.frameWindow, MSG_HELP_FAILED, MB_OK | MB_ERROR, true);
+        ShowTableMessage(appState.frameWindow, IDMSG_HELP_LOAD_FAILED, MB_OK | MB_ERROR, true);
         return;
     }
     appState.helpAvailable = 1;
@@ -95,7 +89,7 @@ bool StartUp()
         return false;
     ULONG frameFlags = FCF_TITLEBAR | FCF_SYSMENU | FCF_MENU | FCF_MINBUTTON | FCF_DLGBORDER | FCF_TASKLIST;
     appState.frameWindow = WinCreateStdWindow(HWND_DESKTOP, 0, &frameFlags, MAIN_CLASS, "Tallivar", 0,
-                                              NULLHANDLE, MAIN_RESOURCES, &appState.clientWindow);
+                                              NULLHANDLE, ID_ACTIONBAR, &appState.clientWindow);
     if (appState.frameWindow == NULLHANDLE)
         return false;
     // The status text was built before there was a window to tell it.

@@ -11,6 +11,7 @@
 
 #include "app/state/appstate.h"
 #include "platform/system/dos.h"
+#include "resources/catalogue.h"
 
 void CentreOnScreen(HWND window)
 {
@@ -96,7 +97,7 @@ void DisplayHelpPanel(USHORT panel)
     MRESULT refused =
         WinSendMsg(appState.helpInstance, HM_DISPLAY_HELP, MPFROMSHORT(panel), MPFROMSHORT(HM_RESOURCEID));
     if (LONGFROMMR(refused) != 0)
-        ShowTableMessage(appState.frameWindow, 9515, MB_OK | MB_ERROR, true);
+        ShowTableMessage(appState.frameWindow, IDMSG_HELP_DISPLAY_FAILED, MB_OK | MB_ERROR, true);
 }
 
 void PlayStartupSound()
@@ -111,10 +112,13 @@ void PlayStartupSound()
     DosExecPgm(failedModule, sizeof failedModule, EXEC_SYNC, arguments, nullptr, &results, arguments);
 }
 
-void ShowFileError(HWND owner, const char *what, const char *fileName, APIRET rc)
+void ShowFileError(HWND owner, const char *what, const char *fileName, APIRET rc, const char *onFile)
 {
     char text[400];
-    std::snprintf(text, sizeof text, "%s %s: %s.", what, fileName, DosErrorText(rc));
+    if (onFile)
+        std::snprintf(text, sizeof text, "%s %s: %s (%s).", what, fileName, DosErrorText(rc), onFile);
+    else
+        std::snprintf(text, sizeof text, "%s %s: %s.", what, fileName, DosErrorText(rc));
     WinAlarm(HWND_DESKTOP, WA_ERROR);
     WinMessageBox(HWND_DESKTOP, owner, text, nullptr, 14, MB_OK | MB_ERROR);
 }

@@ -33,8 +33,11 @@ ULONG ShowTableMessage(HWND owner, ULONG messageId, ULONG style, bool alarm);
 
 // Tells the user that a file operation failed, with the alarm and a message
 // box: "<what> <fileName>: <reason>.", where `what` reads before the file
-// name, e.g. "The golfer could not be added to".
-void ShowFileError(HWND owner, const char *what, const char *fileName, APIRET rc);
+// name, e.g. "The golfer could not be added to". When the failure lay on
+// another file than the one named (a temporary file, a backup), that file
+// follows the reason: "<what> <fileName>: <reason> (<onFile>).".
+void ShowFileError(HWND owner, const char *what, const char *fileName, APIRET rc,
+                   const char *onFile = nullptr);
 
 // The system wait and arrow pointers.
 void ShowWaitPointer();

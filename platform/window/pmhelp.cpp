@@ -307,8 +307,8 @@ bool BelongsTo(HWND hwnd, HWND frame)
     return false;
 }
 
-// F1 in frame or dialog `active`.
-void HelpKeyPressed(HWND active)
+// F1 in frame or dialog `active`: the panel its help table gives.
+void ShowHelpForKey(HWND active)
 {
     for (auto &[hwnd, instance] : Instances()) {
         if (instance->associated == NULLHANDLE || !BelongsTo(active, instance->associated))
@@ -373,7 +373,7 @@ HWND WinCreateHelpInstance(HAB, PHELPINIT init)
         return NULLHANDLE;
     }
     Instances()[hwnd] = std::move(instance);
-    PmSetHelpKeyHandler(HelpKeyPressed);
+    PmSetHelpKeyHandler(ShowHelpForKey);
     return hwnd;
 }
 

@@ -76,7 +76,7 @@ TEST_F(Shell, RoundLinesFitTheirListsAtEveryScreenWidth)
             Seen seen;
             pmtest::OnNextDialog([&](HWND dialog) {
                 seen.id = WinQueryWindowUShort(dialog, QWS_ID);
-                const ULONG listId = command == CMD_ROUNDS_LIST ? 6001 : 6003;
+                const ULONG listId = command == CMD_ROUNDS_LIST ? ID_ROUNDS_LIST : ID_ROUND_SELECTION_LIST;
                 auto *view =
                     qobject_cast<QAbstractItemView *>(pmtest::WidgetOf(WinWindowFromID(dialog, listId)));
                 ASSERT_NE(view, nullptr);

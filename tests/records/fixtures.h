@@ -1,4 +1,5 @@
-// Round and course records built byte by byte for the record tests.
+// Round and course records for the record tests, as the program's
+// structures, built from the shared record bytes.
 #pragma once
 
 #include <cstring>
@@ -8,6 +9,7 @@
 #include "records/records.h"
 #include "records/rewrite.h"
 #include "records/roundrecord.h"
+#include "tests/support/recordbytes.h"
 
 namespace recordfixtures
 {
@@ -17,15 +19,7 @@ namespace recordfixtures
 inline RoundRecord MakeRound(const std::string &date, const std::string &golfer, const std::string &course,
                              const std::string &scores)
 {
-    RoundRecord round;
-    std::memset(&round, 0, sizeof round);
-    std::memcpy(round.date, date.data(), std::min(date.size(), sizeof round.date));
-    std::memcpy(round.golfer, golfer.data(), std::min(golfer.size(), sizeof round.golfer));
-    std::memcpy(round.course, course.data(), std::min(course.size(), sizeof round.course));
-    for (std::size_t h = 0; h < 18 && h < scores.size(); ++h)
-        if (scores[h] != ' ')
-            round.score[h][0] = scores[h];
-    return round;
+    return recordbytes::As<RoundRecord>(recordbytes::RoundBytes({golfer, course, date, scores, {}, {}, ' '}));
 }
 
 inline std::string Bytes(const void *record, std::size_t size)
@@ -41,13 +35,7 @@ inline std::string Bytes(const RoundRecord &round)
 inline CourseRecord MakeCourse(const std::string &name, const std::string &rating,
                                const std::string &pars = "")
 {
-    CourseRecord course;
-    std::memset(&course, 0, sizeof course);
-    std::memcpy(course.name, name.data(), std::min(name.size(), sizeof course.name));
-    std::memcpy(course.rating, rating.data(), std::min(rating.size(), sizeof course.rating));
-    for (std::size_t h = 0; h < 18 && h < pars.size(); ++h)
-        course.par[h][0] = pars[h];
-    return course;
+    return recordbytes::As<CourseRecord>(recordbytes::CourseBytes({name, rating, "", "", pars, {}, '\0'}));
 }
 
 // The rounds' part of a golfer's deletion, as the program runs it.

@@ -1,12 +1,12 @@
 // RewriteWithBackup under failures: every system call of a rewrite is made
-// to fail in turn (an I/O error, a full disk, a short write), and the
-// process is killed at every call in turn. Whatever happens, ROUNDS.DAT is
-// whole and nothing is lost.
-#include <cerrno>
+// to fail in turn with each fault it can meet (an I/O error, a full disk, a
+// short write, a refused link ...), and the process is killed at every call
+// in turn. Whatever happens, ROUNDS.DAT is whole and nothing is lost.
 #include <cstdio>
 #include <cstring>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -17,9 +17,13 @@
 #include "records/rewrite.h"
 #include "records/roundrecord.h"
 #include "tests/records/fixtures.h"
+#include "tests/support/faults.h"
 #include "tests/support/tempdir.h"
 
 using namespace recordfixtures;
+using testfaults::FaultCase;
+using testfaults::FaultsAt;
+using testfaults::MustBeReported;
 using testsupport::FileExists;
 using testsupport::ReadFile;
 using testsupport::WriteFile;
@@ -55,7 +59,7 @@ class RewriteFaults : public testsupport::InTempDir
         // even make it whole.
         std::string tail = Bytes(MakeRound("95/07/01", "B Golfer", "Hilltop", "4")).substr(0, 50);
         before += tail;
-        after += tail + std::string(133 - 50, '\0');
+        after += recordbytes::Whole(tail, recordbytes::ROUND_SIZE);
     }
     void TearDown() override { syscall_faults::Clear(); }
 
@@ -69,13 +73,15 @@ class RewriteFaults : public testsupport::InTempDir
             WriteFile("ROUNDS.BAK", *start.bak);
     }
 
-    // The number of system calls of an undisturbed rewrite.
-    static unsigned long CountCalls(const Files &start, const Files &end)
+    // The system calls of an undisturbed rewrite, by name.
+    static std::vector<std::string> CallsOf(const Files &start, const Files &end)
     {
         Reset(start);
         syscall_faults::StartCounting();
         RewriteResult result = DeleteGolferRounds("Gone");
-        unsigned long calls = syscall_faults::Calls();
+        std::vector<std::string> calls;
+        for (unsigned long i = 1; i <= syscall_faults::Calls(); ++i)
+            calls.push_back(syscall_faults::NameOfCall(i));
         syscall_faults::Clear();
         EXPECT_EQ(result.rc, NO_ERROR);
         EXPECT_EQ(Get("ROUNDS.DAT"), end.dat);
@@ -96,44 +102,34 @@ TEST_F(RewriteFaults, EveryFailedCallLeavesTheOldStateOrTheNew)
         // No log yet: the rewrite makes an empty one and an old backup goes.
         {"no ROUNDS.DAT", {std::nullopt, oldBackup}, {std::string(), std::nullopt}},
     };
-    struct Fault {
-        const char *label;
-        int err;
-        syscall_faults::Fault kind;
-    } faults[] = {
-        {"EIO", EIO, syscall_faults::Fault::Error},
-        {"ENOSPC", ENOSPC, syscall_faults::Fault::Error},
-        {"short write", ENOSPC, syscall_faults::Fault::ShortWrite},
-    };
     for (const Start &start : starts) {
-        const unsigned long calls = CountCalls(start.before, start.after);
-        ASSERT_GT(calls, 0u) << start.label;
+        const std::vector<std::string> calls = CallsOf(start.before, start.after);
+        ASSERT_FALSE(calls.empty()) << start.label;
         int failures = 0;
-        for (const Fault &f : faults) {
-            for (unsigned long i = 1; i <= calls; ++i) {
+        for (std::size_t i = 1; i <= calls.size(); ++i) {
+            const std::string &call = calls[i - 1];
+            for (const FaultCase &f : FaultsAt(call)) {
                 Reset(start.before);
-                syscall_faults::StartCounting();
-                syscall_faults::FailAt(i, f.err, f.kind);
+                testfaults::Arm(i, f);
                 RewriteResult result = DeleteGolferRounds("Gone");
-                std::string call = syscall_faults::NameOfCall(i);
                 syscall_faults::Clear();
                 std::string where = std::string(start.label) + ", " + f.label + " at call " +
-                                    std::to_string(i) + " (" + call + "), step " + result.step;
+                                    std::to_string(i) + " (" + call + "), step " +
+                                    RewriteStepName(result.step);
 
-                bool newState = result.rc == NO_ERROR || std::string(result.step) == "sync";
+                bool newState = result.rc == NO_ERROR || result.step == RewriteStep::Sync;
                 const Files &expected = newState ? start.after : start.before;
                 EXPECT_EQ(Get("ROUNDS.DAT"), expected.dat) << where;
                 EXPECT_EQ(Get("ROUNDS.BAK"), expected.bak) << where;
                 if (result.rc != NO_ERROR) {
                     ++failures;
-                    EXPECT_STRNE(result.step, "") << where;
+                    EXPECT_NE(result.step, RewriteStep::None) << where;
                     EXPECT_STRNE(result.file, "") << where;
                 }
                 EXPECT_FALSE(FileExists("NEW.DAT")) << where;
                 EXPECT_FALSE(FileExists("ROUNDS.NBK")) << where;
                 // A failed read, write, flush, rename or link is never taken for success.
-                if (call == "read" || call == "write" || call == "fsync" || call == "rename" ||
-                    call == "renameat2" || call == "link") {
+                if (MustBeReported(call, f)) {
                     EXPECT_NE(result.rc, NO_ERROR) << where;
                 }
             }
@@ -148,7 +144,7 @@ TEST_F(RewriteFaults, EveryFailedCallLeavesTheOldStateOrTheNew)
 TEST_F(RewriteFaults, AKillAtAnyCallLeavesAWholeFileAndLosesNothing)
 {
     const Files start{before, oldBackup};
-    const unsigned long calls = CountCalls(start, {after, before});
+    const unsigned long calls = CallsOf(start, {after, before}).size();
     ASSERT_GT(calls, 0u);
     int killed = 0;
     for (unsigned long i = 1; i <= calls; ++i) {
@@ -156,8 +152,7 @@ TEST_F(RewriteFaults, AKillAtAnyCallLeavesAWholeFileAndLosesNothing)
         pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
-            syscall_faults::StartCounting();
-            syscall_faults::FailAt(i, 0, syscall_faults::Fault::Kill);
+            testfaults::Arm(i, testfaults::KILL);
             RewriteResult result = DeleteGolferRounds("Gone");
             _exit(result.rc == NO_ERROR ? 0 : 1);
         }
@@ -177,7 +172,7 @@ TEST_F(RewriteFaults, AKillAtAnyCallLeavesAWholeFileAndLosesNothing)
 
         // The next rewrite (deleting nobody) brings everything to the new state.
         RewriteResult again = DeleteGolferRounds("Gone");
-        EXPECT_EQ(again.rc, NO_ERROR) << where << ": " << again.step << " " << again.file;
+        EXPECT_EQ(again.rc, NO_ERROR) << where << ": " << RewriteStepName(again.step) << " " << again.file;
         EXPECT_EQ(ReadFile("ROUNDS.DAT"), after) << where;
         EXPECT_FALSE(FileExists("NEW.DAT")) << where;
         EXPECT_FALSE(FileExists("ROUNDS.NBK")) << where;

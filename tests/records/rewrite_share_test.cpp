@@ -81,7 +81,7 @@ TEST_F(RewriteShare, AnAppendDuringARewriteIsKept)
         if (write(starting[1], "s", 1) != 1)
             ADD_FAILURE() << "the child stopped listening";
         RewriteResult result = DeleteGolferRounds("Gone");
-        EXPECT_EQ(result.rc, NO_ERROR) << result.step << " " << result.file;
+        EXPECT_EQ(result.rc, NO_ERROR) << RewriteStepName(result.step) << " " << result.file;
         ++rewrites;
     }
     close(progress[0]);
@@ -146,7 +146,7 @@ TEST_F(RewriteShare, ARewriteWaitsForAnotherCopysRewrite)
 
     RewriteResult result = DeleteGolferRounds("Gone");
     EXPECT_EQ(result.rc, ERROR_SHARING_VIOLATION);
-    EXPECT_STREQ(result.step, "open");
+    EXPECT_EQ(result.step, RewriteStep::Open);
     EXPECT_STREQ(result.file, "NEW.DAT");
     EXPECT_EQ(ReadFile("NEW.DAT"), "theirs");
     EXPECT_EQ(ReadFile("ROUNDS.DAT"), rounds);

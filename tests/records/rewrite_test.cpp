@@ -86,7 +86,7 @@ TEST_F(Rewrite, LeavesTheKeptRecordsAndTheOldFileAsBackup)
          {},
          {},
          {},
-         a + partialKept + std::string(133 - 60, '\0'),
+         a + recordbytes::Whole(partialKept, recordbytes::ROUND_SIZE),
          a + gone + partialKept},
         {"a stale NEW.DAT stays out", ten.all, {}, std::string(500, 'J'), {}, ten.kept, ten.all},
         {"a stale temporary backup goes",
@@ -113,7 +113,8 @@ TEST_F(Rewrite, LeavesTheKeptRecordsAndTheOldFileAsBackup)
         Put("NEW.DAT", c.newDat);
         Put("ROUNDS.NBK", c.temp);
         RewriteResult result = DeleteGolferRounds(kDeleted);
-        EXPECT_EQ(result.rc, NO_ERROR) << c.label << ": " << result.step << " " << result.file;
+        EXPECT_EQ(result.rc, NO_ERROR)
+            << c.label << ": " << RewriteStepName(result.step) << " " << result.file;
         EXPECT_EQ(Get("ROUNDS.DAT"), c.datAfter) << c.label;
         EXPECT_EQ(Get("ROUNDS.BAK"), c.bakAfter) << c.label;
         EXPECT_FALSE(FileExists("NEW.DAT")) << c.label;
@@ -191,7 +192,7 @@ TEST_F(Rewrite, KeepsTheFilesPermissionBits)
         Put("ROUNDS.DAT", ten.all);
         ASSERT_EQ(chmod("ROUNDS.DAT", mode), 0);
         const RewriteResult result = DeleteGolferRounds(kDeleted);
-        ASSERT_EQ(result.rc, NO_ERROR) << result.step << " " << result.file;
+        ASSERT_EQ(result.rc, NO_ERROR) << RewriteStepName(result.step) << " " << result.file;
         struct stat st = {};
         ASSERT_EQ(stat("ROUNDS.DAT", &st), 0);
         EXPECT_EQ(st.st_mode & 07777, mode);
@@ -284,7 +285,8 @@ TEST_F(Rewrite, AFileThatMayNotBeWrittenIsRefusedAndNothingChanges)
             const std::string base = std::string(c.refused).substr(0, 6);
             const RewriteResult alone =
                 RewriteWithBackup(base.c_str(), base == "GOLFER" ? 35 : 133, nullptr, nullptr);
-            return std::string(refused.file) + " " + std::to_string(refused.rc) + " " + refused.step +
+            return std::string(refused.file) + " " + std::to_string(refused.rc) + " " +
+                   RewriteStepName(refused.step) +
                    (cascade.registerRun ? " (the register's rewrite ran)" : "") + "; " + alone.file + " " +
                    std::to_string(alone.rc);
         });
@@ -309,7 +311,7 @@ TEST_F(Rewrite, NeverWritesThroughALinkNamedLikeItsFiles)
         fs::remove(link);
         fs::create_symlink("elsewhere/victim", link);
         const RewriteResult result = DeleteGolferRounds(kDeleted);
-        EXPECT_EQ(result.rc, NO_ERROR) << result.step << " " << result.file;
+        EXPECT_EQ(result.rc, NO_ERROR) << RewriteStepName(result.step) << " " << result.file;
         EXPECT_EQ(ReadFile("elsewhere/victim"), "the user's own data");
         EXPECT_TRUE(fs::is_regular_file(fs::symlink_status("ROUNDS.DAT")));
         EXPECT_TRUE(fs::is_regular_file(fs::symlink_status("ROUNDS.BAK")));

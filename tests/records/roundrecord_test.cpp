@@ -116,14 +116,10 @@ TEST(FormatRoundLine, BuildsTheWholeLine)
 // field would pick up the next field's letter. Each cell holds `cell`.
 RoundRecord RoundToTheBrim(const char *cell)
 {
-    RoundRecord round;
-    std::memset(round.golfer, 'G', sizeof round.golfer);
-    std::memset(round.course, 'C', sizeof round.course);
-    std::memset(round.date, 'D', sizeof round.date);
-    for (auto &c : round.score)
-        std::memcpy(c, cell, 3);
-    std::memset(round.reserved, 'R', sizeof round.reserved);
-    return round;
+    using namespace recordbytes;
+    return As<RoundRecord>(
+        RoundBytes({Brim(ROUND_GOLFER, 'G'), Brim(ROUND_COURSE, 'C'), Brim(ROUND_DATE, 'D'), "",
+                    std::vector<std::string>(HOLES, std::string(cell, 3)), Brim(ROUND_RESERVED, 'R')}));
 }
 
 TEST(FormatRoundLine, ReadsFieldsWithoutTerminatorToTheirWidthOnly)
@@ -223,8 +219,11 @@ TEST_F(RoundsFile, ReadsWholeRecordsAndAZeroPaddedTail)
         {"missing", nullptr, "", {}},
         {"empty", "", "", {}},
         {"three whole", "x", a + b + c, {a, b, c}},
-        {"two and a part", "x", a + b + c.substr(0, 80), {a, b, c.substr(0, 80) + std::string(53, '\0')}},
-        {"one byte", "x", a.substr(0, 1), {a.substr(0, 1) + std::string(132, '\0')}},
+        {"two and a part",
+         "x",
+         a + b + c.substr(0, 80),
+         {a, b, recordbytes::Whole(c.substr(0, 80), recordbytes::ROUND_SIZE)}},
+        {"one byte", "x", a.substr(0, 1), {recordbytes::Whole(a.substr(0, 1), recordbytes::ROUND_SIZE)}},
     };
     for (const Case &k : cases) {
         std::remove(ROUNDS_FILE);

@@ -13,55 +13,21 @@
 namespace registertest
 {
 
-namespace
-{
-
-// Puts at most width characters of text at offset.
-void Put(std::string &record, std::size_t offset, std::size_t width, const std::string &text)
-{
-    record.replace(offset, std::min(text.size(), width), text.substr(0, width));
-}
-
-} // namespace
-
-std::string GolferBytes(const std::string &name)
-{
-    std::string record(35, '\0');
-    Put(record, 0, 35, name);
-    return record;
-}
-
+// The program cuts what is typed one byte short of each course field, and
+// a name one byte short of its round field (golfer 34, course 29).
 std::string CourseBytes(const std::string &name, const std::string &rating, const std::string &slope,
                         const std::string &length, const std::string &pars)
 {
-    std::string record(88, '\0');
-    Put(record, 0, 39, name);
-    Put(record, 40, 2, rating);
-    Put(record, 43, 3, slope);
-    Put(record, 47, 4, length);
-    for (std::size_t hole = 0; hole < pars.size() && hole < 18; ++hole)
-        record[52 + 2 * hole] = pars[hole];
-    return record;
+    return recordbytes::CourseBytes(
+        {name.substr(0, 39), rating.substr(0, 2), slope.substr(0, 3), length.substr(0, 4), pars, {}, '\0'});
 }
 
 std::string RoundBytes(const std::string &golfer, const std::string &course, const std::string &date)
 {
-    // The program writes a name cut to its round field: golfer 34, course 29.
-    std::string record(133, '\0');
-    Put(record, 0, 34, golfer);
-    Put(record, 35, 29, course);
-    Put(record, 65, 9, date);
-    for (std::size_t hole = 0; hole < 18; ++hole)
-        record[75 + 3 * hole] = static_cast<char>('3' + hole % 4);
-    return record;
-}
-
-std::string Join(const std::vector<std::string> &records)
-{
-    std::string all;
-    for (const std::string &record : records)
-        all += record;
-    return all;
+    std::string scores;
+    for (std::size_t hole = 0; hole < recordbytes::HOLES; ++hole)
+        scores += static_cast<char>('3' + hole % 4);
+    return recordbytes::RoundBytes({golfer.substr(0, 34), course.substr(0, 29), date.substr(0, 9), scores});
 }
 
 int FindItem(HWND dialog, ULONG listId, const std::string &text)

@@ -10,6 +10,7 @@
 
 #include "platform/window/pm.h"
 #include "tests/support/dialogtest.h"
+#include "tests/support/recordbytes.h"
 
 namespace registertest
 {
@@ -18,11 +19,11 @@ using RegisterDialogs = testsupport::DialogTest;
 using testsupport::RunDialog;
 
 // Record bytes as they lie in the files, built from the field offsets.
-std::string GolferBytes(const std::string &name);
+using recordbytes::GolferBytes;
+using recordbytes::Join;
 std::string CourseBytes(const std::string &name, const std::string &rating, const std::string &slope,
                         const std::string &length, const std::string &pars /* 18 characters */);
 std::string RoundBytes(const std::string &golfer, const std::string &course, const std::string &date);
-std::string Join(const std::vector<std::string> &records);
 
 // The index of the first list item with this text, -1 when there is none.
 int FindItem(HWND dialog, ULONG listId, const std::string &text);

@@ -14,6 +14,7 @@
 #include "records/roundrecord.h"
 #include "reports/report.h"
 #include "tests/reports/reportfixture.h"
+#include "tests/support/recordbytes.h"
 #include "tests/support/tempdir.h"
 
 using namespace reporttest;
@@ -150,9 +151,7 @@ TEST_F(ReportFile, ChosenRoundPrintsEveryRoundOfTheSelectedLine)
     Round later = mine;
     later.date = "95/06/15";
     WriteRounds({mine, other, later, mine});
-    RoundRecord record;
-    std::memcpy(&record, RoundBytes(mine).data(), sizeof record);
-    const std::string line = FormatRoundLine(record);
+    const std::string line = FormatRoundLine(recordbytes::As<RoundRecord>(RoundBytes(mine)));
 
     ParsedReport report = Write(ReportKind::ChosenRound, line.c_str());
     ASSERT_EQ(report.layout, "RR");

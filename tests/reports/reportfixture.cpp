@@ -2,6 +2,7 @@
 
 #include <sstream>
 
+#include "tests/support/recordbytes.h"
 #include "tests/support/tempdir.h"
 
 namespace reporttest
@@ -9,18 +10,6 @@ namespace reporttest
 
 namespace
 {
-
-void Put(std::string &record, std::size_t offset, std::size_t width, const std::string &text)
-{
-    record.replace(offset, std::min(text.size(), width), text.substr(0, width));
-}
-
-void PutCells(std::string &record, std::size_t offset, std::size_t width, const std::string &cells)
-{
-    for (std::size_t h = 0; h < 18 && h < cells.size(); ++h)
-        if (cells[h] != '.')
-            record[offset + width * h] = cells[h];
-}
 
 // The text of a block: up to its first NUL; the rest must all be NUL.
 bool BlockText(const std::string &bytes, std::size_t at, std::size_t size, std::string &text)
@@ -39,28 +28,14 @@ bool BlockText(const std::string &bytes, std::size_t at, std::size_t size, std::
 
 std::string RoundBytes(const Round &round)
 {
-    std::string record(133, '\0');
-    Put(record, 0, 35, round.golfer);
-    Put(record, 35, 30, round.course);
-    Put(record, 65, 10, round.date);
-    PutCells(record, 75, 3, round.scores);
-    for (std::size_t h = 0; h < 18 && h < round.cells.size(); ++h)
-        Put(record, 75 + 3 * h, 3, round.cells[h]);
-    Put(record, 129, 4, round.reserved);
-    return record;
+    return recordbytes::RoundBytes(
+        {round.golfer, round.course, round.date, round.scores, round.cells, round.reserved, '.'});
 }
 
 std::string CourseBytes(const Course &course)
 {
-    std::string record(88, '\0');
-    Put(record, 0, 40, course.name);
-    Put(record, 40, 3, course.rating);
-    Put(record, 43, 4, course.slope);
-    Put(record, 47, 5, course.length);
-    PutCells(record, 52, 2, course.pars);
-    for (std::size_t h = 0; h < 18 && h < course.parCells.size(); ++h)
-        Put(record, 52 + 2 * h, 2, course.parCells[h]);
-    return record;
+    return recordbytes::CourseBytes(
+        {course.name, course.rating, course.slope, course.length, course.pars, course.parCells, '.'});
 }
 
 void WriteRounds(const std::vector<Round> &rounds)

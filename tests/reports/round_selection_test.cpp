@@ -18,6 +18,7 @@
 #include "rounds/roundselection.h"
 #include "tests/reports/printfixture.h"
 #include "tests/reports/reportfixture.h"
+#include "tests/support/recordbytes.h"
 
 using namespace reporttest;
 using testsupport::FileExists;
@@ -46,9 +47,7 @@ ULONG OpenDialog(const Use &use, const std::function<void(HWND)> &script,
 
 std::string LineOf(const Round &round)
 {
-    RoundRecord record;
-    std::memcpy(&record, RoundBytes(round).data(), sizeof record);
-    return FormatRoundLine(record);
+    return FormatRoundLine(recordbytes::As<RoundRecord>(RoundBytes(round)));
 }
 
 std::vector<std::string> Items(HWND dialog)

@@ -29,6 +29,7 @@
 #include "stats/statistics.h"
 #include "tests/records/fixtures.h"
 #include "tests/support/dialogtest.h"
+#include "tests/support/recordbytes.h"
 #include "tests/support/tempdir.h"
 #include "tests/support/watchdog.h"
 
@@ -59,13 +60,6 @@ std::vector<std::string> MessageTexts()
     for (const pmtest::MessageBoxRecord &box : pmtest::MessageBoxes())
         texts.push_back(box.text);
     return texts;
-}
-
-std::string GolferRecordOf(const std::string &name)
-{
-    std::string record(sizeof(GolferRecord), '\0');
-    record.replace(0, std::min(name.size(), record.size()), name.substr(0, record.size()));
-    return record;
 }
 
 struct PasteCase {
@@ -101,16 +95,17 @@ TEST_P(PastedGolfer, IsStoredAsTheCodePageHoldsIt)
 
 const PasteCase pasteCases[] = {
     {"letters the code page lacks are left out", "Zo\u00eb\u20ac", "\u4e2dSmith\u2603",
-     GolferRecordOf("Zo\x89 Smith")},
+     recordbytes::GolferBytes("Zo\x89 Smith")},
     {"a name longer than its field is cut", std::string(60, 'A'), "Smith",
-     GolferRecordOf(std::string(19, 'A') + " Smith")},
-    {"a tab", "Ann\tMarie", "Smith", GolferRecordOf("AnnMarie Smith")},
-    {"a line break", "Ann\nMarie", "Smith", GolferRecordOf("AnnMarie Smith")},
-    {"other control characters", "A\x01n\x1bn", "Sm\x7fith", GolferRecordOf("Ann Smith")},
+     recordbytes::GolferBytes(std::string(19, 'A') + " Smith")},
+    {"a tab", "Ann\tMarie", "Smith", recordbytes::GolferBytes("AnnMarie Smith")},
+    {"a line break", "Ann\nMarie", "Smith", recordbytes::GolferBytes("AnnMarie Smith")},
+    {"other control characters", "A\x01n\x1bn", "Sm\x7fith", recordbytes::GolferBytes("Ann Smith")},
     // The code page shows its bytes 1 to 31 as glyphs (a smiling face is byte
     // 1, a left arrow the escape, the female sign the form feed); pasted,
     // they would store control bytes that reach the printer.
-    {"the glyphs of control bytes", "A\u263an", "\u2190[2J\u2640Smith", GolferRecordOf("An [2JSmith")},
+    {"the glyphs of control bytes", "A\u263an", "\u2190[2J\u2640Smith",
+     recordbytes::GolferBytes("An [2JSmith")},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, PastedGolfer, ::testing::ValuesIn(pasteCases));
@@ -197,7 +192,7 @@ void DeleteGolferInItsDialog(const std::string &name)
 // the rounds stay; the log is left as it was.
 TEST_F(BadInput, ADeletionWhoseRoundsCannotBeRewrittenSaysSo)
 {
-    const std::string golfers = GolferRecordOf("John Smith") + GolferRecordOf("Ann Able");
+    const std::string golfers = recordbytes::GolferBytes("John Smith") + recordbytes::GolferBytes("Ann Able");
     const std::string rounds = Bytes(MakeRound("95/06/01", "John Smith", "Lakeside", "453445344543454345"));
     enum class Breakage { Directory, Unreadable };
     for (Breakage breakage : {Breakage::Directory, Breakage::Unreadable}) {
@@ -251,7 +246,7 @@ int OpenRefusingWrites(const char *path, int flags, mode_t mode)
 // touched, with a message naming the file and the reason.
 TEST_F(BadInput, ADeletionFromAFileThatMayNotBeWrittenIsRefusedNamingIt)
 {
-    const std::string golfers = GolferRecordOf("John Smith") + GolferRecordOf("Ann Able");
+    const std::string golfers = recordbytes::GolferBytes("John Smith") + recordbytes::GolferBytes("Ann Able");
     const std::string rounds = Bytes(MakeRound("95/06/01", "John Smith", "Lakeside", "453445344543454345"));
     struct Case {
         int err;

@@ -135,7 +135,7 @@ TEST_F(TwoCopies, TwoAppendersAndADeleterLoseNothing)
             ++rewritesGivenUp;
         else
             EXPECT_EQ(result.rc, NO_ERROR)
-                << "rewrite " << rewrites << ": " << result.step << " " << result.file;
+                << "rewrite " << rewrites << ": " << RewriteStepName(result.step) << " " << result.file;
         for (int i = 0; i < 2; ++i) {
             if (!done[i] && waitpid(appenders[i], &status[i], WNOHANG) == appenders[i]) {
                 done[i] = true;

@@ -23,6 +23,7 @@
 
 #include "records/roundrecord.h"
 #include "tests/robustness/walk.h"
+#include "tests/support/faults.h"
 
 namespace robustness
 {
@@ -108,7 +109,7 @@ TEST_F(CrashWalk, AKillAtAnyCallLosesNothingAndTheNextRunRecovers)
                     pid_t child = fork();
                     ASSERT_GE(child, 0);
                     if (child == 0) {
-                        syscall_faults::FailAt(i, 0, syscall_faults::Fault::Kill);
+                        testfaults::Arm(i, testfaults::KILL);
                         robustness::Run(op);
                         _exit(0);
                     }

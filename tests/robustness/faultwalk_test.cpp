@@ -7,58 +7,21 @@
 // whole stages (every data file byte for byte its old or its new version,
 // each backup a whole earlier version, no NEW.DAT or X.NBK left), and an
 // operation that did not reach its new state must have said so.
-#include <cerrno>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "tests/robustness/walk.h"
-
-using syscall_faults::Fault;
+#include "tests/support/faults.h"
 
 namespace robustness
 {
 namespace
 {
 
-struct FaultCase {
-    const char *label;
-    int err;
-    Fault kind;
-};
-
-// The faults worth trying at a call, by its name.
-std::vector<FaultCase> FaultsAt(const std::string &call)
-{
-    const FaultCase eio{"EIO", EIO, Fault::Error}, enospc{"ENOSPC", ENOSPC, Fault::Error};
-    if (call == "write")
-        return {eio, enospc, {"short write", ENOSPC, Fault::ShortWrite}};
-    if (call == "fsync")
-        return {eio, enospc};
-    if (call == "link")
-        return {eio, enospc, {"EPERM (no links here)", EPERM, Fault::Error}};
-    if (call == "renameat2")
-        return {eio, enospc, {"EINVAL (no no-replace rename here)", EINVAL, Fault::Error}};
-    if (call == "rename")
-        return {eio, enospc, {"EXDEV", EXDEV, Fault::Error}};
-    if (call == "open")
-        return {eio, enospc, {"EACCES", EACCES, Fault::Error}, {"EMFILE", EMFILE, Fault::Error}};
-    if (call == "unlink")
-        return {eio, {"EACCES", EACCES, Fault::Error}};
-    if (call == "fcntl")
-        return {{"ENOLCK", ENOLCK, Fault::Error}};
-    return {eio};
-}
-
-// A hard failure of a call that moves data or names can never be absorbed:
-// the operation must say that it failed. (EPERM at a link or EINVAL at a
-// no-replace rename only send the program down its other road.)
-bool MustBeReported(const std::string &call, const FaultCase &fault)
-{
-    bool hard = fault.err == EIO || fault.err == ENOSPC || fault.kind == Fault::ShortWrite;
-    return hard && (call == "read" || call == "write" || call == "fsync" || call == "rename" ||
-                    call == "renameat2" || call == "link");
-}
+using testfaults::FaultCase;
+using testfaults::FaultsAt;
+using testfaults::MustBeReported;
 
 class FaultWalk : public Walk
 {
@@ -81,7 +44,7 @@ TEST_F(FaultWalk, EveryFailedCallLeavesWholeStagesAndIsReported)
                     for (const FaultCase &fault : FaultsAt(call)) {
                         ++points;
                         Lay(start.files);
-                        syscall_faults::FailAt(i, fault.err, fault.kind);
+                        testfaults::Arm(i, fault);
                         Outcome outcome = robustness::Run(op);
                         syscall_faults::Clear();
                         const std::string where = op.label + " from \"" + start.label + "\" on " + fs.label +

@@ -9,6 +9,7 @@
 #include "records/rewrite.h"
 #include "records/roundrecord.h"
 #include "tests/records/fixtures.h"
+#include "tests/support/recordbytes.h"
 #include "tests/support/tempdir.h"
 
 using namespace recordfixtures;
@@ -21,20 +22,11 @@ namespace
 
 constexpr char NEW_FILE[] = "NEW.DAT";
 
-std::string GolferBytes(const std::string &name)
-{
-    GolferRecord golfer;
-    std::memset(&golfer, 0, sizeof golfer);
-    std::memcpy(golfer.name, name.data(), std::min(name.size(), sizeof golfer.name));
-    return Bytes(&golfer, sizeof golfer);
-}
+using recordbytes::GolferBytes;
 
 std::string CourseBytes(const std::string &name, const std::string &rating)
 {
-    CourseRecord course = MakeCourse(name, rating, "443544354443544354");
-    std::memcpy(course.slope, "120", 3);
-    std::memcpy(course.length, "6500", 4);
-    return Bytes(&course, sizeof course);
+    return recordbytes::CourseBytes({name, rating, "120", "6500", "443544354443544354", {}, '\0'});
 }
 
 std::string RoundBytes(const std::string &date, const std::string &golfer, const std::string &course)
@@ -94,8 +86,8 @@ void NoteFailure(Outcome &outcome, const char *base, const RewriteResult &r)
     if (r.rc == NO_ERROR)
         return;
     outcome.reportedFailure = true;
-    outcome.detail +=
-        std::string(" ") + base + ": " + r.step + " " + r.file + " rc " + std::to_string(r.rc) + ";";
+    outcome.detail += std::string(" ") + base + ": " + RewriteStepName(r.step) + " " + r.file + " rc " +
+                      std::to_string(r.rc) + ";";
 }
 
 // The records of a file of records of `size` bytes, a partial last one
@@ -121,9 +113,7 @@ Operation CascadeOperation(const std::string &label, const DeletionCascade &casc
         const CascadeResult result = RunDeletionCascade(cascade);
         Outcome outcome;
         // A failed flush of the directory comes after the files are in place.
-        auto inPlace = [](const RewriteResult &r) {
-            return r.rc == NO_ERROR || std::strcmp(r.step, "sync") == 0;
-        };
+        auto inPlace = [](const RewriteResult &r) { return r.rc == NO_ERROR || r.step == RewriteStep::Sync; };
         NoteFailure(outcome, cascade.roundsStep.baseName, result.roundsResult);
         if (result.registerRun) {
             ++outcome.stagesInPlace; // the rounds' rewrite stands
@@ -233,11 +223,11 @@ Outcome Run(const Operation &op)
             RewriteResult r = RewriteWithBackup(stage.base.c_str(), stage.recordSize, stage.keep, stage.copy);
             // A failed flush of the directory comes after the files are in
             // place: the deletion goes on, as the dialogs do.
-            inPlace = r.rc == NO_ERROR || std::strcmp(r.step, "sync") == 0;
+            inPlace = r.rc == NO_ERROR || r.step == RewriteStep::Sync;
             if (r.rc != NO_ERROR) {
                 outcome.reportedFailure = true;
-                outcome.detail += std::string(" ") + stage.base + ": " + r.step + " " + r.file + " rc " +
-                                  std::to_string(r.rc) + ";";
+                outcome.detail += std::string(" ") + stage.base + ": " + RewriteStepName(r.step) + " " +
+                                  r.file + " rc " + std::to_string(r.rc) + ";";
             }
         } else {
             APIRET rc = stage.append();

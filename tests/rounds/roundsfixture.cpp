@@ -43,35 +43,10 @@ void SetToday(USHORT year, UCHAR month, UCHAR day)
     DosSetTestDateTime(&today);
 }
 
-namespace
-{
-
-void Put(std::string &record, std::size_t offset, std::size_t width, const std::string &text)
-{
-    record.replace(offset, std::min(text.size(), width), text.substr(0, width));
-}
-
-} // namespace
-
 std::string RoundBytes(const std::string &golfer, const std::string &course, const std::string &date,
                        const std::string &scores)
 {
-    std::string record(133, '\0');
-    Put(record, 0, 35, golfer);
-    Put(record, 35, 30, course);
-    Put(record, 65, 10, date);
-    for (std::size_t hole = 0; hole < 18 && hole < scores.size(); ++hole)
-        if (scores[hole] != ' ')
-            record[75 + 3 * hole] = scores[hole];
-    return record;
-}
-
-std::string Join(const std::vector<std::string> &records)
-{
-    std::string all;
-    for (const std::string &record : records)
-        all += record;
-    return all;
+    return recordbytes::RoundBytes({golfer, course, date, scores, {}, {}, ' '});
 }
 
 std::vector<std::string> Items(HWND dialog, ULONG listId)

@@ -11,6 +11,7 @@
 
 #include "platform/window/pm.h"
 #include "tests/support/dialogtest.h"
+#include "tests/support/recordbytes.h"
 #include "tests/support/tempdir.h"
 
 namespace roundtest
@@ -33,7 +34,7 @@ using testsupport::RunDialog;
 // hole, a blank for an empty cell.
 std::string RoundBytes(const std::string &golfer, const std::string &course, const std::string &date,
                        const std::string &scores);
-std::string Join(const std::vector<std::string> &records);
+using recordbytes::Join;
 
 // Every item of a list box, top to bottom.
 std::vector<std::string> Items(HWND dialog, ULONG listId);

@@ -71,19 +71,12 @@ const FilterCase filterCases[] = {
     {"a golfer with no rounds", "C Golfer", nullptr, RoundsListGolferDialog, DLG_ROUNDS_LIST_MEDIUM, {}},
 };
 
-RoundRecord AsRecord(const std::string &bytes)
-{
-    RoundRecord round;
-    std::memcpy(&round, bytes.data(), sizeof round);
-    return round;
-}
-
 // The lines the list must show: the listed rounds' lines, greatest first.
 std::vector<std::string> ExpectedLines(const std::vector<int> &listed)
 {
     std::vector<std::string> lines;
     for (int index : listed)
-        lines.push_back(FormatRoundLine(AsRecord(mixedLog[index])));
+        lines.push_back(FormatRoundLine(recordbytes::As<RoundRecord>(mixedLog[index])));
     std::sort(lines.begin(), lines.end(), std::greater<>());
     return lines;
 }

@@ -4,20 +4,11 @@
 
 #include "app/state/appstate.h"
 #include "stats/lastfive.h"
+#include "tests/support/recordbytes.h"
 #include "tests/support/tempdir.h"
 
 namespace statstest
 {
-
-namespace
-{
-
-void Put(std::string &record, std::size_t offset, std::size_t width, const std::string &text)
-{
-    record.replace(offset, std::min(text.size(), width), text.substr(0, width));
-}
-
-} // namespace
 
 std::string ScoresAddingUpTo(int total, int first, int last)
 {
@@ -31,35 +22,23 @@ std::string ScoresAddingUpTo(int total, int first, int last)
     return scores;
 }
 
+// Names and the rating are cut one byte short of their fields, as the
+// program writes them.
 void WriteCourses(const std::vector<Course> &courses)
 {
     std::string bytes;
-    for (const Course &c : courses) {
-        std::string record(88, '\0');
-        Put(record, 0, 39, c.name);
-        Put(record, 40, 2, c.rating);
-        for (std::size_t h = 0; h < 18 && h < c.pars.size(); ++h)
-            record[52 + 2 * h] = c.pars[h];
-        bytes += record;
-    }
+    for (const Course &c : courses)
+        bytes +=
+            recordbytes::CourseBytes({c.name.substr(0, 39), c.rating.substr(0, 2), "", "", c.pars, {}, '\0'});
     testsupport::WriteFile("COURSE.DAT", bytes);
 }
 
 void WriteRounds(const std::vector<Round> &rounds)
 {
     std::string bytes;
-    for (const Round &r : rounds) {
-        std::string record(133, '\0');
-        Put(record, 0, 34, r.golfer);
-        Put(record, 35, 29, r.course);
-        Put(record, 65, 8, "95/06/14");
-        for (std::size_t h = 0; h < 18 && h < r.scores.size(); ++h)
-            if (r.scores[h] != '.')
-                record[75 + 3 * h] = r.scores[h];
-        for (std::size_t h = 0; h < 18 && h < r.cells.size(); ++h)
-            Put(record, 75 + 3 * h, 3, r.cells[h]);
-        bytes += record;
-    }
+    for (const Round &r : rounds)
+        bytes += recordbytes::RoundBytes(
+            {r.golfer.substr(0, 34), r.course.substr(0, 29), "95/06/14", r.scores, r.cells, {}, '.'});
     testsupport::WriteFile("ROUNDS.DAT", bytes);
 }
 
