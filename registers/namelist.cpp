@@ -47,24 +47,6 @@ void QuerySelectedName(HWND dialog, ULONG listId, char *selected)
                       MPFROMP(selected));
 }
 
-bool ReportRewrite(HWND owner, const RewriteResult &result, const char *failedText, const char *fileName)
-{
-    if (result.rc == NO_ERROR)
-        return true;
-    if (result.step == RewriteStep::Sync) {
-        // The new file and the backup are in place; only making the new
-        // names durable failed. The deletion stands and goes on.
-        ShowFileError(owner, "The deletion was made, but could not be flushed to the disk for", fileName,
-                      result.rc);
-        return true;
-    }
-    // The failure may lie on a helper file (NEW.DAT, the backup): named
-    // after the reason, so the user can find it.
-    bool onDataFile = std::strcmp(result.file, fileName) == 0 || result.file[0] == '\0';
-    ShowFileError(owner, failedText, fileName, result.rc, onDataFile ? nullptr : result.file);
-    return false;
-}
-
 MRESULT NameChooseDialog(HWND dialog, ULONG msg, MPARAM mp1, MPARAM mp2, ULONG listId,
                          const NameRegister &names, char *selected)
 {

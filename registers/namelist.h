@@ -28,14 +28,6 @@ void ActivateNameList(HWND dialog, ULONG listId, const char *fileName, ULONG rec
 // (SELECTED_NAME_SIZE bytes); with nothing selected, selected is unchanged.
 void QuerySelectedName(HWND dialog, ULONG listId, char *selected);
 
-// Reports a rewrite of a register or of ROUNDS.DAT that did not go through
-// to the user, owned by `owner`. Returns true when the new file is in place
-// (also when only flushing the directory failed, which is reported), false
-// when the file was left as it was, so the deletion must stop here.
-// failedText is shown for the latter, e.g. "The golfer could not be
-// deleted from"; fileName names the data file being rewritten.
-bool ReportRewrite(HWND owner, const RewriteResult &result, const char *failedText, const char *fileName);
-
 // A register as its Choose and Delete dialogs see it.
 struct NameRegister {
     const char *fileName;

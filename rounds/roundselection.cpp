@@ -16,7 +16,6 @@
 #include "records/deletion.h"
 #include "records/rewrite.h"
 #include "records/roundrecord.h"
-#include "registers/namelist.h"
 #include "reports/report.h"
 #include "rounds/roundlines.h"
 

@@ -123,6 +123,24 @@ void ShowFileError(HWND owner, const char *what, const char *fileName, APIRET rc
     WinMessageBox(HWND_DESKTOP, owner, text, nullptr, 14, MB_OK | MB_ERROR);
 }
 
+bool ReportRewrite(HWND owner, const RewriteResult &result, const char *failedText, const char *fileName)
+{
+    if (result.rc == NO_ERROR)
+        return true;
+    if (result.step == RewriteStep::Sync) {
+        // The new file and the backup are in place; only making the new
+        // names durable failed. The deletion stands and goes on.
+        ShowFileError(owner, "The deletion was made, but could not be flushed to the disk for", fileName,
+                      result.rc);
+        return true;
+    }
+    // The failure may lie on a helper file (NEW.DAT, the backup): named
+    // after the reason, so the user can find it.
+    bool onDataFile = std::strcmp(result.file, fileName) == 0 || result.file[0] == '\0';
+    ShowFileError(owner, failedText, fileName, result.rc, onDataFile ? nullptr : result.file);
+    return false;
+}
+
 void ShowWaitPointer()
 {
     WinSetPointer(HWND_DESKTOP, WinQuerySysPointer(HWND_DESKTOP, SPTR_WAIT, FALSE));

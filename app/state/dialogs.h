@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/window/pm.h"
+#include "records/rewrite.h"
 
 // Moves the window to the centre of the screen (16-bit signed arithmetic,
 // truncating toward zero), keeps its size, shows and activates it.
@@ -38,6 +39,14 @@ ULONG ShowTableMessage(HWND owner, ULONG messageId, ULONG style, bool alarm);
 // follows the reason: "<what> <fileName>: <reason> (<onFile>).".
 void ShowFileError(HWND owner, const char *what, const char *fileName, APIRET rc,
                    const char *onFile = nullptr);
+
+// Reports a rewrite of a register or of ROUNDS.DAT that did not go through
+// to the user, owned by `owner`. Returns true when the new file is in place
+// (also when only flushing the directory failed, which is reported), false
+// when the file was left as it was, so the deletion must stop here.
+// failedText is shown for the latter, e.g. "The golfer could not be
+// deleted from"; fileName names the data file being rewritten.
+bool ReportRewrite(HWND owner, const RewriteResult &result, const char *failedText, const char *fileName);
 
 // The system wait and arrow pointers.
 void ShowWaitPointer();
