@@ -36,7 +36,7 @@
 #include "app/dialogs.h"
 #include "registers/records.h"
 #include "reports/spool.h"
-#include "rounds/coursekey.h"
+#include "rounds/courseindex.h"
 #include "rounds/roundrecord.h"
 
 namespace
@@ -175,11 +175,11 @@ void MakeParLine(const CourseRecord *course, char (&block)[LINE_BLOCK])
 // The course of each round with its par line and header lines, made once a
 // course.
 //
-// COURSE.DAT is read into a CourseTable (the last record of a name counts,
-// a long name is matched cut to a round's course field). A course found is
-// kept under the round's course text in a flat hash, so later rounds of it
-// cost a hash of 32 bytes instead of a string and a map walk. Only courses
-// found are kept, at most one for each course record however long the log.
+// COURSE.DAT is read into the course index (rounds/courseindex.h), in which
+// the last record of a name counts and a long name is matched cut to a
+// round's course field. A course's lines are made when its first round is
+// printed, so each later round of it costs a hash probe; only courses found
+// are kept, at most one for each course record however long the log.
 class RoundCourses
 {
   public:
@@ -191,37 +191,23 @@ class RoundCourses
         char parLine[LINE_BLOCK];
     };
 
-    RoundCourses() : table_(CourseTable::Match::Last), slots_(64, Slot{{}, -1}) { Make(nullptr, unknown_); }
+    RoundCourses() : index_(CourseIndex::Match::Last), made_(index_.Size(), -1) { Make(nullptr, unknown_); }
 
     // The round's course, valid for the whole report.
     const Course &For(const RoundRecord &round)
     {
-        const Key key = CourseKeyOf(round);
-        const std::size_t mask = slots_.size() - 1;
-        std::size_t i = HashOf(key) & mask;
-        for (; slots_[i].course >= 0; i = (i + 1) & mask)
-            if (slots_[i].key == key)
-                return courses_[static_cast<std::size_t>(slots_[i].course)];
-
-        const CourseRecord *record = table_.FindForRound(round);
-        if (record == nullptr)
+        const std::int32_t found = index_.FindForRound(round);
+        if (found < 0)
             return unknown_;
-        Course &course = courses_.emplace_back();
-        Make(record, course);
-        slots_[i] = Slot{key, static_cast<std::int32_t>(courses_.size() - 1)};
-        // Keep at most half the slots taken, so probes stay short.
-        if (courses_.size() * 2 > slots_.size())
-            Grow();
-        return course;
+        std::int32_t &made = made_[static_cast<std::size_t>(found)];
+        if (made < 0) {
+            Make(&index_.Record(static_cast<std::size_t>(found)), courses_.emplace_back());
+            made = static_cast<std::int32_t>(courses_.size() - 1);
+        }
+        return courses_[static_cast<std::size_t>(made)];
     }
 
   private:
-    using Key = CourseKey;
-    struct Slot {
-        Key key;
-        std::int32_t course; // index into courses_; -1: free
-    };
-
     static void Make(const CourseRecord *record, Course &course)
     {
         static_assert(2 * 11 + sizeof record->length + sizeof record->rating < HEADER_TAIL,
@@ -239,35 +225,9 @@ class RoundCourses
         MakeParLine(record, course.parLine);
     }
 
-    static std::size_t HashOf(const Key &key)
-    {
-        // Multiply-and-fold of the four words; odd constants from the golden
-        // ratio and its neighbours spread the text's bytes over the high bits.
-        std::uint64_t h = key.word[0] * 0x9E3779B97F4A7C15ull;
-        h = (h ^ (h >> 29)) + key.word[1] * 0xC2B2AE3D27D4EB4Full;
-        h = (h ^ (h >> 31)) + key.word[2] * 0x165667B19E3779F9ull;
-        h = (h ^ (h >> 27)) + key.word[3] * 0x27D4EB2F165667C5ull;
-        return static_cast<std::size_t>(h ^ (h >> 32));
-    }
-
-    void Grow()
-    {
-        std::vector<Slot> old(slots_.size() * 2, Slot{{}, -1});
-        old.swap(slots_);
-        const std::size_t mask = slots_.size() - 1;
-        for (const Slot &slot : old) {
-            if (slot.course < 0)
-                continue;
-            std::size_t i = HashOf(slot.key) & mask;
-            while (slots_[i].course >= 0)
-                i = (i + 1) & mask;
-            slots_[i] = slot;
-        }
-    }
-
-    CourseTable table_;
-    std::vector<Slot> slots_;
-    std::deque<Course> courses_; // a deque: a course stays put while others are added
+    CourseIndex index_;
+    std::vector<std::int32_t> made_; // by the index's courses: into courses_, -1 not made yet
+    std::deque<Course> courses_;     // a deque: a course stays put while others are added
     Course unknown_;
 };
 
@@ -417,26 +377,26 @@ void PutPageBreak(ReportFile &file)
     std::memcpy(Room(file, sizeof PAGE_BREAK), PAGE_BREAK, sizeof PAGE_BREAK);
 }
 
-bool Picked(ReportKind kind, const RoundRecord &round, const char *selectedLine)
+bool Picked(ReportKind kind, const RoundRecord &round, const ReportChoice &choice)
 {
     switch (kind) {
     case ReportKind::AllData:
         return true;
     case ReportKind::GolferAndCourse:
-        return RoundGolferIs(round, appState.chosenGolfer) && RoundCourseIs(round, appState.chosenCourse);
+        return RoundGolferIs(round, choice.golfer) && RoundCourseIs(round, choice.course);
     case ReportKind::ChosenGolfer:
-        return RoundGolferIs(round, appState.chosenGolfer);
+        return RoundGolferIs(round, choice.golfer);
     case ReportKind::ChosenCourse:
-        return RoundCourseIs(round, appState.chosenCourse);
+        return RoundCourseIs(round, choice.course);
     case ReportKind::ChosenRound:
-        return selectedLine != nullptr && FormatRoundLine(round) == selectedLine;
+        return choice.selectedLine != nullptr && FormatRoundLine(round) == choice.selectedLine;
     }
     return false;
 }
 
 } // namespace
 
-ReportFileResult WriteReportFile(ReportKind kind, const char *selectedLine)
+ReportFileResult WriteReportFile(ReportKind kind, const ReportChoice &choice)
 {
     ReportFileResult result;
     ReportFile file;
@@ -471,7 +431,7 @@ ReportFileResult WriteReportFile(ReportKind kind, const char *selectedLine)
                 ++result.rounds;
             }
             counted = true;
-        } else if (Picked(kind, round, selectedLine)) {
+        } else if (Picked(kind, round, choice)) {
             PutRound(file, round, course);
             ++result.rounds;
             counted = true;
@@ -500,6 +460,11 @@ ReportFileResult WriteReportFile(ReportKind kind, const char *selectedLine)
     }
     result.printed = result.rounds > 0;
     return result;
+}
+
+ReportFileResult WriteReportFile(ReportKind kind, const char *selectedLine)
+{
+    return WriteReportFile(kind, ReportChoice{appState.chosenGolfer, appState.chosenCourse, selectedLine});
 }
 
 void WriteReport(ReportKind kind, const char *selectedLine)

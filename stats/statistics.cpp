@@ -308,9 +308,8 @@ void ClearFigure(StatisticValue &figure)
 
 // The figures this file fills, cleared (the four last-five figures are
 // left to stats/lastfive.cpp).
-void ResetResult()
+void ResetResult(StatisticsResult &r)
 {
-    StatisticsResult &r = statisticsResult;
     for (StatisticValue *figure :
          {&r.averageScore, &r.courseAverageScore, &r.allRoundsHandicap, &r.courseHandicap,
           &r.birdiePercentage, &r.parPercentage, &r.bogeyPercentage, &r.averageStrokesPerHole,
@@ -334,7 +333,7 @@ SHORT NextPosition(SHORT position)
 
 // Adds one counted round (the golfer's, its course found) to the tally
 // and the ring.
-void CountRound(Tally &t, const RoundRecord &round, const CourseFigures &course)
+void CountRound(Tally &t, LastFiveRing &ring, const RoundRecord &round, const CourseFigures &course)
 {
     const int rating = course.rating;
     int parTotal = course.parTotal;
@@ -405,7 +404,6 @@ void CountRound(Tally &t, const RoundRecord &round, const CourseFigures &course)
     }
     t.scoreSum += roundScore;
 
-    LastFiveRing &ring = lastFiveRing;
     ring.allStrokes[ring.allPosition] = static_cast<float>(roundScore);
     ring.allStrokesForAverage[ring.allPosition] = static_cast<float>(roundScore);
     ring.allPar[ring.allPosition] = static_cast<float>(parTotal);
@@ -423,7 +421,7 @@ void CountRound(Tally &t, const RoundRecord &round, const CourseFigures &course)
 }
 
 // Fills the figures from the tally; every zero divisor counts as 1.
-void Finish(Tally &t)
+void Finish(Tally &t, StatisticsResult &r)
 {
     FlushLanes(t);
     for (int p = 0; p < 10; ++p)
@@ -431,7 +429,6 @@ void Finish(Tally &t)
             if (t.holesByParAndScore[p][s] != 0)
                 AddScoredHoles(t, s, p, t.holesByParAndScore[p][s]);
 
-    StatisticsResult &r = statisticsResult;
     const double holes = t.scoredHoles != 0 ? static_cast<double>(t.scoredHoles) : 1.0;
     SetFigure(r.parPercentage, static_cast<double>(t.pars) * 100.0 / holes, 3);
     SetFigure(r.bogeyPercentage, static_cast<double>(t.bogeys) * 100.0 / holes, 3);
@@ -471,17 +468,16 @@ void SetStatisticValue(StatisticValue &figure, double quotient, int width)
     FormatFigure(figure.text, sizeof figure.text, quotient, width);
 }
 
-void ComputeStatistics()
+void ComputeStatistics(const char *golferName, const char *courseName, StatisticsResult &result,
+                       LastFiveRing &ring)
 {
-    lastFiveRing = LastFiveRing{};
-    ResetResult();
+    ring = LastFiveRing{};
+    ResetResult(result);
     Tally tally;
 
-    WinSetPointer(HWND_DESKTOP, WinQuerySysPointer(HWND_DESKTOP, SPTR_WAIT, FALSE));
-
     // The same comparisons as RoundGolferIs and RoundCourseIs (by the cache).
-    const GolferMatch golfer(appState.chosenGolfer);
-    CourseCache courses(appState.chosenCourse);
+    const GolferMatch golfer(golferName);
+    CourseCache courses(courseName);
     // The log a block at a time, as ForEachRound reads it; the golfer's
     // rounds are picked out by a loop of their own, short enough to keep its
     // state in registers.
@@ -493,10 +489,15 @@ void ComputeStatistics()
         const RoundRecord *end = round + count;
         for (; (round = golfer.FindIn(round, end)) != end; ++round)
             if (const CourseFigures *course = courses.Find(*round))
-                CountRound(tally, *round, *course);
+                CountRound(tally, ring, *round, *course);
     }
 
-    WinSetPointer(HWND_DESKTOP, WinQuerySysPointer(HWND_DESKTOP, SPTR_ARROW, FALSE));
+    Finish(tally, result);
+}
 
-    Finish(tally);
+void ComputeStatistics()
+{
+    WinSetPointer(HWND_DESKTOP, WinQuerySysPointer(HWND_DESKTOP, SPTR_WAIT, FALSE));
+    ComputeStatistics(appState.chosenGolfer, appState.chosenCourse, statisticsResult, lastFiveRing);
+    WinSetPointer(HWND_DESKTOP, WinQuerySysPointer(HWND_DESKTOP, SPTR_ARROW, FALSE));
 }

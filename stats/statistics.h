@@ -3,7 +3,8 @@
 // counted rounds kept for the last-five figures.
 //
 // ComputeStatistics reads ROUNDS.DAT and COURSE.DAT afresh on every run and
-// fills statisticsResult and lastFiveRing; the four last-five operations
+// fills statisticsResult and lastFiveRing (or, given the golfer and the
+// course, the result and ring it is handed); the four last-five operations
 // (stats/lastfive.h) then fill their four figures from the ring, and the
 // statistics dialog (stats/statisticsdialog.h) shows them all. Nothing is
 // written to disk.
@@ -62,8 +63,15 @@ extern LastFiveRing lastFiveRing;
 // quotient as "%<width>.1f" gives it (always with a decimal point).
 void SetStatisticValue(StatisticValue &figure, double quotient, int width);
 
-// Computes the chosen golfer's statistics from ROUNDS.DAT and COURSE.DAT
-// into statisticsResult (all but the four last-five figures) and
-// lastFiveRing, under the wait pointer. Sets notEnoughRounds when no round
-// counts. A golfer must be chosen.
+// The statistics of golferName's rounds in ROUNDS.DAT, courseName being the
+// chosen course, computed from ROUNDS.DAT and COURSE.DAT: fills result (all
+// but its four last-five figures, which stay as they are) and ring. Sets
+// notEnoughRounds when no round counts. Reads the two files and nothing
+// else: no global, no pointer, nothing shown.
+void ComputeStatistics(const char *golferName, const char *courseName, StatisticsResult &result,
+                       LastFiveRing &ring);
+
+// The Handicap command's computation: the chosen golfer's statistics, with
+// the chosen course, into statisticsResult and lastFiveRing, under the wait
+// pointer. A golfer must be chosen.
 void ComputeStatistics();
