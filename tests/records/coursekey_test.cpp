@@ -72,10 +72,11 @@ TEST_P(CourseIndexAgainstPlain, FindsTheRecordAPlainScanFinds)
                     plain = &record;
             const std::int32_t found = index.FindForRound(round);
             ASSERT_EQ(found >= 0, plain != nullptr) << text;
-            if (plain != nullptr)
+            if (plain != nullptr) {
                 ASSERT_EQ(std::memcmp(&index.Record(static_cast<std::size_t>(found)), plain, sizeof *plain),
                           0)
                     << text << (match == CourseIndex::Match::First ? " (first)" : " (last)");
+            }
         }
     }
 }
