@@ -21,8 +21,6 @@
 #include "reports/report.h"
 
 #include <algorithm>
-#include <array>
-#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -36,6 +34,7 @@
 #include "app/dialogs.h"
 #include "registers/records.h"
 #include "reports/spool.h"
+#include "rounds/bytelanes.h"
 #include "rounds/courseindex.h"
 #include "rounds/roundrecord.h"
 
@@ -52,9 +51,6 @@ constexpr std::size_t FLUSH_SIZE = 1u << 20;
 // The header's lines of a course, "\r\nLength:  " and "\r\nRating:  " with
 // the fields, 30 bytes at most, and a NUL.
 constexpr std::size_t HEADER_TAIL = 32;
-// Eight bytes are worked on at once as the lanes of a 64-bit word; a byte
-// times EACH_BYTE is that byte in every lane.
-constexpr std::uint64_t EACH_BYTE = 0x0101010101010101ull;
 // Room in the buffer past FLUSH_SIZE: one round and its page break.
 constexpr std::size_t ROUND_ROOM = HEADER_BLOCK + 2 * LINE_BLOCK + sizeof PAGE_BREAK;
 
@@ -266,34 +262,6 @@ void PutHeader(char *at, const RoundRecord &round, const RoundCourses::Course &c
     std::memset(p, 0, static_cast<std::size_t>(at + HEADER_BLOCK - p));
 }
 
-// The score cells of a round read as seven 64-bit words: the 54 bytes of
-// the 18 cells and the 2 bytes after them (the record's own).
-constexpr std::size_t CELL_WORDS = 7;
-static_assert(offsetof(RoundRecord, score) + CELL_WORDS * 8 <= sizeof(RoundRecord),
-              "the cell words stay within the record");
-
-// Byte masks of the cell words: the first byte of each cell (its digit) and
-// the second (its terminator).
-struct CellMasks {
-    std::array<std::uint64_t, CELL_WORDS> digit;
-    std::array<std::uint64_t, CELL_WORDS> terminator;
-};
-
-constexpr CellMasks MakeCellMasks()
-{
-    std::array<unsigned char, CELL_WORDS * 8> digit{}, terminator{};
-    for (std::size_t i = 0; i < sizeof RoundRecord::score; ++i) {
-        if (i % 3 == 0)
-            digit[i] = 0xFF;
-        else if (i % 3 == 1)
-            terminator[i] = 0xFF;
-    }
-    return {std::bit_cast<std::array<std::uint64_t, CELL_WORDS>>(digit),
-            std::bit_cast<std::array<std::uint64_t, CELL_WORDS>>(terminator)};
-}
-
-constexpr CellMasks CELL_MASKS = MakeCellMasks();
-
 constexpr char SCORE_LABEL[] = "\r\nScore : ";
 
 // The score line of a round whose every cell is one digit and its
@@ -305,32 +273,27 @@ constexpr char SCORE_LABEL[] = "\r\nScore : ";
 // becoming blanks. False, with nothing written, for any other round.
 bool PutOneDigitScoreLine(char *at, const RoundRecord &round)
 {
-    std::array<std::uint64_t, CELL_WORDS> words;
-    std::memcpy(words.data(), reinterpret_cast<const char *>(&round) + offsetof(RoundRecord, score),
-                sizeof words);
-    std::uint64_t bad = 0; // a byte off in any lane: not a one-digit round
-    std::uint64_t sums = 0;
-    for (std::size_t k = 0; k < CELL_WORDS; ++k) {
-        const std::uint64_t digitMask = CELL_MASKS.digit[k];
-        const std::uint64_t zeros = 0x30 * EACH_BYTE & digitMask; // '0' in each digit lane
+    const unsigned char *cells = CellBytes(round);
+    ByteLanes columns[CELL_LOADS];
+    ByteLanes bad = {}; // a lane off in any load: not a one-digit round
+    ByteLanes sums = {};
+    for (int load = 0; load < CELL_LOADS; ++load) {
+        const ByteLanes bytes = LoadLanes(cells + CELL_LOAD_START[load]);
+        const ByteLanes digits = DigitLanes(load);
         // A terminator that is not NUL: a wider cell.
-        bad |= words[k] & CELL_MASKS.terminator[k];
-        std::uint64_t d = words[k] & digitMask;
-        // 0x80 in each lane of d that is not NUL (no carry between lanes),
-        // then 0xFF there; an empty cell reads as '0'.
-        const std::uint64_t used = (((d & 0x7F * EACH_BYTE) + 0x7F * EACH_BYTE) | d) & 0x80 * EACH_BYTE;
-        d |= zeros & ~((used >> 7) * 0xFF);
-        // A digit lane must hold 0x30 to 0x39.
-        bad |= (d & 0xF0 * EACH_BYTE) ^ zeros;
-        bad |= ((d & 0x0F * EACH_BYTE) + 0x06 * EACH_BYTE) & 0x10 * EACH_BYTE;
-        // Each lane sums at most 7 digits, well under a byte.
-        sums += d & 0x0F * EACH_BYTE;
-        words[k] = d | (0x20 * EACH_BYTE & ~digitMask);
+        bad |= bytes & TerminatorLanes(load);
+        // An empty cell reads as '0'; a digit lane must then hold '0' to '9'.
+        const ByteLanes d = Choose(LanesEqual(bytes, EachLane(0)), EachLane('0'), bytes);
+        const ByteLanes value = d - '0';
+        bad |= ~LanesAtMost(value, EachLane(9)) & digits;
+        // Each lane sums at most two holes' digits, well under a byte.
+        sums += value & HoleLanes(load);
+        columns[load] = Choose(digits, d, EachLane(' '));
     }
-    if (bad != 0)
+    if (AnyLane(bad))
         return false;
-    // The lanes' sum lands in the top lane: 18 digits add up to 162 at most.
-    const unsigned total = static_cast<unsigned>((sums * EACH_BYTE) >> 56);
+    // 18 digits add up to 162 at most.
+    const unsigned total = LaneSum(sums);
 
     // The label and a blank, the 18 holes' columns, " = ", the total in 3
     // columns, the line end and NULs.
@@ -338,10 +301,13 @@ bool PutOneDigitScoreLine(char *at, const RoundRecord &round)
     constexpr std::size_t HOLES = LABEL + 1;
     constexpr std::size_t TOTAL = HOLES + 1 + 17 * 3 + 3;
     constexpr std::size_t END = TOTAL + 3;
-    static_assert(HOLES + sizeof words <= LINE_BLOCK && END + 2 < LINE_BLOCK, "a score line fits its block");
+    static_assert(HOLES + sizeof round.score <= LINE_BLOCK && END + 2 < LINE_BLOCK,
+                  "a score line fits its block");
     std::memcpy(at, SCORE_LABEL, LABEL);
     at[LABEL] = ' ';
-    std::memcpy(at + HOLES, words.data(), sizeof words);
+    // The overlapping loads make the same columns where they overlap.
+    for (int load = 0; load < CELL_LOADS; ++load)
+        StoreLanes(at + HOLES + CELL_LOAD_START[load], columns[load]);
     std::memcpy(at + TOTAL - 3, " = ", 3);
     at[TOTAL] = total >= 100 ? static_cast<char>('0' + total / 100) : ' ';
     at[TOTAL + 1] = total >= 10 ? static_cast<char>('0' + total / 10 % 10) : ' ';

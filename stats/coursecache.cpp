@@ -1,7 +1,6 @@
 #include "stats/coursecache.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstddef>
 #include <cstring>
 
@@ -35,7 +34,7 @@ void CourseCache::ReadCourses()
         }
         if (figures.parsOneDigit) {
             for (int load = 0; load < CELL_LOADS; ++load)
-                for (int lane = 0; lane < CELL_LANES; ++lane) {
+                for (int lane = 0; lane < LANES; ++lane) {
                     const int hole = HoleOfLane(load, lane);
                     figures.parLanes[load][lane] =
                         hole < 0 ? NOT_A_HOLE : static_cast<unsigned char>(figures.par[hole]);

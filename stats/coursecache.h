@@ -14,28 +14,10 @@
 #include <optional>
 #include <vector>
 
+#include "rounds/bytelanes.h"
 #include "rounds/courseindex.h"
 #include "rounds/coursekey.h"
 #include "rounds/roundrecord.h"
-
-// The statistics read a round's 18 hole cells (54 bytes) as CELL_LOADS
-// loads of 16 bytes ("lanes") at these offsets from the first cell; the last
-// overlaps the third so that no load reaches past the record. A lane is a
-// hole's lane when its byte starts the hole's cell and no earlier load holds
-// that byte: every hole has exactly one.
-inline constexpr int CELL_LOADS = 4;
-inline constexpr int CELL_LANES = 16;
-inline constexpr int CELL_LOAD_START[CELL_LOADS] = {0, 16, 32, 38};
-
-// The hole (0 to 17) whose lane this is, or -1.
-constexpr int HoleOfLane(int load, int lane)
-{
-    const int byte = CELL_LOAD_START[load] + lane;
-    if (load > 0 && byte < CELL_LOAD_START[load - 1] + CELL_LANES)
-        return -1;
-    const int cell = static_cast<int>(sizeof(RoundRecord::score[0]));
-    return byte % cell == 0 ? byte / cell : -1;
-}
 
 // A par lane that is no hole's: far from every score, so no score lane ever
 // equals it or one off it.
@@ -49,7 +31,7 @@ struct CourseFigures {
     bool chosen = false;       // the chosen course (RoundCourseIs)
     // With parsOneDigit: each hole's par at its lane, NOT_A_HOLE elsewhere,
     // and the number of holes of par 3, 4 and 5.
-    unsigned char parLanes[CELL_LOADS][CELL_LANES] = {};
+    unsigned char parLanes[CELL_LOADS][LANES] = {};
     int parHoles[3] = {};
 };
 

@@ -37,6 +37,7 @@
 #include "app/appstate.h"
 #include "platform/pm.h"
 #include "registers/records.h"
+#include "rounds/bytelanes.h"
 #include "rounds/roundrecord.h"
 #include "stats/coursecache.h"
 
@@ -55,20 +56,15 @@ constexpr std::int64_t QRA_MINIMUM_ROUNDS = 3;
 // The lowest scores start above any score a round can have been entered with.
 constexpr int NO_SCORE_YET = 999;
 
-// A round's hole cells read as vectors of 16 bytes, in the loads and lanes
-// of stats/coursecache.h. The compiler turns each operation on a vector into
-// one or two instructions on every target with vectors of bytes.
-using Lanes = unsigned char __attribute__((vector_size(CELL_LANES)));
-
 // The hole figures of typed rounds, kept lane by lane and added into the
 // tally every LANE_ROUNDS rounds, before a lane can overflow: a round adds at
 // most two holes to a lane, so at most 2 to a count and 18 to a sum.
 constexpr int LANE_ROUNDS = 14;
 struct LaneTally {
-    Lanes pars = {};
-    Lanes birdies = {};
-    Lanes bogeys = {};
-    Lanes parStrokes[3] = {}; // par 3, 4, 5
+    ByteLanes pars = {};
+    ByteLanes birdies = {};
+    ByteLanes bogeys = {};
+    ByteLanes parStrokes[3] = {}; // par 3, 4, 5
     int rounds = 0;
 };
 
@@ -177,64 +173,6 @@ class GolferMatch
     std::uint64_t mask_[WORDS];
 };
 
-Lanes LoadLanes(const unsigned char *bytes)
-{
-    Lanes lanes;
-    std::memcpy(&lanes, bytes, sizeof lanes);
-    return lanes;
-}
-
-// All ones at the hole lanes of a load, zero elsewhere. Every hole has one
-// lane, and no lane is a hole's in more than two loads: the round's lane
-// sums below stay far from a byte's limit.
-constexpr auto HOLE_LANES = [] {
-    struct {
-        unsigned char mask[CELL_LOADS][CELL_LANES];
-    } lanes{};
-    int holes = 0;
-    int perLane[CELL_LANES] = {};
-    for (int load = 0; load < CELL_LOADS; ++load)
-        for (int lane = 0; lane < CELL_LANES; ++lane)
-            if (HoleOfLane(load, lane) >= 0) {
-                lanes.mask[load][lane] = 0xFF;
-                ++holes;
-                if (++perLane[lane] > 2)
-                    throw "a lane holds more than two holes";
-            }
-    return holes == 18 ? lanes : throw "every hole needs one lane";
-}();
-
-// True when a lane is not zero.
-bool AnyLane(Lanes lanes)
-{
-    std::uint64_t half[2];
-    std::memcpy(half, &lanes, sizeof half);
-    return (half[0] | half[1]) != 0;
-}
-
-// The sum of a vector's lanes when it stays below 256.
-unsigned LaneSum(Lanes lanes)
-{
-    std::uint64_t half[2];
-    std::memcpy(half, &lanes, sizeof half);
-    // Bytes of at most 127 each add without carrying into their neighbours;
-    // the multiplication gathers the eight sums in the top byte.
-    return static_cast<unsigned>(((half[0] + half[1]) * 0x0101010101010101ull) >> 56);
-}
-
-// The sum of a vector's lanes, whatever they hold.
-std::int64_t WideLaneSum(Lanes lanes)
-{
-    std::uint64_t half[2];
-    std::memcpy(half, &lanes, sizeof half);
-    // Four 16-bit sums of four bytes each, then gathered in the top 16 bits
-    // by the multiplication: 16 lanes of 255 at most stay below 65536.
-    constexpr std::uint64_t EVEN = 0x00FF00FF00FF00FFull;
-    const std::uint64_t x =
-        (half[0] & EVEN) + ((half[0] >> 8) & EVEN) + (half[1] & EVEN) + ((half[1] >> 8) & EVEN);
-    return static_cast<std::int64_t>((x * 0x0001000100010001ull) >> 48);
-}
-
 // Adds the lane tally into the tally's hole figures and clears it.
 void FlushLanes(Tally &t)
 {
@@ -251,22 +189,21 @@ void FlushLanes(Tally &t)
 // typed rounds of eighteen holes do (what follows the terminator does not
 // count); value[] then holds each hole's value, the one HoleValue gives, at
 // its lane, and zero at every other lane.
-bool ReadPlainRound(const RoundRecord &round, Lanes (&value)[CELL_LOADS])
+bool ReadPlainRound(const RoundRecord &round, ByteLanes (&value)[CELL_LOADS])
 {
     // Each load is read twice, from a cell's first byte and from its second,
     // so that both bytes of a cell meet in one lane; the second reads reach
     // one byte further, still within the record.
-    static_assert(offsetof(RoundRecord, score) + CELL_LOAD_START[CELL_LOADS - 1] + 1 + CELL_LANES <=
+    static_assert(offsetof(RoundRecord, score) + CELL_LOAD_START[CELL_LOADS - 1] + 1 + LANES <=
                   sizeof(RoundRecord));
-    const unsigned char *cells =
-        reinterpret_cast<const unsigned char *>(&round) + offsetof(RoundRecord, score);
-    Lanes odd = {};
+    const unsigned char *cells = CellBytes(round);
+    ByteLanes odd = {};
     for (int load = 0; load < CELL_LOADS; ++load) {
-        const Lanes first = LoadLanes(cells + CELL_LOAD_START[load]);
-        const Lanes second = LoadLanes(cells + CELL_LOAD_START[load] + 1);
-        const Lanes holes = LoadLanes(HOLE_LANES.mask[load]);
-        const Lanes digit = first - '0';
-        odd |= ~((Lanes)(digit - 1 <= 8) & (Lanes)(second == 0)) & holes;
+        const ByteLanes first = LoadLanes(cells + CELL_LOAD_START[load]);
+        const ByteLanes second = LoadLanes(cells + CELL_LOAD_START[load] + 1);
+        const ByteLanes holes = HoleLanes(load);
+        const ByteLanes digit = first - '0';
+        odd |= ~(LanesAtMost(digit - 1, EachLane(8)) & LanesEqual(second, EachLane(0))) & holes;
         value[load] = digit & holes;
     }
     return !AnyLane(odd);
@@ -341,23 +278,23 @@ void CountRound(Tally &t, LastFiveRing &ring, const RoundRecord &round, const Co
 
     int roundScore = 0;
     bool nineHoles = false;
-    Lanes value[CELL_LOADS];
+    ByteLanes value[CELL_LOADS];
     if (course.parsOneDigit && ReadPlainRound(round, value)) {
         // Every hole scored with one digit, every par one digit: no par leaves
         // the total, and the hole figures are counted lane by lane.
         LaneTally &l = t.lanes;
-        Lanes strokes = {};
+        ByteLanes strokes = {};
         for (int load = 0; load < CELL_LOADS; ++load) {
-            const Lanes s = value[load];
-            const Lanes p = LoadLanes(course.parLanes[load]);
-            const Lanes overPar = s - p; // wraps below par; NOT_A_HOLE lanes match nothing
+            const ByteLanes s = value[load];
+            const ByteLanes p = LoadLanes(course.parLanes[load]);
+            const ByteLanes overPar = s - p; // wraps below par; NOT_A_HOLE lanes match nothing
             strokes += s;
-            l.pars -= (Lanes)(overPar == 0);
-            l.birdies -= (Lanes)(overPar == 0xFF);
-            l.bogeys -= (Lanes)(overPar == 1);
-            l.parStrokes[0] += s & (Lanes)(p == 3);
-            l.parStrokes[1] += s & (Lanes)(p == 4);
-            l.parStrokes[2] += s & (Lanes)(p == 5);
+            l.pars -= LanesEqual(overPar, EachLane(0));
+            l.birdies -= LanesEqual(overPar, EachLane(0xFF));
+            l.bogeys -= LanesEqual(overPar, EachLane(1));
+            l.parStrokes[0] += s & LanesEqual(p, EachLane(3));
+            l.parStrokes[1] += s & LanesEqual(p, EachLane(4));
+            l.parStrokes[2] += s & LanesEqual(p, EachLane(5));
         }
         if (++l.rounds == LANE_ROUNDS)
             FlushLanes(t);
