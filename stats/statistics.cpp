@@ -1,31 +1,29 @@
-// The statistics of the chosen golfer.
+// The statistics of the chosen golfer: the rules stated in
+// stats/statistics.h, made fast. The plain version of the same rules
+// (tests/support/reference.h) is run against this file on generated logs.
 //
-// One pass over ROUNDS.DAT, record by record (nothing of the log is kept, so
-// memory does not grow with it). A round counts when it is the chosen
-// golfer's and its course is in COURSE.DAT; the first course record of that
-// name gives the pars and the rating. COURSE.DAT is read once per run into a
-// table, on the first round of the golfer, which finds the same record a
-// scan of the file from its start would.
-//
-// The scan is the whole cost of the Handicap command on a long log, so the
-// per-round work is kept small: the chosen golfer's name is cut once (by
-// the same helper that writes rounds) and compared with a round's golfer
-// field up to its terminator, in a loop of its own over each block of the
-// log; each course's rating and pars, and whether it is the chosen course,
-// are read once per run and looked up by the round's course text
-// (stats/coursecache.h). A round whose 18
-// cells all hold one digit, as typed eighteen-hole rounds do, on a course of
-// one-digit pars, is read and tallied sixteen cell bytes at a time: the
-// hole figures come from comparing the scores with the course's pars laid
-// out the same way. Any other round is read a hole at a time (an empty cell
-// or one digit on the spot, anything else through HoleValue).
-//
-// A hole scored 0 (or left empty) has no score: its par leaves the round's
-// par total. A round without a score on hole 1 or hole 10 is a nine-hole
-// round, counted doubled in every round figure and once in the hole
-// figures. The integer tallies are 64-bit and the sums of strokes doubles,
-// so long logs neither wrap nor lose strokes; every figure is the quotient
-// of two tallies, kept as a float and shown with one decimal.
+// One pass over ROUNDS.DAT, a block at a time, record by record (nothing
+// of the log is kept, so memory does not grow with it). The scan is the
+// whole cost of the Handicap command on a long log, so the per-round work
+// is kept small:
+// - the golfer: the chosen name is cut once (by the same helper that writes
+//   rounds) and compared with a round's golfer field a word at a time, up to
+//   its terminator, in a loop of its own over each block of the log;
+// - the course: COURSE.DAT is read once per run, on the first round of the
+//   golfer, into the course index (rounds/courseindex.h), which finds the
+//   same record a scan of the file from its start would; each course's
+//   rating and pars, and whether it is the chosen course, are read then
+//   (stats/coursecache.h), so the scan never compares course names;
+// - the holes: a round whose 18 cells all hold one digit, as typed
+//   eighteen-hole rounds do, on a course of one-digit pars, is read and
+//   tallied sixteen cell bytes at a time (rounds/bytelanes.h): the hole
+//   figures come from comparing the scores with the course's pars laid out
+//   the same way, in byte lanes added into the tallies every few rounds.
+//   Any other round is read a hole at a time (an empty cell or one digit on
+//   the spot, anything else through HoleValue), its holes counted by par
+//   and score and folded into the figures at the end.
+// The integer tallies are 64-bit and the sums of strokes doubles, so long
+// logs neither wrap nor lose strokes.
 #include "stats/statistics.h"
 
 #include <charconv>
