@@ -30,12 +30,7 @@ std::string FirstDifference(const std::string &fast, const std::string &plain)
            testing::PrintToString(plain.substr(from, 120));
 }
 
-struct LogSize {
-    unsigned seed;
-    long rounds;
-    int golfers;
-    int courses;
-};
+using reference::LogSize;
 
 class ReportAgainstPlain : public testsupport::InTempDir, public ::testing::WithParamInterface<LogSize>
 {
@@ -44,8 +39,7 @@ class ReportAgainstPlain : public testsupport::InTempDir, public ::testing::With
 TEST_P(ReportAgainstPlain, EveryKindWritesThePlainBytes)
 {
     const LogSize &size = GetParam();
-    const reference::Data data =
-        reference::WriteRoughData(size.rounds, size.golfers, size.courses, size.seed);
+    const reference::Data data = reference::WriteRoughData(size);
     const std::vector<RoundRecord> rounds = reference::ReadAllRounds();
     // Rounds to pick for the one-round report: plain ones and, further on,
     // whatever the roughening left there.

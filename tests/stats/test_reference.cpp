@@ -15,18 +15,7 @@
 namespace
 {
 
-struct LogSize {
-    unsigned seed;
-    long rounds;
-    int golfers;
-    int courses;
-};
-
-std::ostream &operator<<(std::ostream &out, const LogSize &s)
-{
-    return out << "seed " << s.seed << ", " << s.rounds << " rounds, " << s.golfers << " golfers, "
-               << s.courses << " courses";
-}
+using reference::LogSize;
 
 // The differences between two results and rings, one per line.
 std::string Differences(const StatisticsResult &a, const LastFiveRing &ringA, const StatisticsResult &b,
@@ -87,7 +76,7 @@ class StatisticsAgainstPlain : public testsupport::InTempDir, public ::testing::
 TEST_P(StatisticsAgainstPlain, EveryFigureAgreesForEveryChoice)
 {
     const LogSize &size = GetParam();
-    reference::Data data = reference::WriteRoughData(size.rounds, size.golfers, size.courses, size.seed);
+    reference::Data data = reference::WriteRoughData(size);
     data.golfers.push_back("Nobody Known");
     data.courses.push_back(COURSE_NOT_CHOSEN);
     for (const std::string &golfer : data.golfers)

@@ -149,6 +149,12 @@ Data WriteRoughData(long rounds, int golfers, int courses, unsigned seed)
     return data;
 }
 
+std::ostream &operator<<(std::ostream &out, const LogSize &size)
+{
+    return out << "seed " << size.seed << ", " << size.rounds << " rounds, " << size.golfers << " golfers, "
+               << size.courses << " courses";
+}
+
 std::vector<RoundRecord> ReadAllRounds()
 {
     return ReadAll<RoundRecord>(ROUNDS_FILE);

@@ -11,6 +11,7 @@
 // behind a field's terminator.
 #pragma once
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,19 @@ struct Data {
     std::vector<std::string> courses;
 };
 Data WriteRoughData(long rounds, int golfers, int courses, unsigned seed);
+
+// The sizes and seed of one roughened log, as a test's parameter.
+struct LogSize {
+    unsigned seed;
+    long rounds;
+    int golfers;
+    int courses;
+};
+std::ostream &operator<<(std::ostream &out, const LogSize &size);
+inline Data WriteRoughData(const LogSize &size)
+{
+    return WriteRoughData(size.rounds, size.golfers, size.courses, size.seed);
+}
 
 // Every round of ROUNDS.DAT (a partial last record with a zero tail).
 std::vector<RoundRecord> ReadAllRounds();
