@@ -1,8 +1,6 @@
 #include "stats/coursecache.h"
 
-#include <algorithm>
 #include <cstddef>
-#include <cstring>
 
 #include "registers/records.h"
 
