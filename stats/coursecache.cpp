@@ -17,13 +17,14 @@ CourseCache::CourseCache(const char *chosenCourse)
 void CourseCache::ReadCourses()
 {
     index_.emplace(CourseIndex::Match::First);
+    const std::int32_t chosen = chosen_ ? index_->Find(*chosen_) : -1;
     figures_.reserve(index_->Size());
     for (std::size_t i = 0; i < index_->Size(); ++i) {
         const CourseRecord &course = index_->Record(i);
         CourseFigures figures;
         figures.rating = CourseRating(course);
         figures.parsOneDigit = true;
-        figures.chosen = chosen_ && CourseIndex::KeyOfName(course.name, sizeof course.name) == *chosen_;
+        figures.chosen = static_cast<std::int32_t>(i) == chosen;
         for (int hole = 1; hole <= 18; ++hole) {
             const int par = CoursePar(course, hole);
             figures.par[hole - 1] = par;
