@@ -4,7 +4,8 @@
 // the record. The statistics scan and the reports look courses up by it,
 // once a round, so it is made without a call: four whole words are read
 // from the field on (its 30 bytes and two of the date, all within the
-// record) and everything from the first NUL on is cleared.
+// record) and everything from the first NUL on is cleared, by one code for
+// either byte order.
 #pragma once
 
 #include <bit>
@@ -32,6 +33,15 @@ struct WordBytes {
 // either byte order.
 constexpr std::uint64_t FIELD_END =
     std::bit_cast<std::uint64_t>(WordBytes{{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0, 0}});
+// A word whose first byte is the lowest, from a word as it lies in memory, and
+// back (the same swap both ways; nothing to do on a little-endian machine).
+constexpr std::uint64_t LittleEndian(std::uint64_t word)
+{
+    if constexpr (std::endian::native == std::endian::little)
+        return word;
+    else
+        return __builtin_bswap64(word);
+}
 } // namespace coursekey_detail
 
 // The field's bytes as they stand, the date's cleared. This is the key
@@ -50,33 +60,28 @@ inline CourseKey RawCourseKey(const RoundRecord &round)
 // Exactly the text up to its terminator (the whole field when it has none).
 inline CourseKey CourseKeyOf(const RoundRecord &round)
 {
-    CourseKey key{};
-    if constexpr (std::endian::native == std::endian::little) {
-        constexpr std::uint64_t ONES = 0x0101010101010101ull;
-        constexpr std::uint64_t HIGHS = 0x8080808080808080ull;
-        const CourseKey raw = RawCourseKey(round);
-        // Each word on its own: the lowest flagged byte of a word is its first
-        // NUL (a borrow can only flag bytes above a zero byte, never below).
-        std::uint64_t before[4], hasNul[4];
-        for (int i = 0; i < 4; ++i) {
-            const std::uint64_t zeros = (raw.word[i] - ONES) & ~raw.word[i] & HIGHS;
-            before[i] = ((zeros & (0 - zeros)) >> 7) - 1; // the bytes before it; all when none
-            hasNul[i] = zeros;
-        }
-        // A word after one that holds a NUL is cleared whole.
-        const std::uint64_t live1 = 0 - static_cast<std::uint64_t>(hasNul[0] == 0);
-        const std::uint64_t live2 = live1 & (0 - static_cast<std::uint64_t>(hasNul[1] == 0));
-        const std::uint64_t live3 = live2 & (0 - static_cast<std::uint64_t>(hasNul[2] == 0));
-        key.word[0] = raw.word[0] & before[0];
-        key.word[1] = raw.word[1] & before[1] & live1;
-        key.word[2] = raw.word[2] & before[2] & live2;
-        key.word[3] = raw.word[3] & before[3] & live3;
-    } else {
-        const void *end = std::memchr(round.course, '\0', sizeof round.course);
-        const std::size_t length =
-            end != nullptr ? static_cast<std::size_t>(static_cast<const char *>(end) - round.course)
-                           : sizeof round.course;
-        std::memcpy(key.word, round.course, length);
+    using coursekey_detail::LittleEndian;
+    constexpr std::uint64_t ONES = 0x0101010101010101ull;
+    constexpr std::uint64_t HIGHS = 0x8080808080808080ull;
+    const CourseKey raw = RawCourseKey(round);
+    // Each word on its own, its first byte the lowest: the lowest flagged
+    // byte of a word is its first NUL (a borrow can only flag bytes above a
+    // zero byte, never below).
+    std::uint64_t before[4], hasNul[4];
+    for (int i = 0; i < 4; ++i) {
+        const std::uint64_t word = LittleEndian(raw.word[i]);
+        const std::uint64_t zeros = (word - ONES) & ~word & HIGHS;
+        before[i] = ((zeros & (0 - zeros)) >> 7) - 1; // the bytes before it; all when none
+        hasNul[i] = zeros;
     }
+    // A word after one that holds a NUL is cleared whole.
+    const std::uint64_t live1 = 0 - static_cast<std::uint64_t>(hasNul[0] == 0);
+    const std::uint64_t live2 = live1 & (0 - static_cast<std::uint64_t>(hasNul[1] == 0));
+    const std::uint64_t live3 = live2 & (0 - static_cast<std::uint64_t>(hasNul[2] == 0));
+    CourseKey key;
+    key.word[0] = raw.word[0] & LittleEndian(before[0]);
+    key.word[1] = raw.word[1] & LittleEndian(before[1] & live1);
+    key.word[2] = raw.word[2] & LittleEndian(before[2] & live2);
+    key.word[3] = raw.word[3] & LittleEndian(before[3] & live3);
     return key;
 }

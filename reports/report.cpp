@@ -21,8 +21,6 @@
 #include "reports/report.h"
 
 #include <algorithm>
-#include <array>
-#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -34,6 +32,8 @@
 
 #include "app/state/appstate.h"
 #include "app/state/dialogs.h"
+#include "records/bytelanes.h"
+#include "records/courseindex.h"
 #include "records/coursekey.h"
 #include "records/records.h"
 #include "records/roundrecord.h"
@@ -52,9 +52,6 @@ constexpr std::size_t FLUSH_SIZE = 1u << 20;
 // The header's lines of a course, "\r\nLength:  " and "\r\nRating:  " with
 // the fields, 30 bytes at most, and a NUL.
 constexpr std::size_t HEADER_TAIL = 32;
-// Eight bytes are worked on at once as the lanes of a 64-bit word; a byte
-// times EACH_BYTE is that byte in every lane.
-constexpr std::uint64_t EACH_BYTE = 0x0101010101010101ull;
 // Room in the buffer past FLUSH_SIZE: one round and its page break.
 constexpr std::size_t ROUND_ROOM = HEADER_BLOCK + 2 * LINE_BLOCK + sizeof PAGE_BREAK;
 
@@ -175,11 +172,11 @@ void MakeParLine(const CourseRecord *course, char (&block)[LINE_BLOCK])
 // The course of each round with its par line and header lines, made once a
 // course.
 //
-// COURSE.DAT is read into a CourseTable (the last record of a name counts,
-// a long name is matched cut to a round's course field). A course found is
-// kept under the round's course text in a flat hash, so later rounds of it
-// cost a hash of 32 bytes instead of a string and a map walk. Only courses
-// found are kept, at most one for each course record however long the log.
+// COURSE.DAT is read into the course index (records/courseindex.h), in which
+// the last record of a name counts and a long name is matched cut to a
+// round's course field. A course's lines are made when its first round is
+// printed, so each later round of it costs a hash probe; only courses found
+// are kept, at most one for each course record however long the log.
 class RoundCourses
 {
   public:
@@ -191,37 +188,23 @@ class RoundCourses
         char parLine[LINE_BLOCK];
     };
 
-    RoundCourses() : table_(CourseTable::Match::Last), slots_(64, Slot{{}, -1}) { Make(nullptr, unknown_); }
+    RoundCourses() : index_(CourseIndex::Match::Last), made_(index_.Size(), -1) { Make(nullptr, unknown_); }
 
     // The round's course, valid for the whole report.
     const Course &For(const RoundRecord &round)
     {
-        const Key key = CourseKeyOf(round);
-        const std::size_t mask = slots_.size() - 1;
-        std::size_t i = HashOf(key) & mask;
-        for (; slots_[i].course >= 0; i = (i + 1) & mask)
-            if (slots_[i].key == key)
-                return courses_[static_cast<std::size_t>(slots_[i].course)];
-
-        const CourseRecord *record = table_.FindForRound(round);
-        if (record == nullptr)
+        const std::int32_t found = index_.FindForRound(round);
+        if (found < 0)
             return unknown_;
-        Course &course = courses_.emplace_back();
-        Make(record, course);
-        slots_[i] = Slot{key, static_cast<std::int32_t>(courses_.size() - 1)};
-        // Keep at most half the slots taken, so probes stay short.
-        if (courses_.size() * 2 > slots_.size())
-            Grow();
-        return course;
+        std::int32_t &made = made_[static_cast<std::size_t>(found)];
+        if (made < 0) {
+            Make(&index_.Record(static_cast<std::size_t>(found)), courses_.emplace_back());
+            made = static_cast<std::int32_t>(courses_.size() - 1);
+        }
+        return courses_[static_cast<std::size_t>(made)];
     }
 
   private:
-    using Key = CourseKey;
-    struct Slot {
-        Key key;
-        std::int32_t course; // index into courses_; -1: free
-    };
-
     static void Make(const CourseRecord *record, Course &course)
     {
         static_assert(2 * 11 + sizeof record->length + sizeof record->rating < HEADER_TAIL,
@@ -239,35 +222,9 @@ class RoundCourses
         MakeParLine(record, course.parLine);
     }
 
-    static std::size_t HashOf(const Key &key)
-    {
-        // Multiply-and-fold of the four words; odd constants from the golden
-        // ratio and its neighbours spread the text's bytes over the high bits.
-        std::uint64_t h = key.word[0] * 0x9E3779B97F4A7C15ull;
-        h = (h ^ (h >> 29)) + key.word[1] * 0xC2B2AE3D27D4EB4Full;
-        h = (h ^ (h >> 31)) + key.word[2] * 0x165667B19E3779F9ull;
-        h = (h ^ (h >> 27)) + key.word[3] * 0x27D4EB2F165667C5ull;
-        return static_cast<std::size_t>(h ^ (h >> 32));
-    }
-
-    void Grow()
-    {
-        std::vector<Slot> old(slots_.size() * 2, Slot{{}, -1});
-        old.swap(slots_);
-        const std::size_t mask = slots_.size() - 1;
-        for (const Slot &slot : old) {
-            if (slot.course < 0)
-                continue;
-            std::size_t i = HashOf(slot.key) & mask;
-            while (slots_[i].course >= 0)
-                i = (i + 1) & mask;
-            slots_[i] = slot;
-        }
-    }
-
-    CourseTable table_;
-    std::vector<Slot> slots_;
-    std::deque<Course> courses_; // a deque: a course stays put while others are added
+    CourseIndex index_;
+    std::vector<std::int32_t> made_; // by the index's courses: into courses_, -1 not made yet
+    std::deque<Course> courses_;     // a deque: a course stays put while others are added
     Course unknown_;
 };
 
@@ -306,34 +263,6 @@ void PutHeader(char *at, const RoundRecord &round, const RoundCourses::Course &c
     std::memset(p, 0, static_cast<std::size_t>(at + HEADER_BLOCK - p));
 }
 
-// The score cells of a round read as seven 64-bit words: the 54 bytes of
-// the 18 cells and the 2 bytes after them (the record's own).
-constexpr std::size_t CELL_WORDS = 7;
-static_assert(offsetof(RoundRecord, score) + CELL_WORDS * 8 <= sizeof(RoundRecord),
-              "the cell words stay within the record");
-
-// Byte masks of the cell words: the first byte of each cell (its digit) and
-// the second (its terminator).
-struct CellMasks {
-    std::array<std::uint64_t, CELL_WORDS> digit;
-    std::array<std::uint64_t, CELL_WORDS> terminator;
-};
-
-constexpr CellMasks MakeCellMasks()
-{
-    std::array<unsigned char, CELL_WORDS * 8> digit{}, terminator{};
-    for (std::size_t i = 0; i < sizeof RoundRecord::score; ++i) {
-        if (i % 3 == 0)
-            digit[i] = 0xFF;
-        else if (i % 3 == 1)
-            terminator[i] = 0xFF;
-    }
-    return {std::bit_cast<std::array<std::uint64_t, CELL_WORDS>>(digit),
-            std::bit_cast<std::array<std::uint64_t, CELL_WORDS>>(terminator)};
-}
-
-constexpr CellMasks CELL_MASKS = MakeCellMasks();
-
 constexpr char SCORE_LABEL[] = "\r\nScore : ";
 
 // The score line of a round whose every cell is one digit and its
@@ -345,32 +274,27 @@ constexpr char SCORE_LABEL[] = "\r\nScore : ";
 // becoming blanks. False, with nothing written, for any other round.
 bool PutOneDigitScoreLine(char *at, const RoundRecord &round)
 {
-    std::array<std::uint64_t, CELL_WORDS> words;
-    std::memcpy(words.data(), reinterpret_cast<const char *>(&round) + offsetof(RoundRecord, score),
-                sizeof words);
-    std::uint64_t bad = 0; // a byte off in any lane: not a one-digit round
-    std::uint64_t sums = 0;
-    for (std::size_t k = 0; k < CELL_WORDS; ++k) {
-        const std::uint64_t digitMask = CELL_MASKS.digit[k];
-        const std::uint64_t zeros = 0x30 * EACH_BYTE & digitMask; // '0' in each digit lane
+    const unsigned char *cells = CellBytes(round);
+    ByteLanes columns[CELL_LOADS];
+    ByteLanes bad = {}; // a lane off in any load: not a one-digit round
+    ByteLanes sums = {};
+    for (int load = 0; load < CELL_LOADS; ++load) {
+        const ByteLanes bytes = LoadLanes(cells + CELL_LOAD_START[load]);
+        const ByteLanes digits = DigitLanes(load);
         // A terminator that is not NUL: a wider cell.
-        bad |= words[k] & CELL_MASKS.terminator[k];
-        std::uint64_t d = words[k] & digitMask;
-        // 0x80 in each lane of d that is not NUL (no carry between lanes),
-        // then 0xFF there; an empty cell reads as '0'.
-        const std::uint64_t used = (((d & 0x7F * EACH_BYTE) + 0x7F * EACH_BYTE) | d) & 0x80 * EACH_BYTE;
-        d |= zeros & ~((used >> 7) * 0xFF);
-        // A digit lane must hold 0x30 to 0x39.
-        bad |= (d & 0xF0 * EACH_BYTE) ^ zeros;
-        bad |= ((d & 0x0F * EACH_BYTE) + 0x06 * EACH_BYTE) & 0x10 * EACH_BYTE;
-        // Each lane sums at most 7 digits, well under a byte.
-        sums += d & 0x0F * EACH_BYTE;
-        words[k] = d | (0x20 * EACH_BYTE & ~digitMask);
+        bad |= bytes & TerminatorLanes(load);
+        // An empty cell reads as '0'; a digit lane must then hold '0' to '9'.
+        const ByteLanes d = Choose(LanesEqual(bytes, EachLane(0)), EachLane('0'), bytes);
+        const ByteLanes value = d - '0';
+        bad |= ~LanesAtMost(value, EachLane(9)) & digits;
+        // Each lane sums at most two holes' digits, well under a byte.
+        sums += value & HoleLanes(load);
+        columns[load] = Choose(digits, d, EachLane(' '));
     }
-    if (bad != 0)
+    if (AnyLane(bad))
         return false;
-    // The lanes' sum lands in the top lane: 18 digits add up to 162 at most.
-    const unsigned total = static_cast<unsigned>((sums * EACH_BYTE) >> 56);
+    // 18 digits add up to 162 at most.
+    const unsigned total = LaneSum(sums);
 
     // The label and a blank, the 18 holes' columns, " = ", the total in 3
     // columns, the line end and NULs.
@@ -378,10 +302,13 @@ bool PutOneDigitScoreLine(char *at, const RoundRecord &round)
     constexpr std::size_t HOLES = LABEL + 1;
     constexpr std::size_t TOTAL = HOLES + 1 + 17 * 3 + 3;
     constexpr std::size_t END = TOTAL + 3;
-    static_assert(HOLES + sizeof words <= LINE_BLOCK && END + 2 < LINE_BLOCK, "a score line fits its block");
+    static_assert(HOLES + sizeof round.score <= LINE_BLOCK && END + 2 < LINE_BLOCK,
+                  "a score line fits its block");
     std::memcpy(at, SCORE_LABEL, LABEL);
     at[LABEL] = ' ';
-    std::memcpy(at + HOLES, words.data(), sizeof words);
+    // The overlapping loads make the same columns where they overlap.
+    for (int load = 0; load < CELL_LOADS; ++load)
+        StoreLanes(at + HOLES + CELL_LOAD_START[load], columns[load]);
     std::memcpy(at + TOTAL - 3, " = ", 3);
     at[TOTAL] = total >= 100 ? static_cast<char>('0' + total / 100) : ' ';
     at[TOTAL + 1] = total >= 10 ? static_cast<char>('0' + total / 10 % 10) : ' ';
@@ -417,26 +344,26 @@ void PutPageBreak(ReportFile &file)
     std::memcpy(Room(file, sizeof PAGE_BREAK), PAGE_BREAK, sizeof PAGE_BREAK);
 }
 
-bool Picked(ReportKind kind, const RoundRecord &round, const char *selectedLine)
+bool Picked(ReportKind kind, const RoundRecord &round, const ReportChoice &choice)
 {
     switch (kind) {
     case ReportKind::AllData:
         return true;
     case ReportKind::GolferAndCourse:
-        return RoundGolferIs(round, appState.chosenGolfer) && RoundCourseIs(round, appState.chosenCourse);
+        return RoundGolferIs(round, choice.golfer) && RoundCourseIs(round, choice.course);
     case ReportKind::ChosenGolfer:
-        return RoundGolferIs(round, appState.chosenGolfer);
+        return RoundGolferIs(round, choice.golfer);
     case ReportKind::ChosenCourse:
-        return RoundCourseIs(round, appState.chosenCourse);
+        return RoundCourseIs(round, choice.course);
     case ReportKind::ChosenRound:
-        return selectedLine != nullptr && FormatRoundLine(round) == selectedLine;
+        return choice.selectedLine != nullptr && FormatRoundLine(round) == choice.selectedLine;
     }
     return false;
 }
 
 } // namespace
 
-ReportFileResult WriteReportFile(ReportKind kind, const char *selectedLine)
+ReportFileResult WriteReportFile(ReportKind kind, const ReportChoice &choice)
 {
     ReportFileResult result;
     ReportFile file;
@@ -471,7 +398,7 @@ ReportFileResult WriteReportFile(ReportKind kind, const char *selectedLine)
                 ++result.rounds;
             }
             counted = true;
-        } else if (Picked(kind, round, selectedLine)) {
+        } else if (Picked(kind, round, choice)) {
             PutRound(file, round, course);
             ++result.rounds;
             counted = true;
@@ -500,6 +427,11 @@ ReportFileResult WriteReportFile(ReportKind kind, const char *selectedLine)
     }
     result.printed = result.rounds > 0;
     return result;
+}
+
+ReportFileResult WriteReportFile(ReportKind kind, const char *selectedLine)
+{
+    return WriteReportFile(kind, ReportChoice{appState.chosenGolfer, appState.chosenCourse, selectedLine});
 }
 
 void WriteReport(ReportKind kind, const char *selectedLine)

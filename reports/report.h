@@ -30,6 +30,20 @@ struct ReportFileResult {
     unsigned long pageBreaks = 0; // page breaks written
 };
 
-// Writes PRINT.DAT for `kind` and nothing else: no pointer, no message, no
-// spooling. On failure PRINT.DAT is removed and rc says why.
+// What picks a report's rounds: the golfer and the course (the chosen ones,
+// for the kinds that print by them) and, for ChosenRound, the round line the
+// user picked (null: no round is printed).
+struct ReportChoice {
+    const char *golfer = "";
+    const char *course = "";
+    const char *selectedLine = nullptr;
+};
+
+// Writes PRINT.DAT for `kind` and `choice` and nothing else: no global, no
+// pointer, no message, no spooling. On failure PRINT.DAT is removed and rc
+// says why.
+ReportFileResult WriteReportFile(ReportKind kind, const ReportChoice &choice);
+
+// WriteReportFile with the chosen golfer and course of the application
+// state.
 ReportFileResult WriteReportFile(ReportKind kind, const char *selectedLine = nullptr);

@@ -1,12 +1,12 @@
 // The courses of the statistics scan: for each round, the rating and pars
 // of the first COURSE.DAT record whose name, cut to a round's course field,
 // equals the round's course text (as CourseTable::FindForRound finds it).
-// COURSE.DAT is read on the first look-up, and every course's figures are
-// read from its record then, into a flat hash table by the name's text; a
-// round's course is then found by the text in its field, which costs a few
-// nanoseconds a round instead of a string and a map walk. Whether a round
-// was played on the chosen course is decided with the figures, once a
-// course, so the scan never compares course names.
+// COURSE.DAT is read into the course index (records/courseindex.h) on the
+// first look-up, and every course's figures are read from its record then;
+// a round's course is then found by the text in its field, which costs a
+// few nanoseconds a round. Whether a round was played on the chosen course
+// is decided with the figures, once a course, so the scan never compares
+// course names.
 #pragma once
 
 #include <cstddef>
@@ -14,27 +14,10 @@
 #include <optional>
 #include <vector>
 
+#include "records/bytelanes.h"
+#include "records/courseindex.h"
 #include "records/coursekey.h"
 #include "records/roundrecord.h"
-
-// The statistics read a round's 18 hole cells (54 bytes) as CELL_LOADS
-// loads of 16 bytes ("lanes") at these offsets from the first cell; the last
-// overlaps the third so that no load reaches past the record. A lane is a
-// hole's lane when its byte starts the hole's cell and no earlier load holds
-// that byte: every hole has exactly one.
-inline constexpr int CELL_LOADS = 4;
-inline constexpr int CELL_LANES = 16;
-inline constexpr int CELL_LOAD_START[CELL_LOADS] = {0, 16, 32, 38};
-
-// The hole (0 to 17) whose lane this is, or -1.
-constexpr int HoleOfLane(int load, int lane)
-{
-    const int byte = CELL_LOAD_START[load] + lane;
-    if (load > 0 && byte < CELL_LOAD_START[load - 1] + CELL_LANES)
-        return -1;
-    const int cell = static_cast<int>(sizeof(RoundRecord::score[0]));
-    return byte % cell == 0 ? byte / cell : -1;
-}
 
 // A par lane that is no hole's: far from every score, so no score lane ever
 // equals it or one off it.
@@ -48,7 +31,7 @@ struct CourseFigures {
     bool chosen = false;       // the chosen course (RoundCourseIs)
     // With parsOneDigit: each hole's par at its lane, NOT_A_HOLE elsewhere,
     // and the number of holes of par 3, 4 and 5.
-    unsigned char parLanes[CELL_LOADS][CELL_LANES] = {};
+    unsigned char parLanes[CELL_LOADS][LANES] = {};
     int parHoles[3] = {};
 };
 
@@ -60,28 +43,18 @@ class CourseCache
     explicit CourseCache(const char *chosenCourse);
     // The figures of the round's course, or null when COURSE.DAT has none.
     // Valid as long as the cache.
-    const CourseFigures *Find(const RoundRecord &round);
+    [[gnu::always_inline]] const CourseFigures *Find(const RoundRecord &round)
+    {
+        if (!index_)
+            ReadCourses();
+        const std::int32_t course = index_->FindForRound(round);
+        return course >= 0 ? &figures_[static_cast<std::size_t>(course)] : nullptr;
+    }
 
   private:
-    using Key = CourseKey;
-    struct Slot {
-        Key key;
-        std::int32_t figures; // index into figures_; -1: free
-    };
-    static std::uint64_t HashOf(const Key &key); // a key's slot: its top bits
-    static bool SameKey(const Key &a, const Key &b);
-    // The figures of the key's slot, or null (free: the slot where the key
-    // would go).
-    const CourseFigures *Probe(const Key &key, std::size_t &free) const;
-    const CourseFigures *FindByText(const RoundRecord &round, const Key &raw);
     void ReadCourses();
 
-    std::optional<Key> chosen_;
-    bool read_ = false;
-    // One slot for each course name; memory follows COURSE.DAT, never
-    // ROUNDS.DAT.
-    std::vector<Slot> slots_;
-    std::size_t mask_ = 0;
-    int shift_ = 64; // a hash's top 64 - shift_ bits pick the slot
-    std::vector<CourseFigures> figures_;
+    std::optional<CourseKey> chosen_;
+    std::optional<CourseIndex> index_;   // COURSE.DAT, the first record of a name counting
+    std::vector<CourseFigures> figures_; // by the index's courses
 };

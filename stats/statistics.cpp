@@ -1,31 +1,29 @@
-// The statistics of the chosen golfer.
+// The statistics of the chosen golfer: the rules stated in
+// stats/statistics.h, made fast. The plain version of the same rules
+// (tests/support/reference.h) is run against this file on generated logs.
 //
-// One pass over ROUNDS.DAT, record by record (nothing of the log is kept, so
-// memory does not grow with it). A round counts when it is the chosen
-// golfer's and its course is in COURSE.DAT; the first course record of that
-// name gives the pars and the rating. COURSE.DAT is read once per run into a
-// table, on the first round of the golfer, which finds the same record a
-// scan of the file from its start would.
-//
-// The scan is the whole cost of the Handicap command on a long log, so the
-// per-round work is kept small: the chosen golfer's name is cut once (by
-// the same helper that writes rounds) and compared with a round's golfer
-// field up to its terminator, in a loop of its own over each block of the
-// log; each course's rating and pars, and whether it is the chosen course,
-// are read once per run and looked up by the round's course text
-// (stats/coursecache.h). A round whose 18
-// cells all hold one digit, as typed eighteen-hole rounds do, on a course of
-// one-digit pars, is read and tallied sixteen cell bytes at a time: the
-// hole figures come from comparing the scores with the course's pars laid
-// out the same way. Any other round is read a hole at a time (an empty cell
-// or one digit on the spot, anything else through HoleValue).
-//
-// A hole scored 0 (or left empty) has no score: its par leaves the round's
-// par total. A round without a score on hole 1 or hole 10 is a nine-hole
-// round, counted doubled in every round figure and once in the hole
-// figures. The integer tallies are 64-bit and the sums of strokes doubles,
-// so long logs neither wrap nor lose strokes; every figure is the quotient
-// of two tallies, kept as a float and shown with one decimal.
+// One pass over ROUNDS.DAT, a block at a time, record by record (nothing
+// of the log is kept, so memory does not grow with it). The scan is the
+// whole cost of the Handicap command on a long log, so the per-round work
+// is kept small:
+// - the golfer: the chosen name is cut once (by the same helper that writes
+//   rounds) and compared with a round's golfer field a word at a time, up to
+//   its terminator, in a loop of its own over each block of the log;
+// - the course: COURSE.DAT is read once per run, on the first round of the
+//   golfer, into the course index (records/courseindex.h), which finds the
+//   same record a scan of the file from its start would; each course's
+//   rating and pars, and whether it is the chosen course, are read then
+//   (stats/coursecache.h), so the scan never compares course names;
+// - the holes: a round whose 18 cells all hold one digit, as typed
+//   eighteen-hole rounds do, on a course of one-digit pars, is read and
+//   tallied sixteen cell bytes at a time (records/bytelanes.h): the hole
+//   figures come from comparing the scores with the course's pars laid out
+//   the same way, in byte lanes added into the tallies every few rounds.
+//   Any other round is read a hole at a time (an empty cell or one digit on
+//   the spot, anything else through HoleValue), its holes counted by par
+//   and score and folded into the figures at the end.
+// The integer tallies are 64-bit and the sums of strokes doubles, so long
+// logs neither wrap nor lose strokes.
 #include "stats/statistics.h"
 
 #include <charconv>
@@ -36,6 +34,7 @@
 
 #include "app/state/appstate.h"
 #include "platform/window/pm.h"
+#include "records/bytelanes.h"
 #include "records/records.h"
 #include "records/roundrecord.h"
 #include "stats/coursecache.h"
@@ -55,20 +54,15 @@ constexpr std::int64_t QRA_MINIMUM_ROUNDS = 3;
 // The lowest scores start above any score a round can have been entered with.
 constexpr int NO_SCORE_YET = 999;
 
-// A round's hole cells read as vectors of 16 bytes, in the loads and lanes
-// of stats/coursecache.h. The compiler turns each operation on a vector into
-// one or two instructions on every target with vectors of bytes.
-using Lanes = unsigned char __attribute__((vector_size(CELL_LANES)));
-
 // The hole figures of typed rounds, kept lane by lane and added into the
 // tally every LANE_ROUNDS rounds, before a lane can overflow: a round adds at
 // most two holes to a lane, so at most 2 to a count and 18 to a sum.
 constexpr int LANE_ROUNDS = 14;
 struct LaneTally {
-    Lanes pars = {};
-    Lanes birdies = {};
-    Lanes bogeys = {};
-    Lanes parStrokes[3] = {}; // par 3, 4, 5
+    ByteLanes pars = {};
+    ByteLanes birdies = {};
+    ByteLanes bogeys = {};
+    ByteLanes parStrokes[3] = {}; // par 3, 4, 5
     int rounds = 0;
 };
 
@@ -177,64 +171,6 @@ class GolferMatch
     std::uint64_t mask_[WORDS];
 };
 
-Lanes LoadLanes(const unsigned char *bytes)
-{
-    Lanes lanes;
-    std::memcpy(&lanes, bytes, sizeof lanes);
-    return lanes;
-}
-
-// All ones at the hole lanes of a load, zero elsewhere. Every hole has one
-// lane, and no lane is a hole's in more than two loads: the round's lane
-// sums below stay far from a byte's limit.
-constexpr auto HOLE_LANES = [] {
-    struct {
-        unsigned char mask[CELL_LOADS][CELL_LANES];
-    } lanes{};
-    int holes = 0;
-    int perLane[CELL_LANES] = {};
-    for (int load = 0; load < CELL_LOADS; ++load)
-        for (int lane = 0; lane < CELL_LANES; ++lane)
-            if (HoleOfLane(load, lane) >= 0) {
-                lanes.mask[load][lane] = 0xFF;
-                ++holes;
-                if (++perLane[lane] > 2)
-                    throw "a lane holds more than two holes";
-            }
-    return holes == 18 ? lanes : throw "every hole needs one lane";
-}();
-
-// True when a lane is not zero.
-bool AnyLane(Lanes lanes)
-{
-    std::uint64_t half[2];
-    std::memcpy(half, &lanes, sizeof half);
-    return (half[0] | half[1]) != 0;
-}
-
-// The sum of a vector's lanes when it stays below 256.
-unsigned LaneSum(Lanes lanes)
-{
-    std::uint64_t half[2];
-    std::memcpy(half, &lanes, sizeof half);
-    // Bytes of at most 127 each add without carrying into their neighbours;
-    // the multiplication gathers the eight sums in the top byte.
-    return static_cast<unsigned>(((half[0] + half[1]) * 0x0101010101010101ull) >> 56);
-}
-
-// The sum of a vector's lanes, whatever they hold.
-std::int64_t WideLaneSum(Lanes lanes)
-{
-    std::uint64_t half[2];
-    std::memcpy(half, &lanes, sizeof half);
-    // Four 16-bit sums of four bytes each, then gathered in the top 16 bits
-    // by the multiplication: 16 lanes of 255 at most stay below 65536.
-    constexpr std::uint64_t EVEN = 0x00FF00FF00FF00FFull;
-    const std::uint64_t x =
-        (half[0] & EVEN) + ((half[0] >> 8) & EVEN) + (half[1] & EVEN) + ((half[1] >> 8) & EVEN);
-    return static_cast<std::int64_t>((x * 0x0001000100010001ull) >> 48);
-}
-
 // Adds the lane tally into the tally's hole figures and clears it.
 void FlushLanes(Tally &t)
 {
@@ -251,22 +187,21 @@ void FlushLanes(Tally &t)
 // typed rounds of eighteen holes do (what follows the terminator does not
 // count); value[] then holds each hole's value, the one HoleValue gives, at
 // its lane, and zero at every other lane.
-bool ReadPlainRound(const RoundRecord &round, Lanes (&value)[CELL_LOADS])
+bool ReadPlainRound(const RoundRecord &round, ByteLanes (&value)[CELL_LOADS])
 {
     // Each load is read twice, from a cell's first byte and from its second,
     // so that both bytes of a cell meet in one lane; the second reads reach
     // one byte further, still within the record.
-    static_assert(offsetof(RoundRecord, score) + CELL_LOAD_START[CELL_LOADS - 1] + 1 + CELL_LANES <=
+    static_assert(offsetof(RoundRecord, score) + CELL_LOAD_START[CELL_LOADS - 1] + 1 + LANES <=
                   sizeof(RoundRecord));
-    const unsigned char *cells =
-        reinterpret_cast<const unsigned char *>(&round) + offsetof(RoundRecord, score);
-    Lanes odd = {};
+    const unsigned char *cells = CellBytes(round);
+    ByteLanes odd = {};
     for (int load = 0; load < CELL_LOADS; ++load) {
-        const Lanes first = LoadLanes(cells + CELL_LOAD_START[load]);
-        const Lanes second = LoadLanes(cells + CELL_LOAD_START[load] + 1);
-        const Lanes holes = LoadLanes(HOLE_LANES.mask[load]);
-        const Lanes digit = first - '0';
-        odd |= ~((Lanes)(digit - 1 <= 8) & (Lanes)(second == 0)) & holes;
+        const ByteLanes first = LoadLanes(cells + CELL_LOAD_START[load]);
+        const ByteLanes second = LoadLanes(cells + CELL_LOAD_START[load] + 1);
+        const ByteLanes holes = HoleLanes(load);
+        const ByteLanes digit = first - '0';
+        odd |= ~(LanesAtMost(digit - 1, EachLane(8)) & LanesEqual(second, EachLane(0))) & holes;
         value[load] = digit & holes;
     }
     return !AnyLane(odd);
@@ -308,9 +243,8 @@ void ClearFigure(StatisticValue &figure)
 
 // The figures this file fills, cleared (the four last-five figures are
 // left to stats/lastfive.cpp).
-void ResetResult()
+void ResetResult(StatisticsResult &r)
 {
-    StatisticsResult &r = statisticsResult;
     for (StatisticValue *figure :
          {&r.averageScore, &r.courseAverageScore, &r.allRoundsHandicap, &r.courseHandicap,
           &r.birdiePercentage, &r.parPercentage, &r.bogeyPercentage, &r.averageStrokesPerHole,
@@ -334,7 +268,7 @@ SHORT NextPosition(SHORT position)
 
 // Adds one counted round (the golfer's, its course found) to the tally
 // and the ring.
-void CountRound(Tally &t, const RoundRecord &round, const CourseFigures &course)
+void CountRound(Tally &t, LastFiveRing &ring, const RoundRecord &round, const CourseFigures &course)
 {
     const int rating = course.rating;
     int parTotal = course.parTotal;
@@ -342,23 +276,23 @@ void CountRound(Tally &t, const RoundRecord &round, const CourseFigures &course)
 
     int roundScore = 0;
     bool nineHoles = false;
-    Lanes value[CELL_LOADS];
+    ByteLanes value[CELL_LOADS];
     if (course.parsOneDigit && ReadPlainRound(round, value)) {
         // Every hole scored with one digit, every par one digit: no par leaves
         // the total, and the hole figures are counted lane by lane.
         LaneTally &l = t.lanes;
-        Lanes strokes = {};
+        ByteLanes strokes = {};
         for (int load = 0; load < CELL_LOADS; ++load) {
-            const Lanes s = value[load];
-            const Lanes p = LoadLanes(course.parLanes[load]);
-            const Lanes overPar = s - p; // wraps below par; NOT_A_HOLE lanes match nothing
+            const ByteLanes s = value[load];
+            const ByteLanes p = LoadLanes(course.parLanes[load]);
+            const ByteLanes overPar = s - p; // wraps below par; NOT_A_HOLE lanes match nothing
             strokes += s;
-            l.pars -= (Lanes)(overPar == 0);
-            l.birdies -= (Lanes)(overPar == 0xFF);
-            l.bogeys -= (Lanes)(overPar == 1);
-            l.parStrokes[0] += s & (Lanes)(p == 3);
-            l.parStrokes[1] += s & (Lanes)(p == 4);
-            l.parStrokes[2] += s & (Lanes)(p == 5);
+            l.pars -= LanesEqual(overPar, EachLane(0));
+            l.birdies -= LanesEqual(overPar, EachLane(0xFF));
+            l.bogeys -= LanesEqual(overPar, EachLane(1));
+            l.parStrokes[0] += s & LanesEqual(p, EachLane(3));
+            l.parStrokes[1] += s & LanesEqual(p, EachLane(4));
+            l.parStrokes[2] += s & LanesEqual(p, EachLane(5));
         }
         if (++l.rounds == LANE_ROUNDS)
             FlushLanes(t);
@@ -405,7 +339,6 @@ void CountRound(Tally &t, const RoundRecord &round, const CourseFigures &course)
     }
     t.scoreSum += roundScore;
 
-    LastFiveRing &ring = lastFiveRing;
     ring.allStrokes[ring.allPosition] = static_cast<float>(roundScore);
     ring.allStrokesForAverage[ring.allPosition] = static_cast<float>(roundScore);
     ring.allPar[ring.allPosition] = static_cast<float>(parTotal);
@@ -423,7 +356,7 @@ void CountRound(Tally &t, const RoundRecord &round, const CourseFigures &course)
 }
 
 // Fills the figures from the tally; every zero divisor counts as 1.
-void Finish(Tally &t)
+void Finish(Tally &t, StatisticsResult &r)
 {
     FlushLanes(t);
     for (int p = 0; p < 10; ++p)
@@ -431,7 +364,6 @@ void Finish(Tally &t)
             if (t.holesByParAndScore[p][s] != 0)
                 AddScoredHoles(t, s, p, t.holesByParAndScore[p][s]);
 
-    StatisticsResult &r = statisticsResult;
     const double holes = t.scoredHoles != 0 ? static_cast<double>(t.scoredHoles) : 1.0;
     SetFigure(r.parPercentage, static_cast<double>(t.pars) * 100.0 / holes, 3);
     SetFigure(r.bogeyPercentage, static_cast<double>(t.bogeys) * 100.0 / holes, 3);
@@ -471,17 +403,16 @@ void SetStatisticValue(StatisticValue &figure, double quotient, int width)
     FormatFigure(figure.text, sizeof figure.text, quotient, width);
 }
 
-void ComputeStatistics()
+void ComputeStatistics(const char *golferName, const char *courseName, StatisticsResult &result,
+                       LastFiveRing &ring)
 {
-    lastFiveRing = LastFiveRing{};
-    ResetResult();
+    ring = LastFiveRing{};
+    ResetResult(result);
     Tally tally;
 
-    WinSetPointer(HWND_DESKTOP, WinQuerySysPointer(HWND_DESKTOP, SPTR_WAIT, FALSE));
-
     // The same comparisons as RoundGolferIs and RoundCourseIs (by the cache).
-    const GolferMatch golfer(appState.chosenGolfer);
-    CourseCache courses(appState.chosenCourse);
+    const GolferMatch golfer(golferName);
+    CourseCache courses(courseName);
     // The log a block at a time, as ForEachRound reads it; the golfer's
     // rounds are picked out by a loop of their own, short enough to keep its
     // state in registers.
@@ -493,10 +424,15 @@ void ComputeStatistics()
         const RoundRecord *end = round + count;
         for (; (round = golfer.FindIn(round, end)) != end; ++round)
             if (const CourseFigures *course = courses.Find(*round))
-                CountRound(tally, *round, *course);
+                CountRound(tally, ring, *round, *course);
     }
 
-    WinSetPointer(HWND_DESKTOP, WinQuerySysPointer(HWND_DESKTOP, SPTR_ARROW, FALSE));
+    Finish(tally, result);
+}
 
-    Finish(tally);
+void ComputeStatistics()
+{
+    WinSetPointer(HWND_DESKTOP, WinQuerySysPointer(HWND_DESKTOP, SPTR_WAIT, FALSE));
+    ComputeStatistics(appState.chosenGolfer, appState.chosenCourse, statisticsResult, lastFiveRing);
+    WinSetPointer(HWND_DESKTOP, WinQuerySysPointer(HWND_DESKTOP, SPTR_ARROW, FALSE));
 }
