@@ -40,6 +40,7 @@
 
 using dosinternal::Doing;
 using dosinternal::FromErrno;
+using dosinternal::WriteAll;
 
 namespace
 {
@@ -83,21 +84,6 @@ std::string FindFile(const std::string &name)
     }
     sys::Closedir(dir);
     return found;
-}
-
-// Writes all n bytes to fd.
-APIRET WriteAll(int fd, const char *from, size_t n)
-{
-    while (n > 0) {
-        ssize_t w = sys::Write(fd, from, n);
-        if (w < 0 && errno == EINTR)
-            continue;
-        if (w <= 0)
-            return w == 0 ? ERROR_DISK_FULL : FromErrno(errno, Doing::Writing);
-        from += w;
-        n -= static_cast<size_t>(w);
-    }
-    return NO_ERROR;
 }
 
 // The printer text of the report open on `report`, converted a block at a

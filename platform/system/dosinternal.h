@@ -21,6 +21,12 @@ APIRET FromErrno(int err, Doing doing = Doing::Other);
 // The last error number FromErrno saw (0 when none yet).
 int LastErrno();
 
+// Writes all n bytes to fd, again after an interruption: NO_ERROR, or why
+// not (a write that takes nothing is a full disk). For the services' own
+// files (copies, the printer text); DosWrite keeps its own count of what
+// went.
+APIRET WriteAll(int fd, const void *bytes, size_t n);
+
 // The full name of an executable file called `name` in a directory of PATH
 // (an empty entry meaning the working directory); "" when there is none.
 std::string FindOnPath(const std::string &name);

@@ -17,6 +17,7 @@
 
 using dosinternal::Doing;
 using dosinternal::FromErrno;
+using dosinternal::WriteAll;
 
 namespace
 {
@@ -27,24 +28,6 @@ bool NoLinksHere(int err)
 {
     return err == EPERM || err == EXDEV || err == ENOTSUP || err == EOPNOTSUPP || err == EMLINK ||
            err == ENOSYS;
-}
-
-// Writes all n bytes to fd.
-bool WriteAll(int fd, const unsigned char *from, size_t n)
-{
-    while (n > 0) {
-        ssize_t w = sys::Write(fd, from, n);
-        if (w < 0 && errno == EINTR)
-            continue;
-        if (w <= 0) {
-            if (w == 0)
-                errno = ENOSPC; // a regular file that takes nothing is full
-            return false;
-        }
-        from += w;
-        n -= static_cast<size_t>(w);
-    }
-    return true;
 }
 
 // Copies existing to a new file name (which must not exist) and flushes the
@@ -83,10 +66,9 @@ APIRET CopyFile(const char *existing, const char *name)
         }
         if (r == 0)
             break;
-        if (!WriteAll(out, buffer.get(), static_cast<size_t>(r))) {
-            rc = FromErrno(errno, Doing::Writing);
+        rc = WriteAll(out, buffer.get(), static_cast<size_t>(r));
+        if (rc != NO_ERROR)
             break;
-        }
     }
     if (rc == NO_ERROR && sys::Fsync(out) != 0)
         rc = FromErrno(errno, Doing::Writing);
@@ -118,6 +100,26 @@ ULONG Clamp32(unsigned long long v)
 }
 
 } // namespace
+
+namespace dosinternal
+{
+
+APIRET WriteAll(int fd, const void *bytes, size_t n)
+{
+    auto *from = static_cast<const unsigned char *>(bytes);
+    while (n > 0) {
+        ssize_t w = sys::Write(fd, from, n);
+        if (w < 0 && errno == EINTR)
+            continue;
+        if (w <= 0) // a regular file that takes nothing is full
+            return w == 0 ? ERROR_DISK_FULL : FromErrno(errno, Doing::Writing);
+        from += w;
+        n -= static_cast<size_t>(w);
+    }
+    return NO_ERROR;
+}
+
+} // namespace dosinternal
 
 APIRET DosDelete(PCSZ pszFile)
 {
