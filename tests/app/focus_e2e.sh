@@ -60,8 +60,7 @@ scenario() {
   x11_wait_focus "$main" "no focus at the end"
 
   x11_key alt+q
-  for _ in $(seq 100); do kill -0 "$x11_program" 2>/dev/null || break; sleep 0.1; done
-  kill -0 "$x11_program" 2>/dev/null && fail "the program did not end after Alt+Q"
+  wait_for_end "$x11_program" 10 || fail "the program did not end after Alt+Q"
   return 0
 }
 

@@ -10,7 +10,10 @@
 #   x11_quit ID             Alt+Q to the main window ID: the program must end
 #                           within 10 s with status 1
 #   fail MESSAGE            ends the test
+# The display, the waits for a window and the quit are tools/lib/display.sh's,
+# which tools/run uses too.
 set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/../../tools/lib/display.sh"
 
 fail() {
   echo "FAIL: $*" >&2
@@ -33,6 +36,7 @@ x11_cleanup() {
     kill "$p" 2>/dev/null || true
   done
   for p in "${x11_pids[@]}"; do wait "$p" 2>/dev/null || true; done
+  stop_started # the display
   if [ -n "${x11_extra_cleanup:-}" ]; then eval "$x11_extra_cleanup" || true; fi
   rm -rf "$x11_side"
 }
@@ -41,11 +45,7 @@ trap x11_cleanup EXIT
 x11_start() {
   # Xvfb picks a free display itself and writes its number once it accepts
   # connections.
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$x11_side/display" >/dev/null 2>&1 &
-  x11_pids+=($!)
-  for _ in $(seq 300); do grep -qx '[0-9][0-9]*' "$x11_side/display" 2>/dev/null && break; sleep 0.1; done
-  grep -qx '[0-9][0-9]*' "$x11_side/display" || fail "the virtual display did not start"
-  export DISPLAY=:$(cat "$x11_side/display")
+  start_xvfb "$x11_side" || fail "the virtual display did not start"
   # The pointer rests where no window will be: keys go where the focus is,
   # not where the pointer happens to point.
   xdotool mousemove 0 0
@@ -60,13 +60,7 @@ x11_start_program() {
 }
 
 x11_window() {
-  local id=""
-  for _ in $(seq 150); do
-    id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1 || true)
-    [ -n "$id" ] && { echo "$id"; return 0; }
-    sleep 0.1
-  done
-  fail "no window named $1 appeared"
+  wait_for_window "$1" 15 || fail "no window named $1 appeared"
 }
 
 x11_wait_gone() {
@@ -90,11 +84,6 @@ x11_wait_focus() {
 x11_key() { xdotool key --clearmodifiers "$@"; }
 
 x11_quit() {
-  xdotool windowfocus --sync "$1" 2>/dev/null || true
-  xdotool key --window "$1" alt+q 2>/dev/null || true
-  for _ in $(seq 100); do kill -0 "$x11_program" 2>/dev/null || break; sleep 0.1; done
-  kill -0 "$x11_program" 2>/dev/null && fail "the program did not end after Alt+Q"
-  local status=0
-  wait "$x11_program" || status=$?
-  [ "$status" -eq 1 ] || fail "exit status $status, expected 1"
+  quit_program "$1" "$x11_program" 10 || fail "the program did not end after Alt+Q"
+  [ "$QUIT_STATUS" -eq 1 ] || fail "exit status $QUIT_STATUS, expected 1"
 }

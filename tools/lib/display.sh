@@ -100,13 +100,14 @@ wait_for_end() {
   ! kill -0 "$pid" 2>/dev/null
 }
 
-# quit_program WINDOW PID : quits from the main window's action bar (Alt+Q)
-# as a user would, and waits at most 15 s for PID, a child of this shell, to
-# end; its exit status is then in QUIT_STATUS. Fails while it still runs.
+# quit_program WINDOW PID [SECONDS] : quits from the main window's action
+# bar (Alt+Q) as a user would, and waits at most SECONDS (default 15) for
+# PID, a child of this shell, to end; its exit status is then in
+# QUIT_STATUS. Fails while it still runs.
 quit_program() {
   xdotool windowfocus --sync "$1" 2>/dev/null || true
   xdotool key --window "$1" alt+q 2>/dev/null || true
-  wait_for_end "$2" 15 || return 1
+  wait_for_end "$2" "${3:-15}" || return 1
   QUIT_STATUS=0
   wait "$2" || QUIT_STATUS=$?
 }
