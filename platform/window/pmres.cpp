@@ -2,6 +2,16 @@
 // look-ups by id that every "load from the program file" goes through.
 #include "platform/window/pmres.h"
 
+#include "platform/window/pminternal.h"
+
+// The window classes of dialog templates, by the old platform's names.
+const PCSZ WC_FRAME = "#1";
+const PCSZ WC_BUTTON = "#3";
+const PCSZ WC_MENU = "#4";
+const PCSZ WC_STATIC = "#5";
+const PCSZ WC_ENTRYFIELD = "#6";
+const PCSZ WC_LISTBOX = "#7";
+
 namespace
 {
 

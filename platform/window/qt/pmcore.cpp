@@ -7,7 +7,7 @@
 // WinGetMsg is the innermost loop: then the message is left for WinGetMsg
 // to return, and the program dispatches it. WM_QUIT is only ever returned
 // by WinGetMsg, never delivered.
-#include "platform/window/pmcore.h"
+#include "platform/window/qt/pmcore.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -22,7 +22,7 @@
 #include <deque>
 
 #include "platform/system/cp437.h"
-#include "platform/window/pmwait.h"
+#include "platform/window/qt/pmwait.h"
 
 namespace pm
 {

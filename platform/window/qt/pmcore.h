@@ -18,7 +18,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/window/pm.h"
+#include "platform/window/pminternal.h"
 
 namespace pm
 {
@@ -179,8 +179,9 @@ struct TestHooks {
     // after which the dialog is ended as abandoned (0: never).
     std::function<int()> dialogTimeout;
     std::function<void(HWND, const std::string &)> dialogAbandoned;
-    // Answers a message box without showing a loop when set (test mode).
-    std::function<bool(const MessageBoxCall &, ULONG &answer)> messageBox;
+    // Answers a message box in the user's place (MBID_*) when set: the box
+    // is shown and hidden again without a loop of its own.
+    std::function<ULONG(const MessageBoxCall &)> messageBox;
 };
 TestHooks &Hooks();
 
