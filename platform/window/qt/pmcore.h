@@ -1,6 +1,7 @@
 // Inside the window layer: the table of live windows, message delivery,
 // text and coordinate conversion, and the hooks the GUI test driver uses.
-// Only platform/window/*.cpp and the test driver include this header (it names Qt types).
+// Only the Qt backend (platform/window/qt), its tests and the test driver's Qt
+// part include this header (it names Qt types).
 //
 // A HWND is (generation << 16) | slot. A slot is reused only with a new
 // generation, so a handle kept after its window ended finds nothing: sent
@@ -159,6 +160,9 @@ void ActivateWindow(QWidget *window);
 void ReturnFocus(QWidget *previous, QWidget *fallback);
 
 // ---- hooks for the GUI test driver ----------------------------------------------------
+// The test controls of this backend: each is inert (empty, zero) until the
+// test driver sets it, and the program behaves the same under every Qt
+// platform plugin while they are.
 struct MessageBoxCall {
     HWND owner;
     std::string text;
