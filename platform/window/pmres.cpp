@@ -1,5 +1,6 @@
-// The program's resource catalogue, handed over once at start-up, and the
-// look-ups by id that every "load from the program file" goes through.
+// The program's resource catalogue, handed over once at start-up, the
+// look-ups by id that every "load from the program file" goes through, and
+// the size of a dialog unit by the screen's width class.
 #include "platform/window/pmres.h"
 
 #include "platform/window/pminternal.h"
@@ -25,7 +26,21 @@ template <typename T> const T *FindById(const T *items, std::size_t count, ULONG
     return nullptr;
 }
 
+struct ScreenClass {
+    LONG below; // the class holds screens narrower than this
+    DialogUnits units;
+};
+constexpr ScreenClass screenClasses[] = {{800, {1.58, 1.80}}, {1024, {1.96, 2.20}}, {0, {2.44, 2.75}}};
+
 } // namespace
+
+DialogUnits DialogUnitsFor(LONG screenWidth)
+{
+    for (const ScreenClass &c : screenClasses)
+        if (c.below == 0 || screenWidth < c.below)
+            return c.units;
+    return screenClasses[0].units;
+}
 
 void WinSetProgramResources(const ResourceCatalogue *catalogue)
 {
