@@ -13,8 +13,7 @@
 //
 // Message boxes are logged and answered at once (OK, or Yes) unless a
 // queued answer says otherwise: once the driver is started, no box waits
-// for a user. Texts are code page 437 bytes unless a
-// name says UTF-8.
+// for a user. Texts are code page 437 bytes unless a name says UTF-8.
 #pragma once
 
 #include <cstdint>
@@ -126,6 +125,8 @@ HWND ActiveWindow();
 // and description (UTF-8).
 std::string AccessibleName(HWND window);
 std::string AccessibleDescription(HWND window);
+
+// ---- what only the pixels tell -------------------------------------------------------
 // What only a window's pixels tell: its width on the screen, and for a list
 // box its font, the room for its lines and its scroll bars (all zero for a
 // window that has ended).
@@ -173,6 +174,7 @@ struct Picture {
 };
 Picture ReadPicture(const unsigned char *bytes, std::size_t size, const char *format);
 
+// ---- the help window ----------------------------------------------------------------------
 // The help window, which the help manager keeps for itself (no program
 // window): whether it was made and is shown, its title, the panel's text
 // (UTF-8), its size, and its Back button.
@@ -191,6 +193,7 @@ void ClickHelpBack();
 // without a loop running lets that happen here.
 void DeleteEndedWindows();
 
+// ---- the event loop and the window table ----------------------------------------------
 // Runs `action` from the event loop after `milliseconds`.
 void After(int milliseconds, std::function<void()> action);
 // SPTR_WAIT or SPTR_ARROW.
