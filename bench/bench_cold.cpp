@@ -54,20 +54,20 @@
 #include <string>
 #include <vector>
 
-#include "app/shell/mainwindow.h"
-#include "app/shell/startup.h"
-#include "app/state/appstate.h"
-#include "app/state/dialogs.h"
+#include "app/mainwindow.h"
+#include "app/startup.h"
 #include "bench/generate.h"
 #include "platform/testdriver/testdriver.h"
 #include "platform/window/pm.h"
-#include "platform/window/pmcore.h"
 #include "platform/window/pmres.h"
+#include "platform/window/qt/pmcore.h"
 #include "records/roundrecord.h"
 #include "reports/report.h"
 #include "resources/catalogue.h"
 #include "rounds/roundselection.h"
 #include "rounds/roundslist.h"
+#include "state/appstate.h"
+#include "state/dialogs.h"
 
 extern char **environ;
 
@@ -171,6 +171,8 @@ QWidget *ResultWidget(HWND dialog, ULONG listId)
 int RunChild(const Job &job, const std::string &golfer, const std::string &course)
 {
     WinSetProgramResources(&ProgramResources());
+    // The driver's hooks, in from SetMessageHook below on, answer any message
+    // box: nobody could answer one on the offscreen platform.
     pmtest::SetDialogTimeoutForTests(10 * 60 * 1000);
     PaintProbe probe;
     double commanded = 0;

@@ -38,14 +38,14 @@
 #include <string>
 #include <vector>
 
-#include "app/shell/mainwindow.h"
-#include "app/shell/startup.h"
-#include "app/state/appstate.h"
+#include "app/mainwindow.h"
+#include "app/startup.h"
 #include "bench/generate.h"
 #include "platform/testdriver/testdriver.h"
 #include "platform/window/pm.h"
 #include "platform/window/pmres.h"
 #include "resources/catalogue.h"
+#include "state/appstate.h"
 
 namespace
 {

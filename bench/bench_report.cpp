@@ -21,11 +21,11 @@
 #include <string>
 #include <vector>
 
-#include "app/state/appstate.h"
 #include "bench/generate.h"
 #include "platform/system/dos.h"
 #include "records/roundrecord.h"
 #include "reports/report.h"
+#include "state/appstate.h"
 
 namespace
 {

@@ -24,7 +24,6 @@
 #include <string>
 #include <vector>
 
-#include "app/state/appstate.h"
 #include "bench/generate.h"
 #include "platform/system/dos.h"
 #include "platform/testdriver/testdriver.h"
@@ -34,6 +33,7 @@
 #include "records/roundrecord.h"
 #include "registers/golferdialogs.h"
 #include "resources/catalogue.h"
+#include "state/appstate.h"
 
 namespace
 {

@@ -21,9 +21,9 @@
 #include <string>
 #include <vector>
 
-#include "app/state/appstate.h"
 #include "bench/generate.h"
 #include "records/roundrecord.h"
+#include "state/appstate.h"
 #include "stats/lastfive.h"
 #include "stats/statistics.h"
 

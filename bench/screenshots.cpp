@@ -21,13 +21,13 @@
 #include <string>
 #include <vector>
 
-#include "app/shell/startup.h"
-#include "app/state/appstate.h"
+#include "app/startup.h"
 #include "platform/testdriver/testdriver.h"
 #include "platform/window/pm.h"
 #include "platform/window/pmres.h"
 #include "records/roundrecord.h"
 #include "resources/catalogue.h"
+#include "state/appstate.h"
 
 namespace
 {
@@ -99,9 +99,8 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "usage: %s OUTDIR\n", argv[0]);
         return 2;
     }
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    // Offscreen unless told otherwise; the driver answers any message box.
+    pmtest::Session session(argc, argv);
     QString outDir = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
     if (!QDir().mkpath(outDir)) {
         std::fprintf(stderr, "cannot make %s\n", argv[1]);

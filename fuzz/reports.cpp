@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "app/state/appstate.h"
 #include "fuzz/harness.h"
 #include "records/records.h"
 #include "records/roundrecord.h"
 #include "reports/report.h"
+#include "state/appstate.h"
 
 namespace fuzzing
 {

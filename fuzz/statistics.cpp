@@ -9,10 +9,10 @@
 #include <cstring>
 #include <string>
 
-#include "app/state/appstate.h"
 #include "fuzz/harness.h"
 #include "records/records.h"
 #include "records/roundrecord.h"
+#include "state/appstate.h"
 #include "stats/lastfive.h"
 #include "stats/statistics.h"
 

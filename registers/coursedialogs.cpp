@@ -11,13 +11,13 @@
 
 #include <cstring>
 
-#include "app/state/appstate.h"
-#include "app/state/dialogs.h"
 #include "records/deletion.h"
 #include "records/records.h"
 #include "records/rewrite.h"
 #include "records/roundrecord.h"
 #include "registers/namelist.h"
+#include "state/appstate.h"
+#include "state/dialogs.h"
 
 namespace
 {

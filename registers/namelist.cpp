@@ -8,10 +8,10 @@
 #include <cstring>
 #include <string>
 
-#include "app/state/appstate.h"
-#include "app/state/dialogs.h"
 #include "records/records.h"
 #include "records/roundrecord.h"
+#include "state/appstate.h"
+#include "state/dialogs.h"
 
 void FillNameList(HWND dialog, ULONG listId, const char *fileName, ULONG recordSize, ULONG nameWidth)
 {

@@ -30,14 +30,14 @@
 #include <string>
 #include <vector>
 
-#include "app/state/appstate.h"
-#include "app/state/dialogs.h"
 #include "records/bytelanes.h"
 #include "records/courseindex.h"
 #include "records/coursekey.h"
 #include "records/records.h"
 #include "records/roundrecord.h"
 #include "reports/spool.h"
+#include "state/appstate.h"
+#include "state/dialogs.h"
 
 namespace
 {

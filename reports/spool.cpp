@@ -9,11 +9,11 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/state/appstate.h"
-#include "app/state/dialogs.h"
 #include "platform/system/dos.h"
 #include "platform/window/pm.h"
 #include "reports/report.h"
+#include "state/appstate.h"
+#include "state/dialogs.h"
 
 namespace
 {

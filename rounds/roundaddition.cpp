@@ -13,10 +13,10 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/state/appstate.h"
-#include "app/state/dialogs.h"
 #include "platform/system/dos.h"
 #include "records/roundrecord.h"
+#include "state/appstate.h"
+#include "state/dialogs.h"
 
 namespace
 {

@@ -11,13 +11,13 @@
 #include <cstring>
 #include <string>
 
-#include "app/state/appstate.h"
-#include "app/state/dialogs.h"
 #include "records/deletion.h"
 #include "records/rewrite.h"
 #include "records/roundrecord.h"
 #include "reports/report.h"
 #include "rounds/roundlines.h"
+#include "state/appstate.h"
+#include "state/dialogs.h"
 
 namespace
 {

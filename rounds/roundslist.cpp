@@ -15,10 +15,10 @@
 
 #include <cstdio>
 
-#include "app/state/appstate.h"
-#include "app/state/dialogs.h"
 #include "records/roundrecord.h"
 #include "rounds/roundlines.h"
+#include "state/appstate.h"
+#include "state/dialogs.h"
 
 namespace
 {

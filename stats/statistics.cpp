@@ -32,11 +32,11 @@
 #include <cstring>
 #include <string_view>
 
-#include "app/state/appstate.h"
 #include "platform/window/pm.h"
 #include "records/bytelanes.h"
 #include "records/records.h"
 #include "records/roundrecord.h"
+#include "state/appstate.h"
 #include "stats/coursecache.h"
 
 StatisticsResult statisticsResult;
@@ -432,7 +432,6 @@ void ComputeStatistics(const char *golferName, const char *courseName, Statistic
 
 void ComputeStatistics()
 {
-    WinSetPointer(HWND_DESKTOP, WinQuerySysPointer(HWND_DESKTOP, SPTR_WAIT, FALSE));
+    PmWaitPointer wait;
     ComputeStatistics(appState.chosenGolfer, appState.chosenCourse, statisticsResult, lastFiveRing);
-    WinSetPointer(HWND_DESKTOP, WinQuerySysPointer(HWND_DESKTOP, SPTR_ARROW, FALSE));
 }

@@ -5,8 +5,8 @@
 
 #include <cstdio>
 
-#include "app/state/dialogs.h"
 #include "resources/catalogue.h"
+#include "state/dialogs.h"
 #include "stats/statistics.h"
 
 namespace

@@ -1,8 +1,9 @@
 // The items of a list box (liststore.h) and the text blocks that fill one in
 // a single step (LBOXBLOCK, pm.h).
 //
-// A block grows in mapped pages, enlarged by remapping: growing moves no
-// byte, and only the pages written count as memory. Sorting a block's texts
+// A block grows in whole pages that the backend gives (pages.h), enlarged in
+// place where the system can: growing moves no byte, and only the pages
+// written count as memory. Sorting a block's texts
 // sorts pairs of (key, text): the key is the text's first eight bytes as
 // one big-endian number (case-folded for the ascending order), zero after
 // the text's end, so keys order as the texts' beginnings do; only texts
@@ -10,7 +11,7 @@
 // date, so the key settles all but the rounds of one day.
 #include "platform/window/liststore.h"
 
-#include <sys/mman.h>
+#include "platform/window/pages.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -132,14 +133,9 @@ char *LBOXBLOCK::Room(std::size_t bytes)
     std::size_t capacity = std::max<std::size_t>(capacity_ ? capacity_ : 1024 * 1024, PAGE);
     while (capacity - size_ < bytes)
         capacity *= 2;
-    void *grown = data_ ? mremap(data_, capacity_, capacity, MREMAP_MAYMOVE)
-                        : mmap(nullptr, capacity, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (grown == MAP_FAILED)
+    void *grown = pm::GrowPages(data_, capacity_, capacity);
+    if (!grown)
         throw std::bad_alloc();
-    // Large pages where the system lends them: a block of a hundred
-    // megabytes is then written with dozens of page faults, not tens of
-    // thousands.
-    madvise(grown, capacity, MADV_HUGEPAGE);
     data_ = static_cast<char *>(grown);
     capacity_ = capacity;
     return data_ + size_;
@@ -170,7 +166,7 @@ LBOXBLOCK::Taken LBOXBLOCK::Take()
 void LBOXBLOCK::Free(char *data, std::size_t capacity)
 {
     if (data)
-        munmap(data, capacity);
+        pm::FreePages(data, capacity);
 }
 
 namespace pm

@@ -1,5 +1,7 @@
-// Inside the help manager (pmhelp.cpp): its result codes and a hook for
-// tests. The program itself uses only the calls of pm.h.
+// The help manager's part of the window contract beside pm.h: the result
+// codes its calls give, where it looks for the help library, and the test
+// control that points it elsewhere (inert until a test sets it). Every
+// backend's help manager gives these; the Qt one is qt/pmhelp.cpp.
 #pragma once
 
 #include <string>

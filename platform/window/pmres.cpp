@@ -1,6 +1,17 @@
-// The program's resource catalogue, handed over once at start-up, and the
-// look-ups by id that every "load from the program file" goes through.
+// The program's resource catalogue, handed over once at start-up, the
+// look-ups by id that every "load from the program file" goes through, and
+// the size of a dialog unit by the screen's width class.
 #include "platform/window/pmres.h"
+
+#include "platform/window/pminternal.h"
+
+// The window classes of dialog templates, by the old platform's names.
+const PCSZ WC_FRAME = "#1";
+const PCSZ WC_BUTTON = "#3";
+const PCSZ WC_MENU = "#4";
+const PCSZ WC_STATIC = "#5";
+const PCSZ WC_ENTRYFIELD = "#6";
+const PCSZ WC_LISTBOX = "#7";
 
 namespace
 {
@@ -15,7 +26,21 @@ template <typename T> const T *FindById(const T *items, std::size_t count, ULONG
     return nullptr;
 }
 
+struct ScreenClass {
+    LONG below; // the class holds screens narrower than this
+    DialogUnits units;
+};
+constexpr ScreenClass screenClasses[] = {{800, {1.58, 1.80}}, {1024, {1.96, 2.20}}, {0, {2.44, 2.75}}};
+
 } // namespace
+
+DialogUnits DialogUnitsFor(LONG screenWidth)
+{
+    for (const ScreenClass &c : screenClasses)
+        if (c.below == 0 || screenWidth < c.below)
+            return c.units;
+    return screenClasses[0].units;
+}
 
 void WinSetProgramResources(const ResourceCatalogue *catalogue)
 {

@@ -82,6 +82,14 @@ struct ResourceCatalogue {
     std::size_t iconCount;
 };
 
+// The size in pels of one dialog unit on a screen `screenWidth` pels wide:
+// three width classes (below 800, below 1024, wider), so dialogs and their
+// font grow with the screen. Every backend places templates by it.
+struct DialogUnits {
+    double x, y;
+};
+DialogUnits DialogUnitsFor(LONG screenWidth);
+
 void WinSetProgramResources(const ResourceCatalogue *catalogue);
 const ResourceCatalogue *WinQueryProgramResources();
 

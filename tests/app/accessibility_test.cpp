@@ -6,10 +6,10 @@
 
 #include <gtest/gtest.h>
 
-#include "app/shell/mainwindow.h"
-#include "app/state/appstate.h"
+#include "app/mainwindow.h"
 #include "platform/testdriver/testdriver.h"
 #include "resources/catalogue.h"
+#include "state/appstate.h"
 #include "tests/app/shellfixture.h"
 
 namespace

@@ -4,17 +4,14 @@
 #include <filesystem>
 #include <functional>
 
-#include <QApplication>
-#include <QWindow>
-
 #include <gtest/gtest.h>
 
-#include "app/shell/mainwindow.h"
-#include "app/state/appstate.h"
-#include "app/state/dialogs.h"
+#include "app/mainwindow.h"
 #include "platform/testdriver/testdriver.h"
 #include "records/roundrecord.h"
 #include "resources/catalogue.h"
+#include "state/appstate.h"
+#include "state/dialogs.h"
 #include "tests/app/shellfixture.h"
 
 namespace
@@ -24,16 +21,16 @@ using shelltest::Choose;
 using shelltest::Shell;
 
 struct Live {
-    qsizetype widgets;
-    qsizetype windows;
+    std::size_t widgets;
+    std::size_t windows;
     std::size_t records;
     bool operator==(const Live &) const = default;
 };
 
 Live Now()
 {
-    return Live{QApplication::allWidgets().size(), QGuiApplication::allWindows().size(),
-                pmtest::LiveWindows()};
+    const pmtest::ToolkitObjects toolkit = pmtest::LiveToolkitObjects();
+    return Live{toolkit.widgets, toolkit.nativeWindows, pmtest::LiveWindows()};
 }
 
 std::ostream &operator<<(std::ostream &out, const Live &l)

@@ -6,18 +6,13 @@
 #include <map>
 #include <string>
 
-#include <QAbstractItemView>
-#include <QFontInfo>
-#include <QFontMetricsF>
-#include <QScrollBar>
-
 #include <gtest/gtest.h>
 
-#include "app/shell/mainwindow.h"
-#include "app/shell/startup.h"
-#include "app/state/appstate.h"
+#include "app/mainwindow.h"
+#include "app/startup.h"
 #include "platform/testdriver/testdriver.h"
 #include "records/roundrecord.h"
+#include "state/appstate.h"
 #include "tests/app/shellfixture.h"
 
 namespace
@@ -77,21 +72,18 @@ TEST_F(Shell, RoundLinesFitTheirListsAtEveryScreenWidth)
             pmtest::OnNextDialog([&](HWND dialog) {
                 seen.id = WinQueryWindowUShort(dialog, QWS_ID);
                 const ULONG listId = command == CMD_ROUNDS_LIST ? ID_ROUNDS_LIST : ID_ROUND_SELECTION_LIST;
-                auto *view =
-                    qobject_cast<QAbstractItemView *>(pmtest::WidgetOf(WinWindowFromID(dialog, listId)));
-                ASSERT_NE(view, nullptr);
+                const HWND list = WinWindowFromID(dialog, listId);
+                ASSERT_NE(list, NULLHANDLE);
                 pmtest::Flush();
+                const pmtest::ListLook view = pmtest::LookOfList(list);
                 EXPECT_EQ(pmtest::ItemCount(dialog, listId), 30);
-                EXPECT_LE(pmtest::WidgetOf(dialog)->width(), s.width)
-                    << "the dialog is wider than the screen";
-                EXPECT_TRUE(view->verticalScrollBar()->isVisible());
-                EXPECT_EQ(view->horizontalScrollBar()->maximum(), 0) << "the line needs scrolling";
-                const QFontMetricsF metrics(view->font());
-                EXPECT_LE(metrics.horizontalAdvance(QString::fromStdString(line)), view->viewport()->width());
-                const QFontInfo font(view->font());
-                EXPECT_TRUE(font.fixedPitch()) << font.family().toStdString();
-                EXPECT_GE(font.pixelSize(), 8) << "too small to read";
-                seen.pixels = font.pixelSize();
+                EXPECT_LE(pmtest::WindowWidth(dialog), s.width) << "the dialog is wider than the screen";
+                EXPECT_TRUE(view.verticalScrollBar);
+                EXPECT_EQ(view.horizontalScrollRange, 0) << "the line needs scrolling";
+                EXPECT_LE(pmtest::TextWidth(list, line), view.textWidth);
+                EXPECT_TRUE(view.fixedPitch) << view.fontFamily;
+                EXPECT_GE(view.fontPixels, 8) << "too small to read";
+                seen.pixels = view.fontPixels;
                 pmtest::Key(dialog, pmtest::KeyName::Escape);
             });
             WinSendMsg(appState.clientWindow, WM_COMMAND, MPFROMSHORT(command),

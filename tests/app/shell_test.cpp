@@ -11,20 +11,18 @@
 #include <string>
 #include <vector>
 
-#include <QTimer>
-
 #include <gtest/gtest.h>
 
-#include "app/shell/mainwindow.h"
-#include "app/shell/startup.h"
-#include "app/state/appstate.h"
-#include "app/state/dialogs.h"
+#include "app/mainwindow.h"
+#include "app/startup.h"
 #include "platform/system/dos.h"
 #include "platform/testdriver/testdriver.h"
 #include "platform/window/pmres.h"
 #include "records/records.h"
 #include "records/roundrecord.h"
 #include "resources/catalogue.h"
+#include "state/appstate.h"
+#include "state/dialogs.h"
 #include "tests/app/shellfixture.h"
 #include "tests/support/tempdir.h"
 #include "tests/support/watchdog.h"
@@ -403,7 +401,7 @@ TEST_F(Shell, StartUpGoesOnWhateverTheSoundDoes)
 // Runs `action` once the main loop runs with the main window up.
 void WhenRunning(std::function<void()> action)
 {
-    QTimer::singleShot(10, [action] {
+    pmtest::After(10, [action] {
         if (appState.frameWindow != NULLHANDLE && WinIsWindowVisible(appState.frameWindow))
             action();
         else

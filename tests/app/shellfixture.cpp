@@ -6,13 +6,13 @@
 
 #include <gtest/gtest.h>
 
-#include "app/shell/startup.h"
-#include "app/state/appstate.h"
+#include "app/startup.h"
 #include "platform/testdriver/testdriver.h"
 #include "platform/window/pmres.h"
 #include "records/records.h"
 #include "records/roundrecord.h"
 #include "resources/catalogue.h"
+#include "state/appstate.h"
 
 void SetHelpLibraryFoldersForTests(const std::vector<std::string> *folders);
 

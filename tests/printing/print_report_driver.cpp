@@ -13,7 +13,6 @@
 // so a PDF-to-text converter gives the glyph numbers back. Printing the
 // alphabet through the same queue shows which code each character became;
 // the report's text is read back through that map.
-#include <QApplication>
 
 #include <cstdio>
 #include <cstring>
@@ -208,7 +207,7 @@ int main(int argc, char **argv)
     if (mode == "check" && argc == 4)
         return Check(argv[2], argv[3]);
     if (mode == "print") {
-        QApplication app(argc, argv); // the wait pointer needs the window system
+        pmtest::Session session(argc, argv); // the wait pointer needs the window system
         return Print();
     }
     std::fprintf(stderr, "usage: %s print | alphabet | check ALPHABET.txt REPORT.txt\n", argv[0]);

@@ -2,10 +2,10 @@
 // order, filled once; Enter or a double-click makes a name the chosen one.
 #include <gtest/gtest.h>
 
-#include "app/state/appstate.h"
 #include "platform/testdriver/testdriver.h"
 #include "registers/golferdialogs.h"
 #include "resources/catalogue.h"
+#include "state/appstate.h"
 #include "tests/registers/fixture.h"
 #include "tests/registers/registers.h"
 

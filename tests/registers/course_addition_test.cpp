@@ -2,10 +2,10 @@
 // one, and the entry fields tab on by themselves when full.
 #include <gtest/gtest.h>
 
-#include "app/state/appstate.h"
 #include "platform/testdriver/testdriver.h"
 #include "registers/coursedialogs.h"
 #include "resources/catalogue.h"
+#include "state/appstate.h"
 #include "tests/registers/fixture.h"
 
 using namespace registertest;

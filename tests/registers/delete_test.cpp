@@ -3,8 +3,8 @@
 // stay as .BAK.
 #include <gtest/gtest.h>
 
-#include "app/state/appstate.h"
 #include "platform/testdriver/testdriver.h"
+#include "state/appstate.h"
 #include "tests/registers/fixture.h"
 #include "tests/registers/registers.h"
 

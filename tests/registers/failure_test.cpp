@@ -9,13 +9,13 @@
 
 #include <gtest/gtest.h>
 
-#include "app/state/appstate.h"
 #include "platform/system/syscalls.h"
 #include "platform/testdriver/testdriver.h"
 #include "records/records.h"
 #include "registers/coursedialogs.h"
 #include "registers/golferdialogs.h"
 #include "resources/catalogue.h"
+#include "state/appstate.h"
 #include "tests/registers/fixture.h"
 #include "tests/registers/registers.h"
 #include "tests/support/watchdog.h"

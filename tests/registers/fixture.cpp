@@ -2,12 +2,12 @@
 
 #include <cstring>
 
-#include "app/state/appstate.h"
 #include "platform/testdriver/testdriver.h"
 #include "platform/window/pmres.h"
 #include "registers/coursedialogs.h"
 #include "registers/golferdialogs.h"
 #include "resources/catalogue.h"
+#include "state/appstate.h"
 #include "tests/registers/registers.h"
 
 namespace registertest

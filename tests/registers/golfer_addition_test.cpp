@@ -1,10 +1,10 @@
 // Golfer Addition: what the user types becomes "first last" in GOLFER.DAT.
 #include <gtest/gtest.h>
 
-#include "app/state/appstate.h"
 #include "platform/testdriver/testdriver.h"
 #include "registers/golferdialogs.h"
 #include "resources/catalogue.h"
+#include "state/appstate.h"
 #include "tests/registers/fixture.h"
 
 using namespace registertest;

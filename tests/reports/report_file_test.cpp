@@ -9,10 +9,10 @@
 
 #include <gtest/gtest.h>
 
-#include "app/state/appstate.h"
 #include "platform/system/syscalls.h"
 #include "records/roundrecord.h"
 #include "reports/report.h"
+#include "state/appstate.h"
 #include "tests/reports/reportfixture.h"
 #include "tests/support/recordbytes.h"
 #include "tests/support/tempdir.h"

@@ -8,10 +8,10 @@
 
 #include <gtest/gtest.h>
 
-#include "app/state/appstate.h"
 #include "platform/system/syscalls.h"
 #include "platform/testdriver/testdriver.h"
 #include "reports/report.h"
+#include "state/appstate.h"
 #include "tests/reports/printfixture.h"
 #include "tests/reports/reportfixture.h"
 #include "tests/support/watchdog.h"

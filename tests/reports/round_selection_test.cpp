@@ -9,13 +9,13 @@
 
 #include <gtest/gtest.h>
 
-#include "app/state/appstate.h"
 #include "platform/system/syscalls.h"
 #include "platform/testdriver/testdriver.h"
 #include "records/roundrecord.h"
 #include "reports/report.h"
 #include "resources/catalogue.h"
 #include "rounds/roundselection.h"
+#include "state/appstate.h"
 #include "tests/reports/printfixture.h"
 #include "tests/reports/reportfixture.h"
 #include "tests/support/recordbytes.h"

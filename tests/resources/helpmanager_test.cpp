@@ -3,11 +3,6 @@
 // library lacks, follows links, keeps to the cover page, answers F1 in the
 // frame it is associated with, and fails with a non-zero return code when
 // the library cannot be had.
-#include <QApplication>
-#include <QPushButton>
-#include <QTest>
-#include <QTextBrowser>
-
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -32,19 +27,14 @@ std::string ProgramLibrary()
     return out.str();
 }
 
-QWidget *HelpWindow()
+std::string ShownText()
 {
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (w->objectName() == QLatin1String("helpWindow"))
-            return w;
-    return nullptr;
+    return pmtest::HelpWindow().text;
 }
 
-QString ShownText()
+bool StartsWith(const std::string &text, const char *start)
 {
-    QWidget *window = HelpWindow();
-    auto *browser = window ? window->findChild<QTextBrowser *>(QStringLiteral("helpText")) : nullptr;
-    return browser ? browser->toPlainText() : QString();
+    return text.rfind(start, 0) == 0;
 }
 
 ULONG Display(HWND help, ULONG panel, ULONG form = HM_RESOURCEID)
@@ -75,7 +65,7 @@ class HelpManager : public testsupport::InTempDir
 
     // Windows are deleted once control is back in the event loop; tests
     // have no loop running, so they let it happen here.
-    static void DeleteClosedWindows() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+    static void DeleteClosedWindows() { pmtest::DeleteEndedWindows(); }
 
     // The help instance as the program makes it at start-up.
     HWND Create(PHELPTABLE table = HELPTABLE_FROM_ID(1000))
@@ -102,27 +92,27 @@ TEST_F(HelpManager, ShowsAPanelInAHelpWindowAndRefusesPanelsTheLibraryLacks)
     testsupport::WriteFile("GOLF.HLP", ProgramLibrary());
     ASSERT_NE(Create(), NULLHANDLE);
     EXPECT_EQ(init.ulReturnCode, 0u);
-    EXPECT_EQ(HelpWindow(), nullptr) << "no window before the first panel";
+    EXPECT_FALSE(pmtest::HelpWindow().exists) << "no window before the first panel";
 
     EXPECT_EQ(Display(help, 1), 0u);
-    QWidget *window = HelpWindow();
-    ASSERT_NE(window, nullptr);
-    EXPECT_TRUE(window->isVisible());
-    EXPECT_EQ(window->windowTitle(), QStringLiteral("Tallivar"));
-    EXPECT_TRUE(ShownText().startsWith(QStringLiteral("Using Tallivar"))) << ShownText().toStdString();
+    const pmtest::HelpView window = pmtest::HelpWindow();
+    ASSERT_TRUE(window.exists);
+    EXPECT_TRUE(window.visible);
+    EXPECT_EQ(window.title, "Tallivar");
+    EXPECT_TRUE(StartsWith(ShownText(), "Using Tallivar")) << ShownText();
 
     EXPECT_EQ(Display(help, 2981), 0u);
-    EXPECT_TRUE(ShownText().startsWith(QStringLiteral("Handicaps"))) << ShownText().toStdString();
+    EXPECT_TRUE(StartsWith(ShownText(), "Handicaps")) << ShownText();
 
     // A panel the library lacks, or one asked for by name, shows nothing.
     EXPECT_NE(Display(help, 4711), 0u);
     EXPECT_NE(Display(help, 1, HM_PANELNAME), 0u);
-    EXPECT_TRUE(ShownText().startsWith(QStringLiteral("Handicaps")));
+    EXPECT_TRUE(StartsWith(ShownText(), "Handicaps"));
 
     // Destroying the instance closes its window and ends its handle.
     ASSERT_TRUE(WinDestroyHelpInstance(help));
     DeleteClosedWindows();
-    EXPECT_EQ(HelpWindow(), nullptr);
+    EXPECT_FALSE(pmtest::HelpWindow().exists);
     EXPECT_FALSE(WinIsWindow(NULLHANDLE, help));
     EXPECT_EQ(Display(help, 1), 0u) << "a message to an ended instance is dropped";
     EXPECT_FALSE(WinDestroyHelpInstance(help));
@@ -137,32 +127,24 @@ TEST_F(HelpManager, LinksLeadToTheirPanelsAndBackReturns)
                                        "The end.\n");
     ASSERT_NE(Create(), NULLHANDLE);
     ASSERT_EQ(Display(help, 1), 0u);
-    QWidget *window = HelpWindow();
-    ASSERT_NE(window, nullptr);
-    auto *browser = window->findChild<QTextBrowser *>(QStringLiteral("helpText"));
-    ASSERT_NE(browser, nullptr);
+    ASSERT_TRUE(pmtest::HelpWindow().exists);
 
     // The keyboard way to a link: Tab to it, Enter to follow it.
-    browser->setFocus();
-    QTest::keyClick(browser, Qt::Key_Tab);
-    QTest::keyClick(browser, Qt::Key_Return);
-    EXPECT_TRUE(ShownText().startsWith(QStringLiteral("Second page"))) << ShownText().toStdString();
+    pmtest::KeyInHelp(pmtest::KeyName::Tab);
+    pmtest::KeyInHelp(pmtest::KeyName::Enter);
+    EXPECT_TRUE(StartsWith(ShownText(), "Second page")) << ShownText();
 
-    QPushButton *back = nullptr;
-    for (QPushButton *b : window->findChildren<QPushButton *>())
-        if (b->text().remove('&') == QLatin1String("Back"))
-            back = b;
-    ASSERT_NE(back, nullptr);
-    EXPECT_TRUE(back->isEnabled());
-    QTest::mouseClick(back, Qt::LeftButton);
-    EXPECT_TRUE(ShownText().startsWith(QStringLiteral("Start here"))) << ShownText().toStdString();
-    EXPECT_FALSE(back->isEnabled());
+    ASSERT_TRUE(pmtest::HelpWindow().hasBack);
+    EXPECT_TRUE(pmtest::HelpWindow().backEnabled);
+    pmtest::ClickHelpBack();
+    EXPECT_TRUE(StartsWith(ShownText(), "Start here")) << ShownText();
+    EXPECT_FALSE(pmtest::HelpWindow().backEnabled);
 
     // Escape closes help; the next panel opens it again.
-    QTest::keyClick(browser, Qt::Key_Escape);
-    EXPECT_FALSE(window->isVisible());
+    pmtest::KeyInHelp(pmtest::KeyName::Escape);
+    EXPECT_FALSE(pmtest::HelpWindow().visible);
     ASSERT_EQ(Display(help, 2), 0u);
-    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(pmtest::HelpWindow().visible);
 }
 
 TEST_F(HelpManager, TheHelpWindowKeepsWithinTheCoverPage)
@@ -172,14 +154,14 @@ TEST_F(HelpManager, TheHelpWindowKeepsWithinTheCoverPage)
     RECTL cover{0, 0, 420, 300};
     // The program posts this message; the pointer stays valid meanwhile.
     ASSERT_TRUE(WinPostMsg(help, HM_SET_COVERPAGE_SIZE, MPFROMP(&cover), MPVOID()));
-    QApplication::processEvents();
+    pmtest::Flush();
     WinSendMsg(help, HM_SET_COVERPAGE_SIZE, MPFROMP(&cover), MPVOID());
     ASSERT_EQ(Display(help, 1), 0u);
-    QWidget *window = HelpWindow();
-    ASSERT_NE(window, nullptr);
-    EXPECT_LE(window->width(), 420);
-    EXPECT_LE(window->height(), 300);
-    EXPECT_GT(window->width(), 0);
+    const pmtest::HelpView window = pmtest::HelpWindow();
+    ASSERT_TRUE(window.exists);
+    EXPECT_LE(window.width, 420);
+    EXPECT_LE(window.height, 300);
+    EXPECT_GT(window.width, 0);
 }
 
 TEST_F(HelpManager, LooksInTheFoldersInTurn)
@@ -203,7 +185,7 @@ TEST_F(HelpManager, LooksInTheFoldersInTurn)
         folders = c.folders;
         ASSERT_NE(Create(), NULLHANDLE) << c.title;
         ASSERT_EQ(Display(help, 1), 0u);
-        EXPECT_TRUE(ShownText().startsWith(QString::fromLatin1(c.title))) << ShownText().toStdString();
+        EXPECT_TRUE(StartsWith(ShownText(), c.title)) << ShownText();
         WinDestroyHelpInstance(help);
         help = NULLHANDLE;
         DeleteClosedWindows();
@@ -232,7 +214,7 @@ TEST_F(HelpManager, FailsWithANonZeroReturnCodeWithoutItsLibraryOrTable)
         EXPECT_EQ(Create(c.table), NULLHANDLE) << c.name;
         EXPECT_EQ(init.ulReturnCode, c.returnCode) << c.name;
     }
-    EXPECT_EQ(HelpWindow(), nullptr);
+    EXPECT_FALSE(pmtest::HelpWindow().exists);
 }
 
 // The main window as far as F1 needs it: a frame with a client.
@@ -278,22 +260,18 @@ TEST_F(HelpManager, F1InTheAssociatedFrameOrItsDialogsShowsTheirHelpPanel)
         WinCreateStdWindow(HWND_DESKTOP, 0, &flags, "HelpTestClient", "Help test frame", 0, 0, 98, &client);
     ASSERT_NE(frame, NULLHANDLE);
     WinSetWindowPos(frame, HWND_TOP, 10, 10, 300, 200, SWP_SIZE | SWP_MOVE | SWP_SHOW | SWP_ACTIVATE);
-    QWidget *frameWidget = nullptr;
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (w->windowTitle() == QLatin1String("Help test frame"))
-            frameWidget = w;
-    ASSERT_NE(frameWidget, nullptr);
+    ASSERT_TRUE(pmtest::IsVisible(frame));
 
     ASSERT_NE(Create(), NULLHANDLE);
     // Not yet associated: F1 shows nothing.
-    QTest::keyClick(frameWidget, Qt::Key_F1);
-    EXPECT_EQ(HelpWindow(), nullptr);
+    pmtest::KeyToWindow(frame, pmtest::KeyName::F1);
+    EXPECT_FALSE(pmtest::HelpWindow().exists);
 
     ASSERT_TRUE(WinAssociateHelpInstance(help, frame));
-    QTest::keyClick(frameWidget, Qt::Key_F1);
-    ASSERT_NE(HelpWindow(), nullptr);
-    EXPECT_TRUE(HelpWindow()->isVisible());
-    EXPECT_TRUE(ShownText().startsWith(QStringLiteral("Keys and menus"))) << ShownText().toStdString();
+    pmtest::KeyToWindow(frame, pmtest::KeyName::F1);
+    ASSERT_TRUE(pmtest::HelpWindow().exists);
+    EXPECT_TRUE(pmtest::HelpWindow().visible);
+    EXPECT_TRUE(StartsWith(ShownText(), "Keys and menus")) << ShownText();
 
     // In a dialog the frame owns: the panel of the focused control when the
     // help subtable names it, else the extended help panel.
@@ -309,7 +287,7 @@ TEST_F(HelpManager, F1InTheAssociatedFrameOrItsDialogsShowsTheirHelpPanel)
             WinDismissDlg(dialog, DID_OK);
         });
         WinDlgBox(HWND_DESKTOP, frame, FocusOn, 0, 77, nullptr);
-        EXPECT_TRUE(ShownText().startsWith(QString::fromLatin1(c.panelTitle))) << ShownText().toStdString();
+        EXPECT_TRUE(StartsWith(ShownText(), c.panelTitle)) << ShownText();
     }
 
     EXPECT_FALSE(WinAssociateHelpInstance(help, 0x7FFF0001)) << "no such window";

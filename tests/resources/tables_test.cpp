@@ -7,13 +7,12 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
-
-#include <QColor>
-#include <QImage>
 
 #include <gtest/gtest.h>
 
+#include "platform/testdriver/testdriver.h"
 #include "platform/window/pm.h"
 #include "platform/window/pmhelplib.h"
 #include "resources/catalogue.h"
@@ -192,13 +191,13 @@ TEST(Pictures, ThePictureIsA630By420OneBitBmpWithAWhiteAndBlackPalette)
     EXPECT_GT(setInAll, 630 * 420 / 50);
     EXPECT_LT(setInAll, 630 * 420 / 2);
 
-    QImage image = QImage::fromData(b, static_cast<int>(bmp->size), "BMP");
-    ASSERT_FALSE(image.isNull());
-    EXPECT_EQ(image.size(), QSize(630, 420));
-    EXPECT_EQ(image.depth(), 1);
-    ASSERT_EQ(image.colorCount(), 2);
-    EXPECT_EQ(QColor(image.color(0)), QColor(Qt::white));
-    EXPECT_EQ(QColor(image.color(1)), QColor(Qt::black));
+    const pmtest::Picture image = pmtest::ReadPicture(b, bmp->size, "BMP");
+    ASSERT_TRUE(image.read);
+    EXPECT_EQ(std::make_pair(image.width, image.height), std::make_pair(630, 420));
+    EXPECT_EQ(image.depth, 1);
+    ASSERT_EQ(image.palette.size(), 2u);
+    EXPECT_EQ(image.palette[0], 0xffffffffu); // white
+    EXPECT_EQ(image.palette[1], 0xff000000u); // black
 }
 
 TEST(Pictures, TheIconIs64By64In16ColoursWithItsMasks)
@@ -225,14 +224,14 @@ TEST(Pictures, TheIconIs64By64In16ColoursWithItsMasks)
     EXPECT_EQ(ico->size, 22u + 40 + 16 * 4 + 64 * 32 + 64 * 8);
     EXPECT_EQ(U32(b + 14), ico->size - 22);
 
-    QImage image = QImage::fromData(b, static_cast<int>(ico->size), "ICO");
-    ASSERT_FALSE(image.isNull());
-    EXPECT_EQ(image.size(), QSize(64, 64));
-    ASSERT_TRUE(image.hasAlphaChannel());
+    const pmtest::Picture image = pmtest::ReadPicture(b, ico->size, "ICO");
+    ASSERT_TRUE(image.read);
+    EXPECT_EQ(std::make_pair(image.width, image.height), std::make_pair(64, 64));
+    ASSERT_TRUE(image.alpha);
     int transparent = 0, opaque = 0;
     for (int y = 0; y < 64; ++y)
         for (int x = 0; x < 64; ++x)
-            (qAlpha(image.pixel(x, y)) == 0 ? transparent : opaque)++;
+            ((image.Pixel(x, y) >> 24) == 0 ? transparent : opaque)++;
     EXPECT_GT(transparent, 0);
     EXPECT_GT(opaque, 64 * 64 / 4);
 }

@@ -15,7 +15,6 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include "app/state/appstate.h"
 #include "platform/system/syscalls.h"
 #include "platform/system/syscalltable.h"
 #include "platform/testdriver/testdriver.h"
@@ -26,6 +25,7 @@
 #include "registers/golferdialogs.h"
 #include "reports/report.h"
 #include "resources/catalogue.h"
+#include "state/appstate.h"
 #include "stats/statistics.h"
 #include "tests/records/fixtures.h"
 #include "tests/support/dialogtest.h"

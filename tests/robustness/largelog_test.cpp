@@ -14,7 +14,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "app/state/appstate.h"
 #include "platform/system/syscalls.h"
 #include "platform/system/syscalltable.h"
 #include "platform/testdriver/testdriver.h"
@@ -22,6 +21,7 @@
 #include "records/roundrecord.h"
 #include "resources/catalogue.h"
 #include "rounds/roundslist.h"
+#include "state/appstate.h"
 #include "tests/records/fixtures.h"
 #include "tests/support/dialogtest.h"
 

@@ -5,10 +5,10 @@
 
 #include <gtest/gtest.h>
 
-#include "app/state/appstate.h"
 #include "platform/testdriver/testdriver.h"
 #include "resources/catalogue.h"
 #include "rounds/roundaddition.h"
+#include "state/appstate.h"
 #include "tests/rounds/roundsfixture.h"
 
 using namespace roundtest;

@@ -4,11 +4,11 @@
 
 #include <gtest/gtest.h>
 
-#include "app/state/appstate.h"
 #include "platform/system/dos.h"
 #include "platform/testdriver/testdriver.h"
 #include "platform/window/pmres.h"
 #include "resources/catalogue.h"
+#include "state/appstate.h"
 
 namespace roundtest
 {

@@ -6,11 +6,11 @@
 
 #include <gtest/gtest.h>
 
-#include "app/state/appstate.h"
 #include "platform/testdriver/testdriver.h"
 #include "records/roundrecord.h"
 #include "resources/catalogue.h"
 #include "rounds/roundslist.h"
+#include "state/appstate.h"
 #include "tests/rounds/roundsfixture.h"
 
 using namespace roundtest;

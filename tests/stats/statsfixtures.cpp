@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "app/state/appstate.h"
+#include "state/appstate.h"
 #include "stats/lastfive.h"
 #include "tests/support/recordbytes.h"
 #include "tests/support/tempdir.h"

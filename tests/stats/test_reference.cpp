@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/state/appstate.h"
+#include "state/appstate.h"
 #include "stats/statistics.h"
 #include "tests/support/reference.h"
 #include "tests/support/tempdir.h"

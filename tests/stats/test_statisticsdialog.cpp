@@ -6,11 +6,11 @@
 
 #include <gtest/gtest.h>
 
-#include "app/state/appstate.h"
 #include "platform/testdriver/testdriver.h"
 #include "platform/window/pm.h"
 #include "platform/window/pmres.h"
 #include "resources/catalogue.h"
+#include "state/appstate.h"
 #include "stats/statistics.h"
 #include "stats/statisticsdialog.h"
 #include "tests/stats/statsfixtures.h"

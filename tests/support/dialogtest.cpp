@@ -4,10 +4,10 @@
 
 #include <gtest/gtest.h>
 
-#include "app/state/appstate.h"
 #include "platform/testdriver/testdriver.h"
 #include "platform/window/pmres.h"
 #include "resources/catalogue.h"
+#include "state/appstate.h"
 
 namespace testsupport
 {

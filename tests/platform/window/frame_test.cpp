@@ -9,8 +9,8 @@
 
 #include <cstring>
 
-#include "platform/window/pmcore.h"
-#include "platform/window/pmframe.h"
+#include "platform/window/qt/pmcore.h"
+#include "platform/window/qt/pmframe.h"
 #include "tests/platform/window/windowtest.h"
 
 using namespace wintest;

@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <random>
 
-#include "platform/window/pmcore.h"
+#include "platform/window/qt/pmcore.h"
 #include "tests/platform/window/windowtest.h"
 
 using namespace wintest;

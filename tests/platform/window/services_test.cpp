@@ -3,7 +3,7 @@
 #include <QApplication>
 #include <QCursor>
 
-#include "platform/window/pmframe.h"
+#include "platform/window/qt/pmframe.h"
 #include "tests/platform/window/windowtest.h"
 
 using namespace wintest;

@@ -11,6 +11,7 @@
 
 #include "platform/testdriver/testdriver.h"
 #include "platform/window/pm.h"
+#include "platform/window/pminternal.h"
 #include "platform/window/pmres.h"
 
 namespace wintest

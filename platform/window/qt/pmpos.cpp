@@ -7,8 +7,8 @@
 #include <QApplication>
 #include <QWidget>
 
-#include "platform/window/pmcore.h"
-#include "platform/window/pmdialog.h"
+#include "platform/window/qt/pmcore.h"
+#include "platform/window/qt/pmdialog.h"
 
 using namespace pm;
 

@@ -12,9 +12,9 @@
 
 #include <map>
 
-#include "platform/window/pmcore.h"
-#include "platform/window/pmgraphics.h"
 #include "platform/window/pmres.h"
+#include "platform/window/qt/pmcore.h"
+#include "platform/window/qt/pmgraphics.h"
 
 namespace pm
 {

@@ -1,15 +1,15 @@
 // Start-up in a fixed order (state, wait pointer, queue, sound, class,
 // frame, help, title, size and place, cover page, centring), the message
 // loop, and teardown: frame, then queue, then help, then the anchor block.
-#include "app/shell/startup.h"
+#include "app/startup.h"
 
 #include <cstring>
 
-#include "app/shell/mainwindow.h"
-#include "app/state/appstate.h"
-#include "app/state/dialogs.h"
+#include "app/mainwindow.h"
 #include "platform/system/dos.h"
 #include "resources/catalogue.h"
+#include "state/appstate.h"
+#include "state/dialogs.h"
 
 namespace
 {

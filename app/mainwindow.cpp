@@ -6,12 +6,10 @@
 // runs exactly one dialog, report or computation to its end. Afterwards the
 // status text is rebuilt where the selection may have changed, and the
 // window repainted.
-#include "app/shell/mainwindow.h"
+#include "app/mainwindow.h"
 
 #include <cstring>
 
-#include "app/state/appstate.h"
-#include "app/state/dialogs.h"
 #include "registers/coursedialogs.h"
 #include "registers/golferdialogs.h"
 #include "reports/report.h"
@@ -19,6 +17,8 @@
 #include "rounds/roundaddition.h"
 #include "rounds/roundselection.h"
 #include "rounds/roundslist.h"
+#include "state/appstate.h"
+#include "state/dialogs.h"
 #include "stats/lastfive.h"
 #include "stats/statistics.h"
 #include "stats/statisticsdialog.h"

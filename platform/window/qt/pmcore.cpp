@@ -7,7 +7,9 @@
 // WinGetMsg is the innermost loop: then the message is left for WinGetMsg
 // to return, and the program dispatches it. WM_QUIT is only ever returned
 // by WinGetMsg, never delivered.
-#include "platform/window/pmcore.h"
+#include "platform/window/qt/pmcore.h"
+
+#include "platform/window/pmres.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -22,7 +24,7 @@
 #include <deque>
 
 #include "platform/system/cp437.h"
-#include "platform/window/pmwait.h"
+#include "platform/window/qt/pmwait.h"
 
 namespace pm
 {
@@ -394,39 +396,19 @@ void TopLevelFromQt(QPoint topLeft, int height, LONG &x, LONG &y)
     y = ScreenSize().height() - (topLeft.y() + height);
 }
 
-namespace
-{
-
-struct ScreenClass {
-    LONG below; // the class holds screens narrower than this
-    double x, y;
-};
-constexpr ScreenClass screenClasses[] = {{800, 1.58, 1.80}, {1024, 1.96, 2.20}, {0, 2.44, 2.75}};
-
-const ScreenClass &CurrentClass()
-{
-    const LONG width = ScreenSize().width();
-    for (const ScreenClass &c : screenClasses)
-        if (c.below == 0 || width < c.below)
-            return c;
-    return screenClasses[0];
-}
-
-} // namespace
-
 double DialogUnitX()
 {
-    return CurrentClass().x;
+    return DialogUnitsFor(ScreenSize().width()).x;
 }
 
 double DialogUnitY()
 {
-    return CurrentClass().y;
+    return DialogUnitsFor(ScreenSize().width()).y;
 }
 
 QFont DialogFont()
 {
-    const ScreenClass &c = CurrentClass();
+    const DialogUnits c = DialogUnitsFor(ScreenSize().width());
     QFont font = QApplication::font();
     int pixels = 6;
     for (int size = pixels; size <= 48; ++size) {

@@ -17,11 +17,11 @@
 
 #include <map>
 
-#include "platform/window/pmcore.h"
-#include "platform/window/pmframe.h"
-#include "platform/window/pmgraphics.h"
-#include "platform/window/pmmenu.h"
 #include "platform/window/pmres.h"
+#include "platform/window/qt/pmcore.h"
+#include "platform/window/qt/pmframe.h"
+#include "platform/window/qt/pmgraphics.h"
+#include "platform/window/qt/pmmenu.h"
 
 namespace pm
 {

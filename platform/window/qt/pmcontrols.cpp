@@ -19,10 +19,10 @@
 #include <cstring>
 
 #include "platform/system/cp437.h"
-#include "platform/window/pmcontrols.h"
-#include "platform/window/pmcore.h"
-#include "platform/window/pmdialog.h"
-#include "platform/window/pmlistbox.h"
+#include "platform/window/qt/pmcontrols.h"
+#include "platform/window/qt/pmcore.h"
+#include "platform/window/qt/pmdialog.h"
+#include "platform/window/qt/pmlistbox.h"
 
 namespace pm
 {
@@ -369,10 +369,3 @@ void PressButton(HWND button)
 }
 
 } // namespace pm
-
-const PCSZ WC_FRAME = "#1";
-const PCSZ WC_BUTTON = "#3";
-const PCSZ WC_MENU = "#4";
-const PCSZ WC_STATIC = "#5";
-const PCSZ WC_ENTRYFIELD = "#6";
-const PCSZ WC_LISTBOX = "#7";

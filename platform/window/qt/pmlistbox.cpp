@@ -31,10 +31,10 @@
 #include <limits>
 
 #include "platform/window/liststore.h"
-#include "platform/window/pmcontrols.h"
-#include "platform/window/pmcore.h"
-#include "platform/window/pmdialog.h"
-#include "platform/window/pmlistbox.h"
+#include "platform/window/qt/pmcontrols.h"
+#include "platform/window/qt/pmcore.h"
+#include "platform/window/qt/pmdialog.h"
+#include "platform/window/qt/pmlistbox.h"
 
 namespace pm
 {

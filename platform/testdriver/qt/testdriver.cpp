@@ -15,10 +15,11 @@
 #include <deque>
 
 #include "platform/system/cp437.h"
-#include "platform/window/pmcontrols.h"
-#include "platform/window/pmcore.h"
-#include "platform/window/pmlistbox.h"
-#include "platform/window/pmmenu.h"
+#include "platform/testdriver/qt/driverinternal.h"
+#include "platform/window/qt/pmcontrols.h"
+#include "platform/window/qt/pmcore.h"
+#include "platform/window/qt/pmlistbox.h"
+#include "platform/window/qt/pmmenu.h"
 
 namespace pmtest
 {
@@ -54,7 +55,9 @@ void Fail(const std::string &what)
         s.failureHandler(what);
 }
 
-void Install()
+} // namespace
+
+void InstallHooks()
 {
     DriverState &s = State();
     if (s.installed)
@@ -73,16 +76,15 @@ void Install()
     h.dialogAbandoned = [](HWND, const std::string &title) {
         Fail("dialog \"" + title + "\" was left open; ended with DID_CANCEL");
     };
-    h.messageBox = [](const pm::MessageBoxCall &call, ULONG &answer) {
+    h.messageBox = [](const pm::MessageBoxCall &call) -> ULONG {
         DriverState &st = State();
         MessageBoxRecord record{call.owner, call.text, call.caption, call.style};
         st.boxes.push_back(record);
-        if (st.answers.empty())
-            return false;
+        if (st.answers.empty()) // as a user in a hurry: the first button
+            return (call.style & 0x000F) == MB_YESNO ? MBID_YES : MBID_OK;
         auto a = std::move(st.answers.front());
         st.answers.pop_front();
-        answer = a(record);
-        return true;
+        return a(record);
     };
     h.messageHook = [](HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
         DriverState &st = State();
@@ -91,6 +93,14 @@ void Install()
         if (st.userHook)
             st.userHook(hwnd, msg, mp1, mp2);
     };
+}
+
+namespace
+{
+
+void Install()
+{
+    InstallHooks();
 }
 
 QWidget *Control(HWND dialog, ULONG id)
@@ -209,7 +219,16 @@ void TypeKeys(HWND dialog, const std::string &cp437)
 void Key(HWND dialog, KeyName key)
 {
     Attend(dialog);
-    QWidget *target = FocusTarget(dialog);
+    SendNamedKey(FocusTarget(dialog), key);
+}
+
+void KeyToWindow(HWND window, KeyName key)
+{
+    SendNamedKey(pm::WidgetOf(window), key);
+}
+
+void SendNamedKey(QWidget *target, KeyName key)
+{
     switch (key) {
     case KeyName::Enter:
         SendKey(target, Qt::Key_Return, QStringLiteral("\r"), Qt::NoModifier);
@@ -452,11 +471,6 @@ std::string AccessibleText(HWND window, QAccessible::Text which)
     return a ? a->text(which).toStdString() : std::string();
 }
 } // namespace
-
-QWidget *WidgetOf(HWND window)
-{
-    return pm::WidgetOf(window);
-}
 
 std::string AccessibleName(HWND window)
 {

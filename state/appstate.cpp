@@ -1,5 +1,5 @@
 // The application state and the status text built from it.
-#include "app/state/appstate.h"
+#include "state/appstate.h"
 
 #include <cstring>
 

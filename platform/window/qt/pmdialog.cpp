@@ -23,11 +23,11 @@
 #include <cmath>
 #include <cstdio>
 
-#include "platform/window/pmcontrols.h"
-#include "platform/window/pmcore.h"
-#include "platform/window/pmdialog.h"
-#include "platform/window/pmframe.h"
-#include "platform/window/pmmenu.h"
+#include "platform/window/qt/pmcontrols.h"
+#include "platform/window/qt/pmcore.h"
+#include "platform/window/qt/pmdialog.h"
+#include "platform/window/qt/pmframe.h"
+#include "platform/window/qt/pmmenu.h"
 
 namespace pm
 {

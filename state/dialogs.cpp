@@ -4,14 +4,14 @@
 // statistics dialog, the About box and the notices also lose the disabled
 // items and separators of their system menu, so that only what works is
 // offered.
-#include "app/state/dialogs.h"
+#include "state/dialogs.h"
 
 #include <cstdio>
 #include <cstring>
 
-#include "app/state/appstate.h"
 #include "platform/system/dos.h"
 #include "resources/catalogue.h"
+#include "state/appstate.h"
 
 void CentreOnScreen(HWND window)
 {

@@ -1,6 +1,6 @@
 // The program's entry point. It takes no arguments: the working directory
 // holds the data files.
-#include "app/shell/startup.h"
+#include "app/startup.h"
 #include "platform/window/pmres.h"
 #include "resources/catalogue.h"
 

@@ -39,10 +39,10 @@
 
 #include "platform/system/cp437.h"
 #include "platform/window/pm.h"
-#include "platform/window/pmcore.h"
-#include "platform/window/pmframe.h"
 #include "platform/window/pmhelplib.h"
 #include "platform/window/pmres.h"
+#include "platform/window/qt/pmcore.h"
+#include "platform/window/qt/pmframe.h"
 
 namespace
 {

@@ -7,8 +7,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 
-#include "platform/window/pmcore.h"
 #include "platform/window/pmres.h"
+#include "platform/window/qt/pmcore.h"
 
 using namespace pm;
 
@@ -113,13 +113,12 @@ ULONG WinMessageBox(HWND, HWND hwndOwner, PCSZ pszText, PCSZ pszCaption, ULONG, 
     QPointer<QWidget> previouslyActive = QApplication::activeWindow();
     NestedLoopScope scope;
     ULONG answer = MBID_OK;
-    if (Hooks().messageBox || QGuiApplication::platformName() == QLatin1String("offscreen")) {
-        // Nobody can answer a box on this display: the box comes and goes
-        // as the test driver says, or with its first button.
+    if (Hooks().messageBox) {
+        // The test driver answers in the user's place: the box comes and
+        // goes with its answer.
         box.show();
         QApplication::setActiveWindow(&box);
-        if (!Hooks().messageBox || !Hooks().messageBox(call, answer))
-            answer = (flStyle & 0x000F) == MB_YESNO ? MBID_YES : MBID_OK;
+        answer = Hooks().messageBox(call);
         box.hide();
         ReturnFocus(previouslyActive, owner);
         return answer;

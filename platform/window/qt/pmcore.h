@@ -1,6 +1,7 @@
 // Inside the window layer: the table of live windows, message delivery,
 // text and coordinate conversion, and the hooks the GUI test driver uses.
-// Only platform/window/*.cpp and the test driver include this header (it names Qt types).
+// Only the Qt backend (platform/window/qt), its tests and the test driver's Qt
+// part include this header (it names Qt types).
 //
 // A HWND is (generation << 16) | slot. A slot is reused only with a new
 // generation, so a handle kept after its window ended finds nothing: sent
@@ -18,7 +19,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/window/pm.h"
+#include "platform/window/pminternal.h"
 
 namespace pm
 {
@@ -159,6 +160,9 @@ void ActivateWindow(QWidget *window);
 void ReturnFocus(QWidget *previous, QWidget *fallback);
 
 // ---- hooks for the GUI test driver ----------------------------------------------------
+// The test controls of this backend: each is inert (empty, zero) until the
+// test driver sets it, and the program behaves the same under every Qt
+// platform plugin while they are.
 struct MessageBoxCall {
     HWND owner;
     std::string text;
@@ -179,8 +183,9 @@ struct TestHooks {
     // after which the dialog is ended as abandoned (0: never).
     std::function<int()> dialogTimeout;
     std::function<void(HWND, const std::string &)> dialogAbandoned;
-    // Answers a message box without showing a loop when set (test mode).
-    std::function<bool(const MessageBoxCall &, ULONG &answer)> messageBox;
+    // Answers a message box in the user's place (MBID_*) when set: the box
+    // is shown and hidden again without a loop of its own.
+    std::function<ULONG(const MessageBoxCall &)> messageBox;
 };
 TestHooks &Hooks();
 

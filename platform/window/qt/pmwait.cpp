@@ -16,8 +16,8 @@
 #include <memory>
 
 #include "platform/system/dos.h"
-#include "platform/window/pmcore.h"
-#include "platform/window/pmwait.h"
+#include "platform/window/qt/pmcore.h"
+#include "platform/window/qt/pmwait.h"
 
 namespace pm
 {

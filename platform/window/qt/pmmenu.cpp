@@ -22,9 +22,9 @@
 
 #include <algorithm>
 
-#include "platform/window/pmcore.h"
-#include "platform/window/pmframe.h"
-#include "platform/window/pmmenu.h"
+#include "platform/window/qt/pmcore.h"
+#include "platform/window/qt/pmframe.h"
+#include "platform/window/qt/pmmenu.h"
 
 namespace pm
 {
