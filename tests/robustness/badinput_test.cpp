@@ -16,8 +16,8 @@
 #include <sys/stat.h>
 
 #include "app/state/appstate.h"
+#include "platform/system/posix/syscalltable.h"
 #include "platform/system/syscalls.h"
-#include "platform/system/syscalltable.h"
 #include "platform/testdriver/testdriver.h"
 #include "platform/window/pmres.h"
 #include "records/records.h"

@@ -15,8 +15,8 @@
 #include <unistd.h>
 
 #include "app/state/appstate.h"
+#include "platform/system/posix/syscalltable.h"
 #include "platform/system/syscalls.h"
-#include "platform/system/syscalltable.h"
 #include "platform/testdriver/testdriver.h"
 #include "records/deletion.h"
 #include "records/roundrecord.h"
