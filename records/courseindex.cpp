@@ -1,3 +1,8 @@
+// Building the course index: COURSE.DAT is read whole (a missing file has
+// no courses), the table of slots is sized to stay at most half full, and
+// the records are then folded in file order so that each cut name keeps one
+// record, its first or its last as the reader asked, packed at the front in
+// the order of the names' first appearance.
 #include "records/courseindex.h"
 
 #include <algorithm>

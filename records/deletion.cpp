@@ -1,3 +1,9 @@
+// The deletions as rewrites: each step says which records of one file stay
+// (everything not of the deleted name or line) and how a kept record is
+// copied, and RewriteWithBackup does the rest. A cascade checks that both
+// files may be rewritten before it touches either, then rewrites ROUNDS.DAT
+// first and the register's file second, so an interrupted deletion leaves
+// no round that no command can reach and is finished by repeating it.
 #include "records/deletion.h"
 
 #include "records/records.h"

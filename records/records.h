@@ -88,8 +88,11 @@ class RecordBlocks
     std::vector<unsigned char> tail_, lastTail_;
 };
 
-// COURSE.DAT read once into a table by name, for the reports (the last
-// record of a name counts) and the statistics (the first one counts).
+// COURSE.DAT read once into a table by name: the last or the first record
+// of a name counts. The program itself finds courses through CourseIndex
+// (records/courseindex.h); this plain table is what the tests and the
+// fuzzers check the course lookups of the reports and the statistics
+// against, so it stays simple rather than fast.
 class CourseTable
 {
   public:

@@ -1,3 +1,8 @@
+// Filling the course cache: on the first look-up COURSE.DAT is read into a
+// course index (the first record of a name counts), and each course's
+// rating, pars and par total are worked out once, with its par lanes ready
+// for the byte-lane comparison of the scan when every par is one digit.
+// Whether a course is the chosen one is settled here too, by key.
 #include "stats/coursecache.h"
 
 #include <cstddef>

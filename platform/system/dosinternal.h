@@ -1,5 +1,10 @@
-// Helpers shared by the files of the file and process services; private to
-// platform/.
+// Between the portable core of the system services and a backend; private
+// to platform/system.
+//
+// The portable core (result texts, the command processor's parsing, the
+// sound-length reader, the waits and limits of child programs, the test
+// clock) calls the few functions a backend provides below; a backend
+// implements those and every function of dos.h, and uses the core's helpers.
 #pragma once
 
 #include "platform/system/dos.h"
@@ -7,42 +12,26 @@
 #include <string>
 #include <vector>
 
+// ---- results only the backends give -----------------------------------------
+// The program never names these; it shows them with DosErrorText.
+constexpr APIRET ERROR_PATH_NOT_FOUND = 3;
+constexpr APIRET ERROR_TOO_MANY_OPEN_FILES = 4;
+constexpr APIRET ERROR_NOT_ENOUGH_MEMORY = 8;
+constexpr APIRET ERROR_BAD_FORMAT = 11;      // a child program that cannot be run
+constexpr APIRET ERROR_NOT_SAME_DEVICE = 17; // a move between file systems
+constexpr APIRET ERROR_WRITE_PROTECT = 19;   // the file system is read-only
+constexpr APIRET ERROR_BAD_COMMAND = 22;     // a command the command processor does not know
+constexpr APIRET ERROR_NOT_SUPPORTED = 50;
+constexpr APIRET ERROR_FILENAME_EXCED_RANGE = 206; // a name too long
+
+// ---- FILESTATUS3(L)::attrFile ---------------------------------------------
+constexpr ULONG FILE_READONLY = 0x0001;  // the owner may not write it
+constexpr ULONG FILE_DIRECTORY = 0x0010; // a folder
+
 namespace dosinternal
 {
 
-// What a failed call was doing, where one errno means different things
-// (EIO is a read fault while reading and a write fault while writing).
-enum class Doing { Reading, Writing, Other };
-
-// The result code for a system error number, and the one place that keeps
-// the last error number for DosErrorText.
-APIRET FromErrno(int err, Doing doing = Doing::Other);
-
-// The last error number FromErrno saw (0 when none yet).
-int LastErrno();
-
-// Writes all n bytes to fd, again after an interruption: NO_ERROR, or why
-// not (a write that takes nothing is a full disk). For the services' own
-// files (copies, the printer text); DosWrite keeps its own count of what
-// went.
-APIRET WriteAll(int fd, const void *bytes, size_t n);
-
-// The full name of an executable file called `name` in a directory of PATH
-// (an empty entry meaning the working directory); "" when there is none.
-std::string FindOnPath(const std::string &name);
-
-// Starts `path` (searched on PATH when usePath) with argv, in a process
-// group of its own, and waits for it under the wait hook. stdinFd >= 0
-// becomes the child's standard input; envp null means this process's
-// environment. A child still running after limitMs (0: no limit) is stopped
-// with its whole process group: *res is then {EXEC_STOPPED_AT_LIMIT, 0}.
-// Fills *res; an error result when it could not start.
-APIRET RunChild(const std::string &path, bool usePath, const std::vector<std::string> &argv, int stdinFd,
-                char *const *envp, RESULTCODES *res, unsigned long limitMs = 0);
-
-// Runs one command line of the program's own command processor ("/C print
-// NAME", "/C play file=NAME") and fills *res with its outcome.
-APIRET RunCommandProcessor(const std::string &commandLine, RESULTCODES *res);
+// ======== provided by the portable core ========
 
 // The limits DosSetExecLimits set.
 const EXECLIMITS &ExecLimits();
@@ -60,18 +49,55 @@ class WaitScope
     void Step();
 };
 
-// The playing time of the WAV sound open on fd in milliseconds, read from
-// its RIFF header (the "fmt " chunk's byte rate and the "data" chunk's
-// size); -1 when the header does not say. Reads from the start of fd.
-long long SoundLengthMs(int fd);
+// Runs one command line of the program's own command processor ("/C print
+// NAME", "/C play file=NAME") through the backend's PrintFile and PlayFile
+// and fills *res with its outcome; ERROR_BAD_COMMAND for any other line.
+APIRET RunCommandProcessor(const std::string &commandLine, RESULTCODES *res);
+
+// Whether two names are equal without regard to the case of ASCII letters
+// (the command processor's file names).
+bool SameIgnoringCase(const char *a, const char *b);
+
+// Reads a file from its start for WavLengthMs.
+class ByteSource
+{
+  public:
+    virtual ~ByteSource() = default;
+    // Reads exactly n bytes; false at the end of the file or on an error.
+    virtual bool Read(unsigned char *to, size_t n) = 0;
+    // Skips n bytes; false on an error.
+    virtual bool Skip(unsigned long long n) = 0;
+};
+
+// The playing time of a WAV sound in milliseconds, read from its RIFF
+// header (the "fmt " chunk's byte rate and the "data" chunk's size); -1
+// when the header does not say.
+long long WavLengthMs(ByteSource &source);
 
 // How long a sound of lengthMs (-1: unknown) may play: its length and the
 // margin, at most the play limit.
 unsigned long PlayLimitMs(long long lengthMs, const EXECLIMITS &limits);
 
-// Opens name for reading without blocking; it must be a regular file.
-// Returns the descriptor, or -1 with *rc set (ERROR_NOT_REGULAR_FILE for a
-// pipe, device, socket or folder).
-int OpenRegularForReading(const std::string &name, APIRET *rc);
+// ======== provided by each backend ========
+
+// "/C print NAME": prints the regular file NAME (looked up as the command
+// processor does) within ExecLimits().printMs; *res as DosExecPgm's.
+APIRET PrintFile(const std::string &name, RESULTCODES *res);
+
+// "/C play file=NAME": plays the WAV sound NAME within its PlayLimitMs.
+APIRET PlayFile(const std::string &name, RESULTCODES *res);
+
+// Starts the program `name` (searched for as the system searches for
+// programs) with argv (argv[0] is `name`) and waits for it under a
+// WaitScope; env as DosExecPgm's pEnv. Fills *res; an error result when it
+// could not start.
+APIRET RunProgram(const std::string &name, const std::vector<std::string> &argv, PCSZ env, RESULTCODES *res);
+
+// The local date and time from the system clock.
+void LocalDateTime(DATETIME *pdt);
+
+// The text for ERROR_GEN_FAILURE: what the system last reported, in the
+// lower-case style of DosErrorText. Never null.
+PCSZ SystemFailureText();
 
 } // namespace dosinternal

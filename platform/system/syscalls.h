@@ -1,11 +1,15 @@
-// Fault injection for the file and process services.
+// Fault injection for the file and process services: a test control, inert
+// until a test arms it.
 //
 // Every system call that the file and process services make (open, read,
 // write, fsync, rename, link, unlink, fcntl, stat, the child-program calls
-// ...) goes through one table (platform/system/syscalltable.h). Tests use this
-// header to count those calls and to make the nth one fail as a full disk,
-// an I/O error, a short write or a crash would, without root tricks or
-// special file systems. When nothing is armed the cost is one well-predicted
+// ...) goes through one table of the backend (for POSIX,
+// platform/system/posix/syscalltable.h). Tests use this header to count
+// those calls and to make the nth one fail as a full disk, an I/O error, a
+// short write or a crash would, without root tricks or special file
+// systems. Faults are named by POSIX error numbers on every backend; a
+// backend whose system speaks in other codes fails with its own code for
+// the same condition. When nothing is armed the cost is one well-predicted
 // branch per call.
 //
 // The counter and the fault are process-wide and not meant for threads; a

@@ -15,8 +15,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include "platform/system/posix/syscalltable.h"
 #include "platform/system/syscalls.h"
-#include "platform/system/syscalltable.h"
 #include "platform/testdriver/testdriver.h"
 #include "platform/window/pmres.h"
 #include "records/records.h"

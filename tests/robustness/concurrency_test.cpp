@@ -21,8 +21,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/system/posix/syscalltable.h"
 #include "platform/system/syscalls.h"
-#include "platform/system/syscalltable.h"
 #include "records/rewrite.h"
 #include "records/roundrecord.h"
 #include "tests/records/fixtures.h"

@@ -14,8 +14,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/system/posix/syscalltable.h"
 #include "platform/system/syscalls.h"
-#include "platform/system/syscalltable.h"
 #include "platform/testdriver/testdriver.h"
 #include "records/deletion.h"
 #include "records/roundrecord.h"

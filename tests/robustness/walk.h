@@ -7,8 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/system/posix/syscalltable.h"
 #include "platform/system/syscalls.h"
-#include "platform/system/syscalltable.h"
 #include "tests/robustness/operations.h"
 #include "tests/support/tempdir.h"
 

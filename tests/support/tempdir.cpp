@@ -1,8 +1,9 @@
 #include "tests/support/tempdir.h"
 
-#include <cstdlib>
+#include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <stdexcept>
 
 namespace testsupport
@@ -10,10 +11,18 @@ namespace testsupport
 
 TempDir::TempDir() : previous_(std::filesystem::current_path())
 {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "tallivar-test-XXXXXX").string();
-    if (!mkdtemp(tmpl.data()))
-        throw std::runtime_error("cannot make a temporary directory");
-    dir_ = tmpl;
+    // A new folder of a random name (made only if nobody has it yet).
+    std::random_device random;
+    for (int attempt = 0;; ++attempt) {
+        char name[32];
+        std::snprintf(name, sizeof name, "tallivar-test-%08x", static_cast<unsigned>(random()));
+        dir_ = std::filesystem::temp_directory_path() / name;
+        std::error_code ec;
+        if (std::filesystem::create_directory(dir_, ec))
+            break;
+        if (attempt == 100)
+            throw std::runtime_error("cannot make a temporary directory");
+    }
     std::filesystem::current_path(dir_);
 }
 

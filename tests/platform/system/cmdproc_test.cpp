@@ -15,7 +15,7 @@
 #include <optional>
 #include <thread>
 
-#include "platform/system/dosinternal.h"
+#include "platform/system/posix/posixinternal.h"
 #include "tests/support/watchdog.h"
 
 using namespace dostest;

@@ -1,8 +1,8 @@
 // Failures of system calls, injected through the call table: every result
 // code says what happened, nothing is half done where it must not be, and
 // nothing leaks.
+#include "platform/system/posix/syscalltable.h"
 #include "platform/system/syscalls.h"
-#include "platform/system/syscalltable.h"
 #include "tests/platform/system/dosfixture.h"
 
 #include <algorithm>
@@ -10,6 +10,7 @@
 #include <cstring>
 #include <functional>
 #include <gtest/gtest.h>
+#include <unistd.h>
 #include <vector>
 
 using namespace dostest;
@@ -56,6 +57,45 @@ TEST_F(Faults, WriteReportsAFullDiskAnIOErrorAndAShortWrite)
         syscall_faults::Clear();
         EXPECT_EQ(DosClose(h), NO_ERROR);
         EXPECT_EQ(ReadFile("W.DAT"), data.substr(0, c.written));
+    }
+}
+
+// A write that puts nothing is retried once; a second one in a row is a
+// full disk. DosWrite and the services' own copies follow the same rule.
+int zeroWritesLeft = 0;
+ssize_t WriteTakingNothingAtFirst(int fd, const void *bytes, size_t n)
+{
+    if (zeroWritesLeft > 0) {
+        --zeroWritesLeft;
+        return 0;
+    }
+    return ::write(fd, bytes, n);
+}
+
+TEST_F(Faults, AWriteThatTakesNothingTwiceIsAFullDiskForEveryWriter)
+{
+    sys::table.write = WriteTakingNothingAtFirst;
+    sys::table.link = [](const char *, const char *) { return errno = EXDEV, -1; }; // copy instead
+    const std::string data(1000, 'd');
+    WriteFile("X.DAT", data);
+    struct Case {
+        int zeros;
+        APIRET rc;
+    } cases[] = {{1, NO_ERROR}, {2, ERROR_DISK_FULL}, {1000, ERROR_DISK_FULL}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::to_string(c.zeros) + " empty writes");
+        HFILE h = NULLHANDLE;
+        ASSERT_EQ(Open("W.DAT", kNewFile, &h), NO_ERROR);
+        zeroWritesLeft = c.zeros;
+        ULONG n = 12345;
+        EXPECT_EQ(DosWrite(h, data.data(), 1000, &n), c.rc);
+        EXPECT_EQ(n, c.rc == NO_ERROR ? 1000u : 0u);
+        EXPECT_EQ(DosClose(h), NO_ERROR);
+
+        DosDelete("X.BAK");
+        zeroWritesLeft = c.zeros;
+        EXPECT_EQ(DosLinkOrCopy("X.DAT", "X.BAK"), c.rc);
+        EXPECT_EQ(FileExists("X.BAK"), c.rc == NO_ERROR);
     }
 }
 

@@ -1,7 +1,7 @@
 // Services on names (delete, move, replace, link or copy, directory sync,
 // path information), the clock and the error texts.
+#include "platform/system/posix/syscalltable.h"
 #include "platform/system/syscalls.h"
-#include "platform/system/syscalltable.h"
 #include "tests/platform/system/dosfixture.h"
 
 #include <cerrno>

@@ -1,11 +1,12 @@
-// Child programs: DosExecPgm, and the waits of the process services.
+// Child programs over POSIX: RunProgram for DosExecPgm, and RunChild for it
+// and for the command processor's print and play.
 //
 // A child is started from an argument vector with posix_spawn, never through
 // a shell, and waited for. It inherits the environment (unless the caller
 // gives one) and the working directory, with default signal handling and
 // nothing blocked, whatever this process set up for itself. The program name
-// "CMD.EXE" goes to our own command processor (cmdproc.cpp) instead, which
-// starts real children the same way.
+// "CMD.EXE" goes to our own command processor (cmdproc.cpp, cmdprint.cpp)
+// instead, which starts real children the same way.
 //
 // Each child leads a process group of its own, so that a command that
 // overruns its time limit is stopped together with whatever it started
@@ -16,9 +17,8 @@
 //
 // The wait looks at the child every few milliseconds and calls the wait
 // hook in between; the window layer's hook keeps the windows painted.
-#include "platform/system/dos.h"
-#include "platform/system/dosinternal.h"
-#include "platform/system/syscalltable.h"
+#include "platform/system/posix/posixinternal.h"
+#include "platform/system/posix/syscalltable.h"
 
 #include <cctype>
 #include <cerrno>
@@ -37,10 +37,6 @@ using namespace std::chrono_literals;
 
 namespace
 {
-
-PFNWAITHOOK waitHook = nullptr;
-int waitDepth = 0;
-EXECLIMITS execLimits = EXEC_STANDARD_LIMITS;
 
 // Looks at a waited-for child after 1 ms, then less and less often, up to
 // every 20 ms: a quick command costs little time, a long one little work,
@@ -95,43 +91,8 @@ bool StopGroup(pid_t child, dosinternal::WaitScope &scope)
 
 } // namespace
 
-PFNWAITHOOK DosSetWaitHook(PFNWAITHOOK hook)
-{
-    PFNWAITHOOK before = waitHook;
-    waitHook = hook;
-    return before;
-}
-
-void DosSetExecLimits(const EXECLIMITS *limits)
-{
-    execLimits = limits ? *limits : EXEC_STANDARD_LIMITS;
-}
-
 namespace dosinternal
 {
-
-const EXECLIMITS &ExecLimits()
-{
-    return execLimits;
-}
-
-WaitScope::WaitScope()
-{
-    if (waitDepth++ == 0 && waitHook)
-        waitHook(WAIT_BEGIN);
-}
-
-WaitScope::~WaitScope()
-{
-    if (--waitDepth == 0 && waitHook)
-        waitHook(WAIT_END);
-}
-
-void WaitScope::Step()
-{
-    if (waitHook)
-        waitHook(WAIT_STEP);
-}
 
 std::string FindOnPath(const std::string &name)
 {
@@ -220,79 +181,15 @@ APIRET RunChild(const std::string &path, bool usePath, const std::vector<std::st
     return NO_ERROR;
 }
 
+APIRET RunProgram(const std::string &name, const std::vector<std::string> &argv, PCSZ env, RESULTCODES *res)
+{
+    // An environment block: NAME=VALUE strings, each ended by a NUL, and one
+    // more NUL at the end.
+    std::vector<char *> envp;
+    for (const char *e = env; e && *e; e += std::strlen(e) + 1)
+        envp.push_back(const_cast<char *>(e));
+    envp.push_back(nullptr);
+    return RunChild(name, true, argv, -1, env ? envp.data() : nullptr, res);
+}
+
 } // namespace dosinternal
-
-namespace
-{
-
-bool IsCommandProcessor(const char *name)
-{
-    const char *cmd = "cmd.exe";
-    for (; *name && *cmd; ++name, ++cmd)
-        if (std::tolower(static_cast<unsigned char>(*name)) != *cmd)
-            return false;
-    return *name == 0 && *cmd == 0;
-}
-
-// The argument text of an argument block: what follows the program name.
-std::string ArgumentText(const char *block)
-{
-    if (!block)
-        return "";
-    return block + std::strlen(block) + 1;
-}
-
-std::vector<std::string> SplitOnBlanks(const std::string &text)
-{
-    std::vector<std::string> words;
-    size_t i = 0;
-    while (i < text.size()) {
-        while (i < text.size() && (text[i] == ' ' || text[i] == '\t'))
-            ++i;
-        size_t start = i;
-        while (i < text.size() && text[i] != ' ' && text[i] != '\t')
-            ++i;
-        if (i > start)
-            words.push_back(text.substr(start, i - start));
-    }
-    return words;
-}
-
-} // namespace
-
-APIRET DosExecPgm(PCHAR pObjname, LONG cbObjname, ULONG execFlag, PCSZ pArg, PCSZ pEnv, PRESULTCODES pRes,
-                  PCSZ pName)
-{
-    if (pObjname && cbObjname > 0)
-        pObjname[0] = 0;
-    RESULTCODES ignored = {};
-    RESULTCODES *res = pRes ? pRes : &ignored;
-    *res = {2, 127};
-    if (!pName || !*pName)
-        return ERROR_INVALID_PARAMETER;
-    if (execFlag != EXEC_SYNC)
-        return ERROR_NOT_SUPPORTED;
-
-    std::string text = ArgumentText(pArg);
-    APIRET rc;
-    if (IsCommandProcessor(pName)) {
-        rc = dosinternal::RunCommandProcessor(text, res);
-    } else {
-        std::vector<std::string> argv = SplitOnBlanks(text);
-        argv.insert(argv.begin(), pName);
-        // An environment block: NAME=VALUE strings, each ended by a NUL, and
-        // one more NUL at the end.
-        std::vector<char *> env;
-        for (const char *e = pEnv; e && *e; e += std::strlen(e) + 1)
-            env.push_back(const_cast<char *>(e));
-        env.push_back(nullptr);
-        rc = dosinternal::RunChild(pName, true, argv, -1, pEnv ? env.data() : nullptr, res);
-    }
-    if (rc != NO_ERROR && pObjname && cbObjname > 0) {
-        // The name of what failed to load, cut to the caller's buffer.
-        size_t n = std::min(std::strlen(pName), static_cast<size_t>(cbObjname - 1));
-        std::memcpy(pObjname, pName, n);
-        pObjname[n] = 0;
-    }
-    return rc;
-}

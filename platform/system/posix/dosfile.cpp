@@ -13,9 +13,8 @@
 // polled for with short sleeps up to a deadline. Once a lock is held the
 // name is checked to still refer to the locked file; a rewrite that renamed
 // a new file over the name in the meantime makes us open the name again.
-// OPEN_SHARE_DENYREAD and OPEN_SHARE_DENYREADWRITE lock as DENYWRITE does
-// (the program uses neither); a handle that denies nothing takes no lock, so
-// plain readers are never kept out and never wait.
+// A handle that denies nothing takes no lock, so plain readers are never
+// kept out and never wait.
 //
 // Every open is made with O_NONBLOCK, so a pipe or a device under a data
 // file's name cannot keep it waiting, and the descriptor is then checked to
@@ -32,9 +31,8 @@
 // descriptor's position less what is still buffered.
 //
 // The table is not guarded: the program has one thread.
-#include "platform/system/dos.h"
-#include "platform/system/dosinternal.h"
-#include "platform/system/syscalltable.h"
+#include "platform/system/posix/posixinternal.h"
+#include "platform/system/posix/syscalltable.h"
 
 #include <cerrno>
 #include <chrono>
@@ -47,6 +45,7 @@
 
 using dosinternal::Doing;
 using dosinternal::FromErrno;
+using dosinternal::WriteAll;
 
 namespace
 {
@@ -307,7 +306,7 @@ bool ValidOpenArguments(ULONG fsOpenFlags, ULONG fsOpenMode)
         return false;
     if (ifExists == OPEN_ACTION_FAIL_IF_EXISTS && ifNew == OPEN_ACTION_FAIL_IF_NEW)
         return false; // nothing could ever be opened
-    if (access > OPEN_ACCESS_READWRITE || share < OPEN_SHARE_DENYREADWRITE)
+    if (access > OPEN_ACCESS_READWRITE || (share != OPEN_SHARE_DENYWRITE && share != OPEN_SHARE_DENYNONE))
         return false;
     // Emptying a file needs a handle that writes.
     return !(ifExists == OPEN_ACTION_REPLACE_IF_EXISTS && access == OPEN_ACCESS_READONLY);
@@ -316,7 +315,7 @@ bool ValidOpenArguments(ULONG fsOpenFlags, ULONG fsOpenMode)
 } // namespace
 
 APIRET DosOpen(PCSZ pszFileName, PHFILE pHf, PULONG pulAction, ULONG cbFile, ULONG, ULONG fsOpenFlags,
-               ULONG fsOpenMode, PEAOP2)
+               ULONG fsOpenMode, const void *)
 {
     if (pHf)
         *pHf = NULLHANDLE;
@@ -487,30 +486,8 @@ APIRET DosWrite(HFILE hFile, const void *pBuffer, ULONG cbWrite, PULONG pcbActua
         return ERROR_INVALID_PARAMETER;
     if (!f->canWrite)
         return ERROR_ACCESS_DENIED;
-    auto *from = static_cast<const unsigned char *>(pBuffer);
     size_t done = 0;
-    int idle = 0; // writes in a row that put nothing
-    APIRET rc = NO_ERROR;
-    while (done < cbWrite) {
-        ssize_t w = sys::Write(f->fd, from + done, cbWrite - done);
-        if (w < 0) {
-            if (errno == EINTR)
-                continue;
-            rc = FromErrno(errno, Doing::Writing);
-            break;
-        }
-        if (w == 0) {
-            // A file write that puts nothing twice is stuck; once may be a
-            // disk at its limit, which the next try reports properly.
-            if (++idle == 2) {
-                rc = ERROR_WRITE_FAULT;
-                break;
-            }
-            continue;
-        }
-        idle = 0;
-        done += static_cast<size_t>(w);
-    }
+    APIRET rc = WriteAll(f->fd, pBuffer, cbWrite, &done);
     if (pcbActual)
         *pcbActual = static_cast<ULONG>(done);
     return rc;

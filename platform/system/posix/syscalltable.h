@@ -1,4 +1,5 @@
-// The system calls of the file and process services, private to platform/.
+// The system calls of the POSIX backend, private to platform/ and the tests
+// of this backend.
 //
 // One wrapper per call, each a thin layer over a table of function pointers
 // (sys::table) that holds the real calls. The wrappers count calls and play

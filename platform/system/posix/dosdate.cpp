@@ -1,22 +1,13 @@
-// The date and time: the local clock, or a fixed test clock.
-#include "platform/system/dos.h"
+// The local date and time from the POSIX clock.
+#include "platform/system/dosinternal.h"
 
 #include <ctime>
-#include <optional>
 
-namespace
+namespace dosinternal
 {
-std::optional<DATETIME> testClock;
-}
 
-APIRET DosGetDateTime(PDATETIME pdt)
+void LocalDateTime(DATETIME *pdt)
 {
-    if (!pdt)
-        return ERROR_INVALID_PARAMETER;
-    if (testClock) {
-        *pdt = *testClock;
-        return NO_ERROR;
-    }
     struct timespec now = {};
     clock_gettime(CLOCK_REALTIME, &now);
     struct tm tm = {};
@@ -31,13 +22,6 @@ APIRET DosGetDateTime(PDATETIME pdt)
     // Minutes west of Greenwich, as the old clock counted them.
     pdt->timezone = static_cast<SHORT>(-tm.tm_gmtoff / 60);
     pdt->weekday = static_cast<UCHAR>(tm.tm_wday);
-    return NO_ERROR;
 }
 
-void DosSetTestDateTime(const DATETIME *pdt)
-{
-    if (pdt)
-        testClock = *pdt;
-    else
-        testClock.reset();
-}
+} // namespace dosinternal

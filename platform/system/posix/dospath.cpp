@@ -5,9 +5,8 @@
 // renameat2 with RENAME_NOREPLACE does it in one step; file systems without
 // it get link-then-unlink (link refuses an existing name too), and those
 // without links a check followed by a rename.
-#include "platform/system/dos.h"
-#include "platform/system/dosinternal.h"
-#include "platform/system/syscalltable.h"
+#include "platform/system/posix/posixinternal.h"
+#include "platform/system/posix/syscalltable.h"
 
 #include <cerrno>
 #include <ctime>
@@ -104,19 +103,36 @@ ULONG Clamp32(unsigned long long v)
 namespace dosinternal
 {
 
-APIRET WriteAll(int fd, const void *bytes, size_t n)
+APIRET WriteAll(int fd, const void *bytes, size_t n, size_t *written)
 {
     auto *from = static_cast<const unsigned char *>(bytes);
-    while (n > 0) {
-        ssize_t w = sys::Write(fd, from, n);
+    size_t done = 0;
+    int idle = 0; // tries in a row that put nothing
+    APIRET rc = NO_ERROR;
+    while (done < n) {
+        ssize_t w = sys::Write(fd, from + done, n - done);
         if (w < 0 && errno == EINTR)
             continue;
-        if (w <= 0) // a regular file that takes nothing is full
-            return w == 0 ? ERROR_DISK_FULL : FromErrno(errno, Doing::Writing);
-        from += w;
-        n -= static_cast<size_t>(w);
+        if (w < 0) {
+            rc = FromErrno(errno, Doing::Writing);
+            break;
+        }
+        if (w == 0) {
+            // A regular file that takes nothing is at the disk's limit; the
+            // next try usually says so itself (ENOSPC), a second empty one
+            // is taken as the full disk it is.
+            if (++idle == 2) {
+                rc = ERROR_DISK_FULL;
+                break;
+            }
+            continue;
+        }
+        idle = 0;
+        done += static_cast<size_t>(w);
     }
-    return NO_ERROR;
+    if (written)
+        *written = done;
+    return rc;
 }
 
 } // namespace dosinternal

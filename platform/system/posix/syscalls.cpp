@@ -5,7 +5,7 @@
 // every call is numbered and named, and the armed call fails, writes short,
 // or kills the process instead of running.
 #include "platform/system/syscalls.h"
-#include "platform/system/syscalltable.h"
+#include "platform/system/posix/syscalltable.h"
 
 #include <cerrno>
 #include <csignal>
