@@ -492,7 +492,8 @@ BOOL WinInvalidateRegion(HWND hwnd, HRGN hrgn, BOOL fIncludeChildren);
 BOOL WinInvalidateRect(HWND hwnd, const RECTL *prcl, BOOL fIncludeChildren);
 // This platform's own addition: what a screen reader tells of a window
 // besides its title and contents (its accessible description), such as a
-// state that is only painted. A frame's client tells the same.
+// state that is only painted. A frame's client tells the same, and for a
+// frame the text is also its status bar, whose changes are announced.
 BOOL PmSetWindowDescription(HWND hwnd, PCSZ pszText);
 
 // ---- messages ---------------------------------------------------------------

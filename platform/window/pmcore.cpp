@@ -7,6 +7,7 @@
 // WinGetMsg is the innermost loop: then the message is left for WinGetMsg
 // to return, and the program dispatches it. WM_QUIT is only ever returned
 // by WinGetMsg, never delivered.
+#include "platform/window/pmaccess.h"
 #include "platform/window/pmcore.h"
 
 #include <QAbstractButton>
@@ -712,8 +713,10 @@ BOOL PmSetWindowDescription(HWND hwnd, PCSZ pszText)
     r->widget->setAccessibleDescription(text);
     // A frame's client is what holds the focus: it says the same.
     if (r->kind == WindowKind::Frame)
-        if (QWidget *client = WidgetOf(WinWindowFromID(hwnd, FID_CLIENT)))
+        if (QWidget *client = WidgetOf(WinWindowFromID(hwnd, FID_CLIENT))) {
             client->setAccessibleDescription(text);
+            SetStatusLine(client, text);
+        }
     return TRUE;
 }
 

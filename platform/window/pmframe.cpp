@@ -17,6 +17,7 @@
 
 #include <map>
 
+#include "platform/window/pmaccess.h"
 #include "platform/window/pmcore.h"
 #include "platform/window/pmframe.h"
 #include "platform/window/pmgraphics.h"
@@ -199,6 +200,7 @@ HWND WinCreateStdWindow(HWND hwndParent, ULONG flStyle, PULONG pflCreateFlags, P
 {
     EnsureApplication();
     InstallGlobalKeys();
+    InstallAccessibility();
     ULONG fcf = pflCreateFlags ? *pflCreateFlags : 0;
     const ClassInfo *clientClass = nullptr;
     if (pszClientClass) {
