@@ -36,6 +36,8 @@ x11_start_a11y_bus
 # Orca first, as a user who needs it has it: it switches accessibility on,
 # and the program, started later, finds it so.
 log=$x11_side/orca.log
+# ORCA_E2E_LOG=FILE keeps Orca's debug log there.
+if [ -n "${ORCA_E2E_LOG:-}" ]; then x11_extra_cleanup+='; cp "$log" "$ORCA_E2E_LOG"'; fi
 "$python" "$here/orca_run.py" --user-prefs "$x11_side/orca" --debug-file "$log" >"$x11_side/orca.out" 2>&1 &
 x11_pids+=($!)
 said_from=0
