@@ -7,8 +7,8 @@
 // WinGetMsg is the innermost loop: then the message is left for WinGetMsg
 // to return, and the program dispatches it. WM_QUIT is only ever returned
 // by WinGetMsg, never delivered.
-#include "platform/window/pmaccess.h"
 #include "platform/window/pmcore.h"
+#include "platform/window/pmaccess.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -604,8 +604,17 @@ BOOL WinSetWindowText(HWND hwnd, PCSZ pszText)
     QWidget *w = r->widget;
     switch (r->kind) {
     case WindowKind::Entry:
-        if (auto *edit = qobject_cast<QLineEdit *>(w))
+        if (auto *edit = qobject_cast<QLineEdit *>(w)) {
             edit->setText(ToQString(text));
+            // A figure's cursor rests at its start, from where a screen
+            // reader reads the whole line when the focus comes.
+            // Its description says the figure whole: Orca reads a line of a
+            // field without its last character.
+            if (edit->isReadOnly()) {
+                edit->home(false);
+                edit->setAccessibleDescription(edit->text());
+            }
+        }
         return TRUE;
     case WindowKind::Static:
         r->text = text;

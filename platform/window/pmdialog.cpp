@@ -16,7 +16,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
-#include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
 #include <QTimer>
@@ -175,10 +174,6 @@ void Walk(const DialogExtra *d, std::size_t first, std::size_t last, HWND from, 
             // A field typed into has its text selected when Tab reaches it,
             // a read-only figure not: there is nothing to type over.
             const bool readOnly = (Find(c)->style & ES_READONLY) && Find(c)->kind == WindowKind::Entry;
-            // and its cursor rests at its start, where a screen reader reads
-            // the whole line from.
-            if (auto *field = qobject_cast<QLineEdit *>(WidgetOf(c)); field && readOnly)
-                field->home(false);
             FocusControl(c, readOnly        ? Qt::OtherFocusReason
                             : direction > 0 ? Qt::TabFocusReason
                                             : Qt::BacktabFocusReason);

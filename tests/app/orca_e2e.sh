@@ -157,7 +157,7 @@ while IFS='|' read -r label value; do
   step "statistics: Tab to $label"
   press Tab
   heard "^$label"
-  says "^$label.*$value|^$value" ||
+  says "^$label.*$value|^$value\.?$" ||
     fail "$step_name: the figure $value was not spoken: $(said | paste -sd '|')"
 done <<'TXT'
 Average Score =|84\.0
@@ -193,7 +193,7 @@ heard '^Rounds List dialog' '^Cancel push button'
 step "Rounds List: Tab, Tab"
 press Tab Tab
 heard '^Round Count = '
-says '^Round Count = .*3' || fail "the round count was spoken as: $(said | paste -sd '|')"
+says '^3\.?$' || fail "the round count was spoken as: $(said | paste -sd '|')"
 press Escape
 
 # A message box speaks its text.

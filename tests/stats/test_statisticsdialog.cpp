@@ -145,7 +145,8 @@ TEST_F(StatisticsDialogShown, TabReachesEveryFigureAndTheDialogIsNamed)
         backward.push_back(pmtest::FocusId(dialog));
         pmtest::Key(dialog, pmtest::KeyName::Enter);
     });
-    EXPECT_EQ(WinDlgBox(HWND_DESKTOP, HWND_DESKTOP, StatisticsDialog, NULLHANDLE, DLG_STATISTICS, nullptr), 1u);
+    EXPECT_EQ(WinDlgBox(HWND_DESKTOP, HWND_DESKTOP, StatisticsDialog, NULLHANDLE, DLG_STATISTICS, nullptr),
+              1u);
     EXPECT_EQ(first, DID_OK);
     EXPECT_EQ(name, "Statistics for John Smith");
     std::vector<ULONG> expected;
