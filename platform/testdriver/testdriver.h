@@ -103,6 +103,10 @@ HWND ActiveWindow();
 // and description (UTF-8).
 std::string AccessibleName(HWND window);
 std::string AccessibleDescription(HWND window);
+// Its role as a screen reader names it: "frame", "dialog", "alert", "filler" ...
+std::string AccessibleRole(HWND window);
+// The name of the status bar object within a window ("" when it has none).
+std::string StatusBarText(HWND window);
 // The Qt widget of a window or control, for what only its pixels tell
 // (fonts, scroll ranges); null for a window that has ended.
 QWidget *WidgetOf(HWND window);

@@ -202,18 +202,21 @@ press F10 Right Right Right a
 heard '^The report could not be printed'
 press Return
 
-# A notice: Handicap with no golfer chosen.
-step "notice"
+# Clear: the status text changes under the focus and is announced.
+step "Clear"
 press alt+l
 heard 'Golfer not choosen @ Course not choosen'
+
+# A notice: Handicap with no golfer chosen.
 step "notice"
 press alt+h
-heard 'Golfer not chossen'
+heard '^alert Golfer not chossen'
 press Return
 
+# Help: the window, then its panel's title.
 step "help"
 press alt+e
-heard '^Tallivar'
+heard '^Tallivar\.?$' '^Using Tallivar'
 press Escape
 x11_quit "$main"
 echo "1 passed, 0 failed"
