@@ -4,8 +4,10 @@
 #include "stats/statisticsdialog.h"
 
 #include <cstdio>
+#include <string>
 
 #include "resources/catalogue.h"
+#include "state/appstate.h"
 #include "state/dialogs.h"
 #include "stats/statistics.h"
 
@@ -48,6 +50,15 @@ void ShowFigures(HWND dialog)
     SetCount(dialog, ID_QRA_HANDICAP, r.qraHandicap);
 }
 
+// The dialog has no title bar, so its window text is never seen; it is what
+// a screen reader names the dialog by: what it shows, and whose figures.
+void NameDialog(HWND dialog)
+{
+    std::string name = "Statistics for ";
+    name += appState.chosenGolfer;
+    WinSetWindowText(dialog, name.c_str());
+}
+
 } // namespace
 
 MRESULT StatisticsDialog(HWND dialog, ULONG msg, MPARAM mp1, MPARAM mp2)
@@ -58,6 +69,7 @@ MRESULT StatisticsDialog(HWND dialog, ULONG msg, MPARAM mp1, MPARAM mp2)
         // dialog: there is nothing in it to close before another command.
         CentreOnScreen(dialog);
         TrimSystemMenu(dialog);
+        NameDialog(dialog);
         ShowFigures(dialog);
         return MRFROMLONG(0);
     case WM_COMMAND:

@@ -125,6 +125,10 @@ HWND ActiveWindow();
 // and description (UTF-8).
 std::string AccessibleName(HWND window);
 std::string AccessibleDescription(HWND window);
+// Its role as a screen reader names it: "frame", "dialog", "alert", "filler" ...
+std::string AccessibleRole(HWND window);
+// The name of the status bar object within a window ("" when it has none).
+std::string StatusBarText(HWND window);
 
 // ---- what only the pixels tell -------------------------------------------------------
 // What only a window's pixels tell: its width on the screen, and for a list

@@ -452,7 +452,8 @@ class LBOXBLOCK
 
 // The old platform had no screen readers: what one tells of a window
 // besides its title and contents (its accessible description), such as a
-// state that is only painted. A frame's client tells the same.
+// state that is only painted. A frame's client tells the same, and for a
+// frame the text is also its status bar, whose changes are announced.
 BOOL PmSetWindowDescription(HWND hwnd, PCSZ pszText);
 
 // The wait pointer while a scope lasts, the arrow again at its end: a long

@@ -10,53 +10,15 @@ exe=$1
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/x11.sh"
 python=/usr/bin/python3
-launcher=/usr/libexec/at-spi-bus-launcher
-[ -x "$launcher" ] || fail "at-spi2-core is not installed"
-command -v dbus-daemon >/dev/null || fail "dbus is not installed"
 "$python" -c 'import gi; gi.require_version("Atspi", "2.0")' 2>/dev/null || fail "the Atspi bindings are not installed"
 read_a11y() { "$python" "$here/a11y_read.py" "$@"; }
 
-# Two golfers, two courses, three rounds of John Smith at Lakeside (par 72,
-# rating 70): 90, 72 and 90 strokes, so an average of 84.0, 12.0 over par,
-# the second lowest 90 for the QRA handicap (20), a third of the holes at
-# par; and a print command that fails.
 work=$(mktemp -d)
 x11_extra_cleanup='rm -rf "$work"'
-"$python" - "$work" <<'PY'
-import sys, os
-d = sys.argv[1]
-def field(text, width): return text.encode("ascii").ljust(width, b"\0")
-with open(os.path.join(d, "GOLFER.DAT"), "wb") as f:
-    for name in ("Ann Lee", "John Smith"):
-        f.write(field(name, 35))
-with open(os.path.join(d, "COURSE.DAT"), "wb") as f:
-    for name in ("Bayview", "Lakeside"):
-        f.write(field(name, 40) + field("70", 3) + field("113", 4) + field("6200", 5) + field("4", 2) * 18)
-with open(os.path.join(d, "ROUNDS.DAT"), "wb") as f:
-    for day, score in (("95/06/14", "5"), ("95/06/21", "4"), ("95/06/28", "5")):
-        f.write(field("John Smith", 35) + field("Lakeside", 30) + field(day, 10) + field(score, 3) * 18 + bytes(4))
-os.mkdir(os.path.join(d, "bin"))
-with open(os.path.join(d, "bin", "lp"), "w") as f:
-    f.write("#!/bin/sh\ncat >/dev/null\nexit 1\n")
-os.chmod(os.path.join(d, "bin", "lp"), 0o755)
-PY
+"$python" "$here/a11y_fixture.py" "$work"
 
 x11_start
-# A private session bus, and on it the accessibility bus.
-dbus-daemon --session --nofork --nopidfile --address="unix:tmpdir=$x11_side" --print-address=3 \
-  3>"$x11_side/bus" >/dev/null 2>&1 &
-x11_pids+=($!)
-for _ in $(seq 100); do [ -s "$x11_side/bus" ] && break; sleep 0.1; done
-[ -s "$x11_side/bus" ] || fail "the session bus did not start"
-export DBUS_SESSION_BUS_ADDRESS=$(head -1 "$x11_side/bus")
-"$launcher" --launch-immediately >/dev/null 2>&1 &
-x11_pids+=($!)
-for _ in $(seq 100); do
-  dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress >/dev/null 2>&1 && break
-  sleep 0.1
-done
-dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress >/dev/null 2>&1 ||
-  fail "the accessibility bus did not start"
+x11_start_a11y_bus
 
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 PATH="$work/bin:$PATH"
 x11_start_program "$work" "$exe"

@@ -23,12 +23,47 @@ TEST_F(Shell, StatusTextIsTheMainWindowsDescriptionAndFollowsTheSelection)
     Start();
     HWND client = appState.clientWindow;
     EXPECT_EQ(pmtest::AccessibleDescription(appState.frameWindow), "Golfer not choosen @ Course not choosen");
+    EXPECT_EQ(pmtest::StatusBarText(appState.frameWindow), "Golfer not choosen @ Course not choosen");
     Choose(true, true);
     Command(CMD_GOLFER_CLEAR, 0);
     EXPECT_EQ(pmtest::AccessibleDescription(appState.frameWindow), "Golfer not choosen @ Lakeside");
     EXPECT_EQ(pmtest::AccessibleDescription(client), "Golfer not choosen @ Lakeside");
+    EXPECT_EQ(pmtest::StatusBarText(appState.frameWindow), "Golfer not choosen @ Lakeside");
     Command(CMD_CLEAR, 0);
     EXPECT_EQ(pmtest::AccessibleDescription(appState.frameWindow), "Golfer not choosen @ Course not choosen");
+    EXPECT_EQ(pmtest::StatusBarText(appState.frameWindow), "Golfer not choosen @ Course not choosen");
+}
+
+// Each window with the role and name a screen reader announces it by: the
+// main window a frame named by its title, data dialogs dialogs named by
+// theirs, a notice an alert named by its message, the statistics dialog
+// (no title bar) by what it shows, never by its template's unseen text.
+TEST_F(Shell, WindowsHaveTheirRolesAndNames)
+{
+    shelltest::WriteFixtureFiles();
+    Start();
+    EXPECT_EQ(pmtest::AccessibleRole(appState.frameWindow), "frame");
+    EXPECT_EQ(pmtest::AccessibleName(appState.frameWindow), "Tallivar v5.0");
+    const struct {
+        USHORT command;
+        bool golfer;
+        const char *role, *name;
+    } cases[] = {{CMD_GOLFER_ADD, false, "dialog", "Golfer Addition"},
+                 {CMD_GOLFER_CHOOSE, false, "dialog", "Golfer Choose"},
+                 {CMD_HANDICAP, false, "alert", "Golfer not chossen"},
+                 {CMD_HANDICAP, true, "dialog", "Statistics for John Smith"}};
+    for (const auto &c : cases) {
+        Choose(c.golfer, true);
+        std::string role, name;
+        pmtest::OnNextDialog([&](HWND dialog) {
+            role = pmtest::AccessibleRole(dialog);
+            name = pmtest::AccessibleName(dialog);
+            pmtest::Key(dialog, pmtest::KeyName::Escape);
+        });
+        Command(c.command, 0);
+        EXPECT_EQ(role, c.role) << c.name;
+        EXPECT_EQ(name, c.name);
+    }
 }
 
 // The fields of a dialog with the names a screen reader gives them.

@@ -7,6 +7,8 @@
 #   x11_wait_gone ID        until window ID is no longer visible
 #   x11_wait_focus ID WHAT  until window ID has the keyboard focus (fails: WHAT)
 #   x11_key KEYS...         presses keys as a keyboard would (into the focused window)
+#   x11_start_a11y_bus      a private session bus and on it the accessibility bus, as
+#                           a desktop session has them; sets DBUS_SESSION_BUS_ADDRESS
 #   x11_quit ID             Alt+Q to the main window ID: the program must end
 #                           within 10 s with status 1
 #   fail MESSAGE            ends the test
@@ -86,4 +88,25 @@ x11_key() { xdotool key --clearmodifiers "$@"; }
 x11_quit() {
   quit_program "$1" "$x11_program" 10 || fail "the program did not end after Alt+Q"
   [ "$QUIT_STATUS" -eq 1 ] || fail "exit status $QUIT_STATUS, expected 1"
+}
+
+x11_start_a11y_bus() {
+  local launcher=/usr/libexec/at-spi-bus-launcher _
+  [ -x "$launcher" ] || fail "at-spi2-core is not installed"
+  command -v dbus-daemon >/dev/null || fail "dbus is not installed"
+  dbus-daemon --session --nofork --nopidfile --address="unix:tmpdir=$x11_side" --print-address=3 \
+    3>"$x11_side/bus" >/dev/null 2>&1 &
+  x11_pids+=($!)
+  for _ in $(seq 100); do [ -s "$x11_side/bus" ] && break; sleep 0.1; done
+  [ -s "$x11_side/bus" ] || fail "the session bus did not start"
+  DBUS_SESSION_BUS_ADDRESS=$(head -1 "$x11_side/bus")
+  export DBUS_SESSION_BUS_ADDRESS
+  "$launcher" --launch-immediately >/dev/null 2>&1 &
+  x11_pids+=($!)
+  for _ in $(seq 100); do
+    dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress >/dev/null 2>&1 &&
+      return 0
+    sleep 0.1
+  done
+  fail "the accessibility bus did not start"
 }

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <functional>
 #include <map>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -118,6 +120,41 @@ TEST_F(StatisticsDialogShown, ShowsTheHandicapCommandsFigures)
     EXPECT_EQ(shown.at(8673), "0");
     EXPECT_EQ(shown.at(8358), "3");
     EXPECT_EQ(shown.at(8357), "2");
+}
+
+// A screen reader user hears the figures where the focus goes: the focus
+// starts on OK, Tab walks the figures in their order and comes back to OK,
+// Backtab walks back; the dialog is named for what it shows, and Enter on
+// a figure still ends it.
+TEST_F(StatisticsDialogShown, TabReachesEveryFigureAndTheDialogIsNamed)
+{
+    std::snprintf(appState.chosenGolfer, sizeof appState.chosenGolfer, "%s", "John Smith");
+    std::vector<ULONG> forward, backward;
+    ULONG first = 0;
+    std::string name;
+    pmtest::OnNextDialog([&](HWND dialog) {
+        first = pmtest::FocusId(dialog);
+        name = pmtest::AccessibleName(dialog);
+        for (std::size_t i = 0; i <= std::size(FIELDS); ++i) {
+            pmtest::Key(dialog, pmtest::KeyName::Tab);
+            forward.push_back(pmtest::FocusId(dialog));
+        }
+        pmtest::Key(dialog, pmtest::KeyName::Backtab);
+        backward.push_back(pmtest::FocusId(dialog));
+        pmtest::Key(dialog, pmtest::KeyName::Backtab);
+        backward.push_back(pmtest::FocusId(dialog));
+        pmtest::Key(dialog, pmtest::KeyName::Enter);
+    });
+    EXPECT_EQ(WinDlgBox(HWND_DESKTOP, HWND_DESKTOP, StatisticsDialog, NULLHANDLE, DLG_STATISTICS, nullptr),
+              1u);
+    EXPECT_EQ(first, DID_OK);
+    EXPECT_EQ(name, "Statistics for John Smith");
+    std::vector<ULONG> expected;
+    for (const Shows &f : FIELDS)
+        expected.push_back(f.id);
+    expected.push_back(DID_OK);
+    EXPECT_EQ(forward, expected);
+    EXPECT_EQ(backward, (std::vector<ULONG>{8357, 8358}));
 }
 
 // Whatever command reaches the dialog ends it with 1.

@@ -482,6 +482,48 @@ std::string AccessibleDescription(HWND window)
     return AccessibleText(window, QAccessible::Description);
 }
 
+std::string AccessibleRole(HWND window)
+{
+    QAccessibleInterface *a = QAccessible::queryAccessibleInterface(pm::WidgetOf(window));
+    if (!a)
+        return std::string();
+    switch (a->role()) {
+    case QAccessible::Window:
+        return "frame"; // what AT-SPI makes of it
+    case QAccessible::Dialog:
+        return "dialog";
+    case QAccessible::AlertMessage:
+        return "alert";
+    case QAccessible::Client:
+        return "filler";
+    case QAccessible::StatusBar:
+        return "status bar";
+    default:
+        return "other";
+    }
+}
+
+namespace
+{
+QAccessibleInterface *FindStatusBar(QAccessibleInterface *a, int depth)
+{
+    if (!a || depth > 20)
+        return nullptr;
+    if (a->role() == QAccessible::StatusBar)
+        return a;
+    for (int i = 0; i < a->childCount(); ++i)
+        if (QAccessibleInterface *found = FindStatusBar(a->child(i), depth + 1))
+            return found;
+    return nullptr;
+}
+} // namespace
+
+std::string StatusBarText(HWND window)
+{
+    QAccessibleInterface *bar = FindStatusBar(QAccessible::queryAccessibleInterface(pm::WidgetOf(window)), 0);
+    return bar ? bar->text(QAccessible::Name).toStdString() : std::string();
+}
+
 LONG Pointer()
 {
     return pm::Hooks().pointer;

@@ -10,6 +10,7 @@
 #include "platform/window/qt/pmcore.h"
 
 #include "platform/window/pmres.h"
+#include "platform/window/qt/pmaccess.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -585,8 +586,17 @@ BOOL WinSetWindowText(HWND hwnd, PCSZ pszText)
     QWidget *w = r->widget;
     switch (r->kind) {
     case WindowKind::Entry:
-        if (auto *edit = qobject_cast<QLineEdit *>(w))
+        if (auto *edit = qobject_cast<QLineEdit *>(w)) {
             edit->setText(ToQString(text));
+            // A figure's cursor rests at its start, from where a screen
+            // reader reads the whole line when the focus comes.
+            // Its description says the figure whole: Orca reads a line of a
+            // field without its last character.
+            if (edit->isReadOnly()) {
+                edit->home(false);
+                edit->setAccessibleDescription(edit->text());
+            }
+        }
         return TRUE;
     case WindowKind::Static:
         r->text = text;
@@ -694,8 +704,10 @@ BOOL PmSetWindowDescription(HWND hwnd, PCSZ pszText)
     r->widget->setAccessibleDescription(text);
     // A frame's client is what holds the focus: it says the same.
     if (r->kind == WindowKind::Frame)
-        if (QWidget *client = WidgetOf(WinWindowFromID(hwnd, FID_CLIENT)))
+        if (QWidget *client = WidgetOf(WinWindowFromID(hwnd, FID_CLIENT))) {
             client->setAccessibleDescription(text);
+            SetStatusLine(client, text);
+        }
     return TRUE;
 }
 

@@ -8,7 +8,8 @@
 // alone. The GUI test driver works the dialog through the hooks it
 // installs from outside (pm::Hooks()).
 //
-// Keys: Tab and Backtab walk the WS_TABSTOP controls; arrows walk the
+// Keys: Tab and Backtab walk the WS_TABSTOP controls and those that only
+// show (read-only fields, lists without a tab stop); arrows walk the
 // controls of a WS_GROUP; Enter presses the focused push button, tells a
 // focused list box (LN_ENTER), or else presses the BS_DEFAULT button;
 // Escape sends WM_COMMAND DID_CANCEL.
@@ -23,6 +24,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "platform/window/qt/pmaccess.h"
 #include "platform/window/qt/pmcontrols.h"
 #include "platform/window/qt/pmcore.h"
 #include "platform/window/qt/pmdialog.h"
@@ -113,6 +115,20 @@ bool Focusable(HWND control)
     return r->widget->isEnabled() && !r->widget->isHidden();
 }
 
+// Tab reaches the WS_TABSTOP controls and, after them in template order,
+// the controls that only show something (read-only entry fields, list boxes
+// without a tab stop): a screen reader user hears a figure only where the
+// focus can go. They never take the first focus.
+bool TabReaches(HWND control)
+{
+    const WindowRecord *r = Find(control);
+    if (!r)
+        return false;
+    if (r->style & WS_TABSTOP)
+        return true;
+    return (r->kind == WindowKind::Entry && (r->style & ES_READONLY)) || r->kind == WindowKind::ListBox;
+}
+
 HWND FirstTabStop(const DialogExtra *d)
 {
     for (HWND c : d->controls)
@@ -139,7 +155,7 @@ void FocusControl(HWND control, Qt::FocusReason reason)
 }
 
 // Moves among the focusable controls of [first, last) in `direction`,
-// starting after `from`; only WS_TABSTOP controls count when `tabStops`.
+// starting after `from`; only the controls Tab reaches count when `tabStops`.
 void Walk(const DialogExtra *d, std::size_t first, std::size_t last, HWND from, int direction, bool tabStops)
 {
     std::size_t n = last - first;
@@ -154,8 +170,13 @@ void Walk(const DialogExtra *d, std::size_t first, std::size_t last, HWND from, 
     for (std::size_t step = 1; step <= n; ++step) {
         std::size_t k = (start + n + static_cast<std::size_t>(direction) * step) % n;
         HWND c = d->controls[first + k];
-        if (Focusable(c) && (!tabStops || (Find(c)->style & WS_TABSTOP))) {
-            FocusControl(c, direction > 0 ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+        if (Focusable(c) && (!tabStops || TabReaches(c))) {
+            // A field typed into has its text selected when Tab reaches it,
+            // a read-only figure not: there is nothing to type over.
+            const bool readOnly = (Find(c)->style & ES_READONLY) && Find(c)->kind == WindowKind::Entry;
+            FocusControl(c, readOnly        ? Qt::OtherFocusReason
+                            : direction > 0 ? Qt::TabFocusReason
+                                            : Qt::BacktabFocusReason);
             return;
         }
     }
@@ -278,6 +299,7 @@ HWND BuildDialog(HWND hwndParent, HWND hwndOwner, PFNWP pfnDlgProc, const DlgTem
     else
         flags |= Qt::FramelessWindowHint;
     widget->setWindowFlags(flags);
+    InstallAccessibility();
     HWND parent = hwndParent ? hwndParent : HWND_DESKTOP;
     HWND dialog =
         CreateWindowRecord(WindowKind::Dialog, parent, hwndOwner, t->id, t->style, pfnDlgProc, widget);

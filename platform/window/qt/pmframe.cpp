@@ -18,6 +18,7 @@
 #include <map>
 
 #include "platform/window/pmres.h"
+#include "platform/window/qt/pmaccess.h"
 #include "platform/window/qt/pmcore.h"
 #include "platform/window/qt/pmframe.h"
 #include "platform/window/qt/pmgraphics.h"
@@ -199,6 +200,7 @@ HWND WinCreateStdWindow(HWND hwndParent, ULONG flStyle, PULONG pflCreateFlags, P
 {
     EnsureApplication();
     InstallGlobalKeys();
+    InstallAccessibility();
     ULONG fcf = pflCreateFlags ? *pflCreateFlags : 0;
     const ClassInfo *clientClass = nullptr;
     if (pszClientClass) {

@@ -101,6 +101,8 @@ class HelpWindow : public QWidget
         if (!panel)
             return false;
         browser->setHtml(QString::fromStdString(HelpPanelHtml(*library, *panel)));
+        // A screen reader names the text by its panel's title.
+        browser->setAccessibleName(QString::fromStdString(panel->title));
         if (remember && (history.empty() || history.back() != id))
             history.push_back(id);
         backButton->setEnabled(history.size() > 1);

@@ -31,6 +31,7 @@
 #include <limits>
 
 #include "platform/window/liststore.h"
+#include "platform/window/qt/pmaccess.h"
 #include "platform/window/qt/pmcontrols.h"
 #include "platform/window/qt/pmcore.h"
 #include "platform/window/qt/pmdialog.h"
@@ -175,8 +176,13 @@ class ListBoxView : public QListView
             return;
         }
         const QModelIndex index = model->index(row);
+        const bool moved = index != currentIndex();
         selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
         scrollTo(index);
+        // The first Down selects the row the cursor was already on: Qt
+        // tells a screen reader of the current row only when it changes.
+        if (!moved)
+            AnnounceCurrentRow(this);
         e->accept();
     }
     void focusInEvent(QFocusEvent *e) override
