@@ -32,16 +32,26 @@ windows_tests() {
   (
     export WINEPREFIX="$prefix" WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
     unset DISPLAY WAYLAND_DISPLAY
-    trap 'wineserver -k 2>/dev/null || true; rm -rf "$prefix"' EXIT
+    server=
+    # The server is ended by its process id, then the prefix goes.
+    trap 'if [ -n "$server" ]; then kill "$server" 2>/dev/null || true; wait "$server" 2>/dev/null || true; fi; rm -rf "$prefix"' EXIT
     echo "Making the Wine prefix $prefix"
     wineboot --init >/dev/null 2>&1
     wine reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f >/dev/null 2>&1
     wineserver -w
-    # The server stays up between the tests' programs, and so do the
-    # prefix's own services, which the first program starts: start them now
-    # with nothing to hold of CTest's, which would otherwise wait for the
+    # One server for the whole run, in the foreground of its own job so its
+    # id is ours to end; it stays up between the tests' programs, and so do
+    # the prefix's own services, which the first program starts: start them
+    # now with nothing to hold of CTest's, which would otherwise wait for the
     # output pipes they inherited to close.
-    wineserver -p
+    wineserver -f -p </dev/null >/dev/null 2>&1 &
+    server=$!
+    local socket i
+    socket="/tmp/.wine-$(id -u)/server-$(stat -c %D "$prefix")-$(printf %x "$(stat -c %i "$prefix")")/socket"
+    for i in $(seq 100); do
+      [ -S "$socket" ] && break
+      sleep 0.1
+    done
     wine cmd /c exit </dev/null >/dev/null 2>&1
     ctest --test-dir "$dir" --output-on-failure -j2 "$@"
   )

@@ -200,11 +200,28 @@ APIRET DosOpen(PCSZ pszFileName, PHFILE pHf, PULONG pulAction, ULONG cbFile, ULO
                 continue;
             }
         } else {
-            wsys::Create how = ifNew == OPEN_ACTION_CREATE_IF_NEW
-                                   ? (ifExists == OPEN_ACTION_OPEN_IF_EXISTS ? wsys::Create::OpenAlways
-                                                                             : wsys::Create::CreateNew)
-                                   : wsys::Create::OpenExisting;
-            h = wsys::OpenName(name, canRead, canWrite, denyWrite, how, false, &created);
+            // An existing file first: a name that is missing only while a
+            // replace puts a new version in its place is waited for, never
+            // taken for a missing file (DosReplace).
+            if (ifExists == OPEN_ACTION_OPEN_IF_EXISTS) {
+                h = wsys::OpenName(name, canRead, canWrite, denyWrite, wsys::Create::OpenExisting, false,
+                                   &created);
+                if (h == wsys::InvalidHandle() && wsys::LastError() == wsys::kErrorFileNotFound &&
+                    dosinternal::ReplaceInFlight(name) &&
+                    dosinternal::PauseBeforeRetry(&waited, dosinternal::kShareWaitMs))
+                    continue;
+            }
+            if (h == wsys::InvalidHandle() && ifNew == OPEN_ACTION_CREATE_IF_NEW &&
+                (ifExists != OPEN_ACTION_OPEN_IF_EXISTS || wsys::LastError() == wsys::kErrorFileNotFound)) {
+                h = wsys::OpenName(name, canRead, canWrite, denyWrite, wsys::Create::CreateNew, false,
+                                   &created);
+                // Made by someone else meanwhile: open that one.
+                if (h == wsys::InvalidHandle() && ifExists == OPEN_ACTION_OPEN_IF_EXISTS &&
+                    (wsys::LastError() == wsys::kErrorFileExists ||
+                     wsys::LastError() == wsys::kErrorAlreadyExists) &&
+                    dosinternal::PauseBeforeRetry(&waited, dosinternal::kShareWaitMs))
+                    continue;
+            }
         }
         if (h == wsys::InvalidHandle()) {
             std::uint32_t error = wsys::LastError();
@@ -219,6 +236,13 @@ APIRET DosOpen(PCSZ pszFileName, PHFILE pHf, PULONG pulAction, ULONG cbFile, ULO
             return FromWin32(error);
         }
         rc = CheckRegular(h);
+        // Windows refuses to write a read-only file, but Wine run by root
+        // does not: the attribute decides, as on Windows.
+        if (rc == NO_ERROR && canWrite && !created) {
+            wsys::Info info;
+            if (wsys::QueryHandle(h, &info) && info.readOnly)
+                rc = ERROR_ACCESS_DENIED;
+        }
         if (rc == NO_ERROR && created && cbFile > 0 &&
             !(wsys::SetFilePointer(h, cbFile, 0, nullptr) && wsys::SetEndOfFile(h) &&
               wsys::SetFilePointer(h, 0, 0, nullptr)))

@@ -74,36 +74,42 @@ APIRET CopyFile(const std::wstring &existing, const std::wstring &name)
 
 // Puts from in the place of `to`, which this process holds open: Windows
 // without POSIX renames will not replace an open file, but renames one.
-// `to` moves aside to "<to>~" (keeping its handles), from takes its name,
-// and the name aside goes (the file itself once its handles close). For the
-// instant between the two renames the name is free; should the second
-// rename fail, `to` goes back. "<to>~" is this step's own name: one left by
-// an earlier replace that could not remove it goes first, so a replace
-// makes the same calls whatever came before.
-APIRET ReplaceHeldFile(const std::wstring &from, const std::wstring &to)
+// `to` moves aside to a free name "<to>~" (keeping its handles), from takes
+// its name, and the name aside goes (the file itself once its handles
+// close). For the instant between the two renames the name is free: an open
+// of the name in another copy of the program that finds it missing waits
+// while an aside name exists (ReplaceInFlight), so it neither creates a new
+// file in its place nor takes the log for empty. Should the second rename
+// fail, `to` goes back. "<to>~" is this step's own name:
+// one left over is removed first; one whose removal waits for its handles
+// to close (an earlier replace's, in this same rewrite) is passed over for
+// "<to>~1" and so on. Gives the Windows error of the step that failed, or 0.
+std::uint32_t ReplaceHeldFile(const std::wstring &from, const std::wstring &to)
 {
-    // A name still held by a file whose deletion waits for its handles to
-    // close (an earlier replace's, during this same rewrite) cannot be
-    // removed yet: the next name is taken then.
     std::wstring aside;
     for (int n = 0;; ++n) {
-        aside = to + L"~" + (n ? std::to_wstring(n) : std::wstring());
+        aside = dosinternal::AsideName(to, n);
         wsys::RemoveName(aside);
-        if (wsys::RenameName(to, aside, false))
+        wsys::Info info;
+        if (!wsys::QueryPath(aside, &info) && wsys::LastError() == wsys::kErrorFileNotFound)
             break;
-        const std::uint32_t error = wsys::LastError();
-        if ((error != wsys::kErrorAccessDenied && error != wsys::kErrorAlreadyExists &&
-             error != wsys::kErrorFileExists) ||
-            n == 9)
-            return dosinternal::FromWin32(error, true);
+        if (n + 1 == dosinternal::kAsideNames)
+            return wsys::kErrorFileExists;
     }
+    if (!wsys::RenameName(to, aside, false))
+        return wsys::LastError(); // another program holds `to` without sharing its deletion
     if (!wsys::RenameName(from, to, false)) {
-        APIRET rc = LastResult(true);
+        const std::uint32_t error = wsys::LastError();
         wsys::RenameName(aside, to, false);
-        return rc;
+        return error;
     }
     wsys::RemoveName(aside); // the old version; the next replace removes it otherwise
-    return NO_ERROR;
+    return 0;
+}
+
+bool HeldElsewhere(std::uint32_t error)
+{
+    return error == wsys::kErrorAccessDenied || error == wsys::kErrorSharingViolation;
 }
 
 template <typename Info> Info StatusOf(const wsys::Info &w)
@@ -127,6 +133,26 @@ template <typename Info> Info StatusOf(const wsys::Info &w)
 }
 
 } // namespace
+
+namespace dosinternal
+{
+
+std::wstring AsideName(const std::wstring &name, int n)
+{
+    return name + L"~" + (n ? std::to_wstring(n) : std::wstring());
+}
+
+bool ReplaceInFlight(const std::wstring &name)
+{
+    for (int n = 0; n < kAsideNames; ++n) {
+        wsys::Info info;
+        if (wsys::QueryPath(AsideName(name, n), &info))
+            return true;
+    }
+    return false;
+}
+
+} // namespace dosinternal
 
 APIRET DosDelete(PCSZ pszFile)
 {
@@ -166,22 +192,27 @@ APIRET DosReplace(PCSZ pszOld, PCSZ pszNew)
         if (wsys::RenameName(from, to, true))
             return NO_ERROR;
         std::uint32_t error = wsys::LastError();
-        if (error != wsys::kErrorAccessDenied && error != wsys::kErrorSharingViolation)
+        if (!HeldElsewhere(error))
             return dosinternal::FromWin32(error, true);
         // pszNew is open. Windows 10 on NTFS replaces it all the same.
         if (wsys::RenameOverOpenFile(from, to))
             return NO_ERROR;
-        error = wsys::LastError();
-        if (error != wsys::kErrorInvalidParameter && error != wsys::kErrorNotSupported)
-            return dosinternal::FromWin32(error, true);
+        const std::uint32_t posix = wsys::LastError();
+        if (posix != wsys::kErrorInvalidParameter && posix != wsys::kErrorNotSupported)
+            return dosinternal::FromWin32(posix, true);
         // Elsewhere, a file this process holds (the rewrite holds X.DAT,
         // writing denied, until its new version is in place) is moved
         // aside and the new one moved in at once.
-        if (dosinternal::HeldByThisProcess(to))
-            return ReplaceHeldFile(from, to);
+        if (dosinternal::HeldByThisProcess(to)) {
+            error = ReplaceHeldFile(from, to);
+            if (error == 0)
+                return NO_ERROR;
+            if (!HeldElsewhere(error))
+                return dosinternal::FromWin32(error, true);
+        }
         // Another program has it open: wait a little for it to let go.
         if (!dosinternal::PauseBeforeRetry(&waited, dosinternal::kShareWaitMs))
-            return dosinternal::FromWin32(error, true);
+            return dosinternal::FromWin32(wsys::kErrorSharingViolation);
     }
 }
 
@@ -193,6 +224,16 @@ APIRET DosLinkOrCopy(PCSZ pszExisting, PCSZ pszNew)
         rc = WideName(pszNew, &name);
     if (rc != NO_ERROR)
         return rc;
+    // A second name of a file that another program holds open without
+    // sharing its deletion could not be removed until it lets go: a copy
+    // then, which can.
+    wsys::Handle deletable = wsys::OpenForQuery(existing, true);
+    if (deletable == wsys::InvalidHandle()) {
+        if (!HeldElsewhere(wsys::LastError()))
+            return LastResult();
+        return CopyFile(existing, name);
+    }
+    wsys::CloseHandle(deletable);
     if (wsys::LinkName(name, existing))
         return NO_ERROR;
     const std::uint32_t error = wsys::LastError();

@@ -25,6 +25,15 @@ APIRET WideName(PCSZ name, std::wstring *wide);
 // Returns the handle, or wsys::InvalidHandle() with *rc set.
 wsys::Handle OpenRegularForReading(const std::wstring &name, APIRET *rc);
 
+// The names a file held open is moved aside to while its new version takes
+// its place (DosReplace): "<name>~", then "<name>~1" ... "<name>~9".
+constexpr int kAsideNames = 10;
+std::wstring AsideName(const std::wstring &name, int n);
+
+// Whether `name` is missing only for the instant of such a replace: one of
+// its aside names exists.
+bool ReplaceInFlight(const std::wstring &name);
+
 // Whether one of this process's own handles has the file `name` open.
 bool HeldByThisProcess(const std::wstring &name);
 

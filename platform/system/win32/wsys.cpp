@@ -194,7 +194,8 @@ Handle OpenName(const std::wstring &name, bool read, bool write, bool denyWrite,
         return h;
     }
     if (created)
-        *created = how == Create::CreateNew || GetLastError() != ERROR_ALREADY_EXISTS;
+        *created =
+            how == Create::CreateNew || (how == Create::OpenAlways && GetLastError() != ERROR_ALREADY_EXISTS);
     return h;
 }
 
@@ -394,12 +395,13 @@ bool RenameOverOpenFile(const std::wstring &from, const std::wstring &to)
     return ok;
 }
 
-Handle OpenForQuery(const std::wstring &name)
+Handle OpenForQuery(const std::wstring &name, bool forDeletion)
 {
     if (!Intercept("open", false))
         return INVALID_HANDLE_VALUE;
-    HANDLE h = ::CreateFileW(name.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                             OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    HANDLE h = ::CreateFileW(name.c_str(), forDeletion ? DELETE : 0,
+                             FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                             FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (h == INVALID_HANDLE_VALUE)
         Failed();
     return h;

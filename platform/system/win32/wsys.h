@@ -81,8 +81,10 @@ struct Info {
     std::uint64_t index = 0;
 };
 // Opens a name for no access at all (to ask which file it is), sharing
-// everything, so that it succeeds whoever holds the file.
-Handle OpenForQuery(const std::wstring &name);
+// everything, so that it succeeds whoever holds the file; or, with
+// forDeletion, for the right to delete it, which fails while another handle
+// has it open without sharing its deletion.
+Handle OpenForQuery(const std::wstring &name, bool forDeletion = false);
 // GetFileType and GetFileInformationByHandle (and the allocation size).
 bool QueryHandle(Handle h, Info *info);
 // The information of a name without opening it for data (the name itself
