@@ -294,24 +294,6 @@ APIRET StillNamed(const struct stat &open, const char *name, bool *same)
     return NO_ERROR;
 }
 
-bool ValidOpenArguments(ULONG fsOpenFlags, ULONG fsOpenMode)
-{
-    ULONG ifExists = fsOpenFlags & 0x000F;
-    ULONG ifNew = fsOpenFlags & 0x00F0;
-    ULONG access = fsOpenMode & 0x0007;
-    ULONG share = fsOpenMode & 0x0070;
-    if (fsOpenFlags & ~0x00FFu)
-        return false;
-    if (ifExists > OPEN_ACTION_REPLACE_IF_EXISTS || (ifNew != 0 && ifNew != OPEN_ACTION_CREATE_IF_NEW))
-        return false;
-    if (ifExists == OPEN_ACTION_FAIL_IF_EXISTS && ifNew == OPEN_ACTION_FAIL_IF_NEW)
-        return false; // nothing could ever be opened
-    if (access > OPEN_ACCESS_READWRITE || (share != OPEN_SHARE_DENYWRITE && share != OPEN_SHARE_DENYNONE))
-        return false;
-    // Emptying a file needs a handle that writes.
-    return !(ifExists == OPEN_ACTION_REPLACE_IF_EXISTS && access == OPEN_ACCESS_READONLY);
-}
-
 } // namespace
 
 APIRET DosOpen(PCSZ pszFileName, PHFILE pHf, PULONG pulAction, ULONG cbFile, ULONG, ULONG fsOpenFlags,
@@ -319,7 +301,7 @@ APIRET DosOpen(PCSZ pszFileName, PHFILE pHf, PULONG pulAction, ULONG cbFile, ULO
 {
     if (pHf)
         *pHf = NULLHANDLE;
-    if (!pszFileName || !*pszFileName || !pHf || !ValidOpenArguments(fsOpenFlags, fsOpenMode))
+    if (!pszFileName || !*pszFileName || !pHf || !dosinternal::ValidOpenArguments(fsOpenFlags, fsOpenMode))
         return ERROR_INVALID_PARAMETER;
     ULONG ifExists = fsOpenFlags & 0x000F;
     ULONG ifNew = fsOpenFlags & 0x00F0;

@@ -107,6 +107,13 @@ std::uint32_t ReplaceHeldFile(const std::wstring &from, const std::wstring &to)
     return 0;
 }
 
+// Both names of a move as Windows takes them.
+APIRET WideNames(PCSZ first, PCSZ second, std::wstring *wideFirst, std::wstring *wideSecond)
+{
+    APIRET rc = WideName(first, wideFirst);
+    return rc != NO_ERROR ? rc : WideName(second, wideSecond);
+}
+
 bool HeldElsewhere(std::uint32_t error)
 {
     return error == wsys::kErrorAccessDenied || error == wsys::kErrorSharingViolation;
@@ -168,9 +175,7 @@ APIRET DosDelete(PCSZ pszFile)
 APIRET DosMove(PCSZ pszOld, PCSZ pszNew)
 {
     std::wstring from, to;
-    APIRET rc = WideName(pszOld, &from);
-    if (rc == NO_ERROR)
-        rc = WideName(pszNew, &to);
+    APIRET rc = WideNames(pszOld, pszNew, &from, &to);
     if (rc != NO_ERROR)
         return rc;
     // Without MOVEFILE_REPLACE_EXISTING an existing pszNew is refused.
@@ -182,9 +187,7 @@ APIRET DosMove(PCSZ pszOld, PCSZ pszNew)
 APIRET DosReplace(PCSZ pszOld, PCSZ pszNew)
 {
     std::wstring from, to;
-    APIRET rc = WideName(pszOld, &from);
-    if (rc == NO_ERROR)
-        rc = WideName(pszNew, &to);
+    APIRET rc = WideNames(pszOld, pszNew, &from, &to);
     if (rc != NO_ERROR)
         return rc;
     std::uint32_t waited = 0;
@@ -219,9 +222,7 @@ APIRET DosReplace(PCSZ pszOld, PCSZ pszNew)
 APIRET DosLinkOrCopy(PCSZ pszExisting, PCSZ pszNew)
 {
     std::wstring existing, name;
-    APIRET rc = WideName(pszExisting, &existing);
-    if (rc == NO_ERROR)
-        rc = WideName(pszNew, &name);
+    APIRET rc = WideNames(pszExisting, pszNew, &existing, &name);
     if (rc != NO_ERROR)
         return rc;
     // A second name of a file that another program holds open without

@@ -1,30 +1,23 @@
-// The Windows calls of the file services, and the fault injection of
-// platform/system/syscalls.h for this backend.
+// The Windows calls of the file services, each through the fault counter
+// of platform/system/syscalls.h.
 //
 // Every wrapper first asks Intercept(): with nothing armed, one test of a
-// flag. When counting, each call is numbered and named, and the armed one
-// fails with the Windows error code that matches the POSIX error number
-// the test gave (ENOSPC a full disk, EIO a read or write fault, EACCES
-// access denied ...), writes half its bytes and leaves the next write to
-// find the disk full, or ends the process (a crash).
-#include "platform/system/syscalls.h"
+// flag. When counting, each call is numbered and named (by the operation's
+// POSIX name, "open", "write", "rename" ..., as on every backend), and the
+// armed one fails with the Windows error code that matches the POSIX error
+// number the test gave (ENOSPC a full disk, EIO a read or write fault,
+// EACCES access denied ...), writes half its bytes and leaves the next write
+// to find the disk full, or ends the process (a crash).
+#include "platform/system/faultcounter.h"
 #include "platform/system/win32/winheaders.h"
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <vector>
 
 namespace
 {
 
-bool counting = false;
-unsigned long calls = 0;
-unsigned long failAt = 0; // 0: nothing armed
-int failErrno = 0;
-syscall_faults::Fault failKind = syscall_faults::Fault::Error;
-bool nextWriteFullDisk = false; // set by a short write
-std::vector<const char *> names;
 DWORD lastError = 0;
 
 DWORD ErrorFor(int err, bool isWrite, const char *name)
@@ -70,76 +63,37 @@ DWORD ErrorFor(int err, bool isWrite, const char *name)
 
 } // namespace
 
-namespace syscall_faults
+namespace syscall_faults::counter
 {
 
-void StartCounting()
+void EndThisProcess()
 {
-    counting = true;
-    calls = 0;
-    names.clear();
+    TerminateProcess(GetCurrentProcess(), 9);
+    ExitProcess(9); // not reached
 }
 
-unsigned long Calls()
-{
-    return calls;
-}
-
-void FailAt(unsigned long nth, int errnoValue, Fault kind)
-{
-    StartCounting();
-    failAt = nth;
-    failErrno = errnoValue;
-    failKind = kind;
-    nextWriteFullDisk = false;
-}
-
-void Clear()
-{
-    counting = false;
-    failAt = 0;
-    nextWriteFullDisk = false;
-}
-
-const char *NameOfCall(unsigned long nth)
-{
-    return nth >= 1 && nth <= names.size() ? names[nth - 1] : "";
-}
-
-} // namespace syscall_faults
+} // namespace syscall_faults::counter
 
 namespace wsys
 {
 
 bool Intercept(const char *name, bool isWrite, bool *shortWrite)
 {
-    if (!counting)
+    int err = 0;
+    switch (syscall_faults::counter::Intercept(name, &err, isWrite)) {
+    case syscall_faults::counter::Fate::Run:
         return true;
-    ++calls;
-    names.push_back(name);
-    if (isWrite && nextWriteFullDisk) {
-        nextWriteFullDisk = false;
-        lastError = ERROR_DISK_FULL;
-        return false;
-    }
-    if (calls != failAt)
-        return true;
-    switch (failKind) {
-    case syscall_faults::Fault::Kill:
-        std::fflush(nullptr);
-        TerminateProcess(GetCurrentProcess(), 9);
-        return false;
-    case syscall_faults::Fault::ShortWrite:
-        if (isWrite && shortWrite) {
+    case syscall_faults::counter::Fate::Short:
+        if (shortWrite) {
             *shortWrite = true;
-            nextWriteFullDisk = true;
             return true;
         }
-        [[fallthrough]];
-    case syscall_faults::Fault::Error:
+        err = ENOSPC;
+        break;
+    case syscall_faults::counter::Fate::Fail:
         break;
     }
-    lastError = ErrorFor(failErrno, isWrite, name);
+    lastError = ErrorFor(err, isWrite, name);
     return false;
 }
 
