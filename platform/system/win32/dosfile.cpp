@@ -189,9 +189,12 @@ APIRET DosOpen(PCSZ pszFileName, PHFILE pHf, PULONG pulAction, ULONG cbFile, ULO
                 h = wsys::OpenName(name, canRead, canWrite, denyWrite, wsys::Create::OpenExisting, false,
                                    &created);
                 if (h == wsys::InvalidHandle() && wsys::LastError() == wsys::kErrorFileNotFound &&
-                    dosinternal::ReplaceInFlight(name) &&
-                    dosinternal::PauseBeforeRetry(&waited, dosinternal::kShareWaitMs))
-                    continue;
+                    dosinternal::ReplaceInFlight(name)) {
+                    // Never made anew meanwhile, even when the wait is over.
+                    if (dosinternal::PauseBeforeRetry(&waited, dosinternal::kShareWaitMs))
+                        continue;
+                    return ERROR_SHARING_VIOLATION;
+                }
             }
             if (h == wsys::InvalidHandle() && ifNew == OPEN_ACTION_CREATE_IF_NEW &&
                 (ifExists != OPEN_ACTION_OPEN_IF_EXISTS || wsys::LastError() == wsys::kErrorFileNotFound)) {
