@@ -2,9 +2,7 @@
 // DosSetFilePtrL, DosSetFileSizeL, DosCopyPermissions, DosResetBuffer,
 // DosClose.
 //
-// A handle (HFILE) names a slot of our own table: the slot number in the
-// low 16 bits and the slot's generation in the high 16 bits, so a handle
-// that has been closed stays invalid when its slot is used again. Windows
+// A handle (HFILE) names a slot of our own table (handletable.h). Windows
 // handles are not inherited by child programs.
 //
 // Share modes are CreateFileW's sharing flags: a handle that denies writing
@@ -25,6 +23,7 @@
 // folder, gives ERROR_NOT_REGULAR_FILE.
 //
 // The table is not guarded: the program has one thread.
+#include "platform/system/handletable.h"
 #include "platform/system/win32/win32internal.h"
 
 #include <cstring>
@@ -36,9 +35,6 @@ using dosinternal::LastResult;
 namespace
 {
 
-// Handles live in the low 16 bits.
-constexpr size_t kMaxSlots = 0xFFFF;
-
 struct OpenFile {
     wsys::Handle h = nullptr;
     bool inUse = false;
@@ -47,36 +43,21 @@ struct OpenFile {
     bool canWrite = false;
 };
 
-std::vector<OpenFile> files;
+dosinternal::HandleTable<OpenFile> files;
 
 OpenFile *Lookup(HFILE h)
 {
-    ULONG slot = LOUSHORT(h);
-    if (slot == 0 || slot > files.size())
-        return nullptr;
-    OpenFile &f = files[slot - 1];
-    if (!f.inUse || f.generation != HIUSHORT(h))
-        return nullptr;
-    return &f;
+    return files.Lookup(h);
 }
 
 // Takes a free slot for h; NULLHANDLE when the table is full.
 HFILE AddHandle(wsys::Handle h, bool canRead, bool canWrite)
 {
-    size_t slot = 0;
-    while (slot < files.size() && files[slot].inUse)
-        ++slot;
-    if (slot == files.size()) {
-        if (files.size() >= kMaxSlots)
-            return NULLHANDLE;
-        files.emplace_back();
-    }
-    OpenFile &f = files[slot];
-    f.h = h;
-    f.inUse = true;
-    f.canRead = canRead;
-    f.canWrite = canWrite;
-    return MAKELONG(static_cast<USHORT>(slot + 1), f.generation);
+    OpenFile *f = nullptr;
+    HFILE hf = files.Add(&f);
+    if (hf != NULLHANDLE)
+        *f = {h, true, f->generation, canRead, canWrite};
+    return hf;
 }
 
 // Whether the open handle h is a file on a disk.
@@ -364,8 +345,7 @@ APIRET DosClose(HFILE hFile)
         return ERROR_INVALID_HANDLE;
     wsys::Handle h = f->h;
     f->h = nullptr;
-    f->inUse = false;
-    ++f->generation;
+    files.Release(*f);
     // The handle is gone whatever the close says.
     if (!wsys::CloseHandle(h))
         return LastResult(true);
@@ -416,7 +396,7 @@ bool HeldByThisProcess(const std::wstring &name)
     wsys::CloseHandle(h);
     if (!known)
         return false;
-    for (const OpenFile &f : files) {
+    for (const OpenFile &f : files.Slots()) {
         wsys::Info open;
         if (!f.inUse || !wsys::QueryHandle(f.h, &open))
             continue;
