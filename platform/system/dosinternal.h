@@ -33,6 +33,12 @@ namespace dosinternal
 
 // ======== provided by the portable core ========
 
+// Whether DosOpen's flags and mode make one of the opens it knows: a known
+// action for an existing and for a missing file (not both "fail"), an access,
+// DENYWRITE or DENYNONE, and no emptying of a file through a handle that
+// only reads.
+bool ValidOpenArguments(ULONG fsOpenFlags, ULONG fsOpenMode);
+
 // The limits DosSetExecLimits set.
 const EXECLIMITS &ExecLimits();
 

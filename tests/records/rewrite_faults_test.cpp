@@ -8,8 +8,10 @@
 #include <string>
 #include <vector>
 
+#ifndef _WIN32
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <gtest/gtest.h>
 
@@ -138,6 +140,7 @@ TEST_F(RewriteFaults, EveryFailedCallLeavesTheOldStateOrTheNew)
     }
 }
 
+#ifndef _WIN32 // the crash runs in a forked child
 // The process is killed before each system call in turn. Afterwards
 // ROUNDS.DAT is the old or the new version, whole; the old version is still
 // there (as the data file or a backup); and the next rewrite finishes the job.
@@ -179,5 +182,7 @@ TEST_F(RewriteFaults, AKillAtAnyCallLeavesAWholeFileAndLosesNothing)
     }
     EXPECT_EQ(killed, static_cast<int>(calls));
 }
+
+#endif // _WIN32
 
 } // namespace

@@ -1,9 +1,11 @@
 // RewriteWithBackup: what the data file, its backup, NEW.DAT and the
 // temporary backup name hold after a rewrite.
+#ifndef _WIN32
 #include <grp.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <chrono>
 #include <filesystem>
@@ -179,6 +181,11 @@ TEST_F(Rewrite, RefusesNamesOutsideTheWorkingDirectory)
     EXPECT_EQ(ReadFile("ROUNDS.DAT"), Round(1, "A Golfer"));
 }
 
+// Permission bits, other users, symbolic links and pipes, as POSIX file
+// systems have them. (The Windows build runs the tests above; the system
+// contract's tests check a folder in a file's place there.)
+#ifndef _WIN32
+
 // The new X.DAT has the permission bits the user gave the old one (a
 // read-only file too, where the program may still write it, as root may).
 TEST_F(Rewrite, KeepsTheFilesPermissionBits)
@@ -349,5 +356,7 @@ TEST_F(Rewrite, APipeUnderItsNamesIsRefusedAtOnce)
         EXPECT_FALSE(FileExists("ROUNDS.BAK"));
     }
 }
+
+#endif // _WIN32
 
 } // namespace

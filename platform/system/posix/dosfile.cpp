@@ -1,9 +1,7 @@
 // File handles: DosOpen, DosRead, DosWrite, DosSetFilePtrL, DosSetFileSizeL,
 // DosCopyPermissions, DosResetBuffer, DosClose.
 //
-// A handle (HFILE) names a slot of our own table: the slot number in the low
-// 16 bits and the slot's generation in the high 16 bits, so a handle that
-// has been closed stays invalid when its slot is used again. Every
+// A handle (HFILE) names a slot of our own table (handletable.h). Every
 // descriptor is opened close-on-exec, so a child program never inherits a
 // file or, worse, its lock.
 //
@@ -31,6 +29,7 @@
 // descriptor's position less what is still buffered.
 //
 // The table is not guarded: the program has one thread.
+#include "platform/system/handletable.h"
 #include "platform/system/posix/posixinternal.h"
 #include "platform/system/posix/syscalltable.h"
 
@@ -63,8 +62,6 @@ constexpr auto kLockWait = std::chrono::milliseconds(2000);
 // How often an open goes round again when a file appears or vanishes
 // between its two tries.
 constexpr int kReopenTries = 8;
-// Handles live in the low 16 bits.
-constexpr size_t kMaxSlots = 0xFFFF;
 
 struct OpenFile {
     int fd = -1;
@@ -77,43 +74,31 @@ struct OpenFile {
     size_t aheadLen = 0;                    // bytes held in ahead
 };
 
-std::vector<OpenFile> files;
+dosinternal::HandleTable<OpenFile> files;
 
 OpenFile *Lookup(HFILE h)
 {
-    ULONG slot = LOUSHORT(h);
-    if (slot == 0 || slot > files.size())
-        return nullptr;
-    OpenFile &f = files[slot - 1];
-    if (!f.inUse || f.generation != HIUSHORT(h))
-        return nullptr;
-    return &f;
+    return files.Lookup(h);
 }
 
 // Takes a free slot for fd; NULLHANDLE when the table is full.
 HFILE AddHandle(int fd, bool canRead, bool canWrite)
 {
-    size_t slot = 0;
-    while (slot < files.size() && files[slot].inUse)
-        ++slot;
-    if (slot == files.size()) {
-        if (files.size() >= kMaxSlots)
-            return NULLHANDLE;
-        files.emplace_back();
-    }
-    OpenFile &f = files[slot];
-    f.fd = fd;
-    f.inUse = true;
-    f.canRead = canRead;
-    f.canWrite = canWrite;
-    f.aheadPos = f.aheadLen = 0;
+    OpenFile *f = nullptr;
+    HFILE h = files.Add(&f);
+    if (h == NULLHANDLE)
+        return NULLHANDLE;
+    f->fd = fd;
+    f->canRead = canRead;
+    f->canWrite = canWrite;
+    f->aheadPos = f->aheadLen = 0;
     if (canRead && !canWrite) {
-        if (!f.ahead)
-            f.ahead.reset(new unsigned char[kReadAheadBytes]);
+        if (!f->ahead)
+            f->ahead.reset(new unsigned char[kReadAheadBytes]);
     } else {
-        f.ahead.reset();
+        f->ahead.reset();
     }
-    return MAKELONG(static_cast<USHORT>(slot + 1), f.generation);
+    return h;
 }
 
 void CloseQuietly(int fd)
@@ -294,24 +279,6 @@ APIRET StillNamed(const struct stat &open, const char *name, bool *same)
     return NO_ERROR;
 }
 
-bool ValidOpenArguments(ULONG fsOpenFlags, ULONG fsOpenMode)
-{
-    ULONG ifExists = fsOpenFlags & 0x000F;
-    ULONG ifNew = fsOpenFlags & 0x00F0;
-    ULONG access = fsOpenMode & 0x0007;
-    ULONG share = fsOpenMode & 0x0070;
-    if (fsOpenFlags & ~0x00FFu)
-        return false;
-    if (ifExists > OPEN_ACTION_REPLACE_IF_EXISTS || (ifNew != 0 && ifNew != OPEN_ACTION_CREATE_IF_NEW))
-        return false;
-    if (ifExists == OPEN_ACTION_FAIL_IF_EXISTS && ifNew == OPEN_ACTION_FAIL_IF_NEW)
-        return false; // nothing could ever be opened
-    if (access > OPEN_ACCESS_READWRITE || (share != OPEN_SHARE_DENYWRITE && share != OPEN_SHARE_DENYNONE))
-        return false;
-    // Emptying a file needs a handle that writes.
-    return !(ifExists == OPEN_ACTION_REPLACE_IF_EXISTS && access == OPEN_ACCESS_READONLY);
-}
-
 } // namespace
 
 APIRET DosOpen(PCSZ pszFileName, PHFILE pHf, PULONG pulAction, ULONG cbFile, ULONG, ULONG fsOpenFlags,
@@ -319,7 +286,7 @@ APIRET DosOpen(PCSZ pszFileName, PHFILE pHf, PULONG pulAction, ULONG cbFile, ULO
 {
     if (pHf)
         *pHf = NULLHANDLE;
-    if (!pszFileName || !*pszFileName || !pHf || !ValidOpenArguments(fsOpenFlags, fsOpenMode))
+    if (!pszFileName || !*pszFileName || !pHf || !dosinternal::ValidOpenArguments(fsOpenFlags, fsOpenMode))
         return ERROR_INVALID_PARAMETER;
     ULONG ifExists = fsOpenFlags & 0x000F;
     ULONG ifNew = fsOpenFlags & 0x00F0;
@@ -561,9 +528,8 @@ APIRET DosClose(HFILE hFile)
         return ERROR_INVALID_HANDLE;
     int fd = f->fd;
     f->fd = -1;
-    f->inUse = false;
-    ++f->generation;
     f->aheadPos = f->aheadLen = 0;
+    files.Release(*f);
     // The handle is gone whatever close says; an error here means data
     // written earlier may not have reached the disk.
     if (sys::Close(fd) != 0)

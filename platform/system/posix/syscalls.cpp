@@ -5,6 +5,7 @@
 // every call is numbered and named, and the armed call fails, writes short,
 // or kills the process instead of running.
 #include "platform/system/syscalls.h"
+#include "platform/system/faultcounter.h"
 #include "platform/system/posix/syscalltable.h"
 
 #include <cerrno>
@@ -50,57 +51,8 @@ Table table = {
     ::kill,
 };
 
-namespace
-{
-
-enum class Action { Run, Fail, Short };
-
-bool counting = false;
-unsigned long calls = 0;
-unsigned long failAt = 0; // 0: nothing armed
-int failErrno = 0;
-syscall_faults::Fault failKind = syscall_faults::Fault::Error;
-bool nextWriteFullDisk = false; // set by a short write
-std::vector<const char *> names;
-
-// Decides what the call named `name` does; *err is the errno of a failure.
-Action Count(const char *name, bool isWrite, int *err)
-{
-    ++calls;
-    names.push_back(name);
-    if (isWrite && nextWriteFullDisk) {
-        nextWriteFullDisk = false;
-        *err = ENOSPC;
-        return Action::Fail;
-    }
-    if (calls != failAt)
-        return Action::Run;
-    switch (failKind) {
-    case syscall_faults::Fault::Kill:
-        std::fflush(nullptr);
-        raise(SIGKILL);
-        _exit(137); // not reached
-    case syscall_faults::Fault::ShortWrite:
-        if (isWrite) {
-            nextWriteFullDisk = true;
-            return Action::Short;
-        }
-        break;
-    case syscall_faults::Fault::Error:
-        break;
-    }
-    *err = failErrno;
-    return Action::Fail;
-}
-
-inline Action Intercept(const char *name, int *err, bool isWrite = false)
-{
-    if (__builtin_expect(counting, false))
-        return Count(name, isWrite, err);
-    return Action::Run;
-}
-
-} // namespace
+using syscall_faults::counter::Intercept;
+using Action = syscall_faults::counter::Fate;
 
 // The usual -1-and-errno shape, for calls that return an int or an offset.
 #define SYS_CALL(name, call)                                                                                 \
@@ -267,45 +219,13 @@ int PosixSpawnp(pid_t *pid, const char *file, const posix_spawn_file_actions_t *
 
 } // namespace sys
 
-namespace syscall_faults
+namespace syscall_faults::counter
 {
 
-void StartCounting()
+void EndThisProcess()
 {
-    sys::counting = true;
-    sys::calls = 0;
-    sys::nextWriteFullDisk = false;
-    sys::names.clear();
+    raise(SIGKILL);
+    _exit(137); // not reached
 }
 
-unsigned long Calls()
-{
-    return sys::calls;
-}
-
-void FailAt(unsigned long nth, int errnoValue, Fault kind)
-{
-    StartCounting();
-    sys::failAt = nth;
-    sys::failErrno = errnoValue;
-    sys::failKind = kind;
-}
-
-void Clear()
-{
-    sys::counting = false;
-    sys::failAt = 0;
-    sys::failErrno = 0;
-    sys::failKind = Fault::Error;
-    sys::nextWriteFullDisk = false;
-    sys::names.clear();
-}
-
-const char *NameOfCall(unsigned long nth)
-{
-    if (nth == 0 || nth > sys::names.size())
-        return "";
-    return sys::names[nth - 1];
-}
-
-} // namespace syscall_faults
+} // namespace syscall_faults::counter

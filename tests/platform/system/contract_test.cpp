@@ -1,6 +1,8 @@
-// The system contract as every backend keeps it: these tests use dos.h and
-// the standard library only, and run on Linux and, cross-built, under Wine.
+// The system contract as every backend keeps it: these tests use dos.h, the
+// open forms of dosfixture.h and the standard library only, and run on Linux
+// and, cross-built, under Wine.
 #include "platform/system/dos.h"
+#include "tests/platform/system/dosfixture.h"
 #include "tests/support/tempdir.h"
 
 #include <cstring>
@@ -16,36 +18,17 @@ using testsupport::WriteFile;
 namespace
 {
 
-struct Form {
-    const char *name;
-    ULONG flags;
-    ULONG mode;
-};
-constexpr Form kRead = {"read", OPEN_ACTION_OPEN_IF_EXISTS | OPEN_ACTION_FAIL_IF_NEW,
-                        OPEN_SHARE_DENYNONE | OPEN_ACCESS_READONLY};
-constexpr Form kGuardedRead = {"guarded read", OPEN_ACTION_OPEN_IF_EXISTS | OPEN_ACTION_FAIL_IF_NEW,
-                               OPEN_SHARE_DENYWRITE | OPEN_ACCESS_READONLY};
-constexpr Form kAppend = {"append", OPEN_ACTION_CREATE_IF_NEW | OPEN_ACTION_OPEN_IF_EXISTS,
-                          OPEN_SHARE_DENYWRITE | OPEN_ACCESS_WRITEONLY};
-constexpr Form kNewFile = {"new file", OPEN_ACTION_CREATE_IF_NEW | OPEN_ACTION_REPLACE_IF_EXISTS,
-                           OPEN_SHARE_DENYWRITE | OPEN_ACCESS_WRITEONLY};
+// The open forms of the program and the rewrite's own (read and write,
+// writers kept out).
+using dostest::Append;
+using dostest::kAppend;
+using dostest::kGuardedRead;
+using dostest::kNewFile;
+using dostest::kRead;
+using dostest::Open;
+using Form = dostest::OpenForm;
 constexpr Form kRewrite = {"rewrite's own", OPEN_ACTION_OPEN_IF_EXISTS | OPEN_ACTION_FAIL_IF_NEW,
                            OPEN_SHARE_DENYWRITE | OPEN_ACCESS_READWRITE};
-
-APIRET Open(const char *file, const Form &form, HFILE *h, ULONG *action = nullptr)
-{
-    ULONG ignored = 0;
-    return DosOpen(file, h, action ? action : &ignored, 0, FILE_NORMAL, form.flags, form.mode, nullptr);
-}
-
-APIRET Append(HFILE h, const std::string &text)
-{
-    ULONG written = 0;
-    APIRET rc = DosSetFilePtrL(h, 0, FILE_END, nullptr);
-    if (rc == NO_ERROR)
-        rc = DosWrite(h, text.data(), static_cast<ULONG>(text.size()), &written);
-    return rc == NO_ERROR && written != text.size() ? ERROR_FILE_NOT_COMPLETE : rc;
-}
 
 std::string ReadAll(HFILE h)
 {
