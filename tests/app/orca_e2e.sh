@@ -200,12 +200,19 @@ press Escape
 step "message box"
 press F10 Right Right Right a
 heard '^The report could not be printed'
+step "message box closed"
 press Return
+heard '^Tallivar v5\.0 frame'
 
-# Clear: the status text changes under the focus and is announced.
+# Clear: the status text changes under the focus. Orca speaks the change
+# only when its focus event comes after the menu's (a race: about half the
+# time it came first and nothing was said), so the status bar command is
+# what tells that the status bar follows.
 step "Clear"
 press alt+l
-heard 'Golfer not choosen @ Course not choosen'
+sleep 1
+orca_command Insert+KP_Enter Insert+KP_Enter
+heard '^Golfer not choosen @ Course not choosen status ?bar'
 
 # A notice: Handicap with no golfer chosen.
 step "notice"

@@ -32,12 +32,12 @@ command -v xdotool >/dev/null || fail "xdotool is not installed"
 x11_side=$(mktemp -d) # display number, program output, anything kept outside the data folder
 x11_pids=()
 x11_cleanup() {
-  local p
+  local i
+  # Newest first, each given 5 s to end before it is killed: a process that
+  # ignores the request (Orca, once) must not hold the test until its limit.
   for ((i = ${#x11_pids[@]} - 1; i >= 0; i--)); do
-    p=${x11_pids[i]}
-    kill "$p" 2>/dev/null || true
+    stop_process "${x11_pids[i]}"
   done
-  for p in "${x11_pids[@]}"; do wait "$p" 2>/dev/null || true; done
   stop_started # the display
   if [ -n "${x11_extra_cleanup:-}" ]; then eval "$x11_extra_cleanup" || true; fi
   rm -rf "$x11_side"
