@@ -12,7 +12,7 @@
 
 #include "registers/coursedialogs.h"
 #include "registers/golferdialogs.h"
-#include "reports/report.h"
+#include "reports/spool.h"
 #include "resources/catalogue.h"
 #include "rounds/roundaddition.h"
 #include "rounds/roundselection.h"
@@ -116,7 +116,10 @@ void RoundsList()
 
 void Handicap()
 {
-    ComputeStatistics();
+    {
+        PmWaitPointer wait; // the scan of the whole log
+        ComputeStatistics();
+    }
     ComputeLastFiveHandicap();
     ComputeLastFiveAverage();
     ComputeCourseLastFiveAverage();

@@ -56,7 +56,7 @@
 
 #include "app/mainwindow.h"
 #include "app/startup.h"
-#include "bench/generate.h"
+#include "bench/plumbing.h"
 #include "platform/testdriver/testdriver.h"
 #include "platform/window/pm.h"
 #include "platform/window/pmres.h"

@@ -23,7 +23,7 @@
 #include <string>
 #include <vector>
 
-#include "bench/generate.h"
+#include "bench/plumbing.h"
 #include "platform/testdriver/testdriver.h"
 #include "platform/window/pm.h"
 #include "platform/window/pmres.h"

@@ -30,7 +30,7 @@
 #include <string>
 #include <vector>
 
-#include "bench/generate.h"
+#include "bench/plumbing.h"
 #include "platform/system/dos.h"
 #include "reports/report.h"
 

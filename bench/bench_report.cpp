@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-#include "bench/generate.h"
+#include "bench/plumbing.h"
 #include "platform/system/dos.h"
 #include "records/roundrecord.h"
 #include "reports/report.h"

@@ -24,7 +24,7 @@
 #include <string>
 #include <vector>
 
-#include "bench/generate.h"
+#include "bench/plumbing.h"
 #include "platform/system/dos.h"
 #include "platform/testdriver/testdriver.h"
 #include "platform/window/pm.h"

@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-#include "bench/generate.h"
+#include "bench/plumbing.h"
 #include "records/roundrecord.h"
 #include "state/appstate.h"
 #include "stats/lastfive.h"

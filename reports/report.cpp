@@ -35,9 +35,7 @@
 #include "records/coursekey.h"
 #include "records/records.h"
 #include "records/roundrecord.h"
-#include "reports/spool.h"
 #include "state/appstate.h"
-#include "state/dialogs.h"
 
 namespace
 {
@@ -432,17 +430,4 @@ ReportFileResult WriteReportFile(ReportKind kind, const ReportChoice &choice)
 ReportFileResult WriteReportFile(ReportKind kind, const char *selectedLine)
 {
     return WriteReportFile(kind, ReportChoice{appState.chosenGolfer, appState.chosenCourse, selectedLine});
-}
-
-void WriteReport(ReportKind kind, const char *selectedLine)
-{
-    ShowWaitPointer();
-    ReportFileResult result = WriteReportFile(kind, selectedLine);
-    ShowArrowPointer();
-    if (result.rc != NO_ERROR) {
-        ShowFileError(appState.frameWindow, "The report could not be written to", PRINT_FILE, result.rc);
-        return;
-    }
-    if (result.printed || kind == ReportKind::AllData)
-        SpoolReport();
 }

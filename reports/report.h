@@ -1,5 +1,5 @@
 // The report writer: rounds of ROUNDS.DAT written to PRINT.DAT in a fixed
-// layout of blocks, and PRINT.DAT handed to the print command.
+// layout of blocks (reports/spool.h hands it to the print command).
 #pragma once
 
 #include "platform/system/dos.h"
@@ -14,13 +14,6 @@ enum class ReportKind {
 };
 
 inline constexpr char PRINT_FILE[] = "PRINT.DAT";
-
-// Writes the report of `kind` to PRINT.DAT under the wait pointer and spools
-// it: AllData always, the other kinds only when a round was printed. For
-// ChosenRound, selectedLine is the round line the user picked. A PRINT.DAT
-// that cannot be written is removed and the user is told why; nothing is
-// spooled then.
-void WriteReport(ReportKind kind, const char *selectedLine = nullptr);
 
 // What writing PRINT.DAT came to.
 struct ReportFileResult {

@@ -1,3 +1,7 @@
+// The print commands. WriteReport writes PRINT.DAT under the wait pointer
+// (reports/report.cpp) and spools it; a report that cannot be written is
+// reported in the file-error box.
+//
 // Spooling: PRINT.DAT goes to the command processor's print command, which
 // hands the text to the system spooler and ends; the file is deleted
 // afterwards whatever happened. The command is waited for a minute at most
@@ -71,4 +75,17 @@ void SpoolReport()
         WinAlarm(HWND_DESKTOP, WA_ERROR);
         WinMessageBox(HWND_DESKTOP, appState.frameWindow, text, "Print", 0, MB_OK | MB_ERROR);
     }
+}
+
+void WriteReport(ReportKind kind, const char *selectedLine)
+{
+    ShowWaitPointer();
+    ReportFileResult result = WriteReportFile(kind, selectedLine);
+    ShowArrowPointer();
+    if (result.rc != NO_ERROR) {
+        ShowFileError(appState.frameWindow, "The report could not be written to", PRINT_FILE, result.rc);
+        return;
+    }
+    if (result.printed || kind == ReportKind::AllData)
+        SpoolReport();
 }

@@ -14,7 +14,7 @@
 #include "records/deletion.h"
 #include "records/rewrite.h"
 #include "records/roundrecord.h"
-#include "reports/report.h"
+#include "reports/spool.h"
 #include "rounds/roundlines.h"
 #include "state/appstate.h"
 #include "state/dialogs.h"

@@ -1,4 +1,4 @@
-// The application state and the status text built from it.
+// The application state: the chosen golfer and course.
 #include "state/appstate.h"
 
 #include <cstring>
@@ -39,14 +39,4 @@ void SetChosenGolfer(const char *name)
 void SetChosenCourse(const char *name)
 {
     PutText(appState.chosenCourse, sizeof appState.chosenCourse, name);
-}
-
-void RebuildStatusText()
-{
-    // 35 + 3 + 39 characters and the NUL fit the 80 bytes.
-    std::strcpy(appState.statusText, appState.chosenGolfer);
-    std::strcat(appState.statusText, " @ ");
-    std::strcat(appState.statusText, appState.chosenCourse);
-    // Painted only, the text would be lost to screen readers.
-    PmSetWindowDescription(appState.frameWindow, appState.statusText);
 }

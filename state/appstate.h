@@ -34,7 +34,3 @@ bool CourseChosen();
 // Set the chosen golfer or course, cut to the field's capacity.
 void SetChosenGolfer(const char *name);
 void SetChosenCourse(const char *name);
-
-// statusText = chosenGolfer " @ " chosenCourse, also the main window's
-// description for screen readers. Does not repaint.
-void RebuildStatusText();

@@ -150,3 +150,13 @@ void ShowArrowPointer()
 {
     WinSetPointer(HWND_DESKTOP, WinQuerySysPointer(HWND_DESKTOP, SPTR_ARROW, FALSE));
 }
+
+void RebuildStatusText()
+{
+    // 35 + 3 + 39 characters and the NUL fit the 80 bytes.
+    std::strcpy(appState.statusText, appState.chosenGolfer);
+    std::strcat(appState.statusText, " @ ");
+    std::strcat(appState.statusText, appState.chosenCourse);
+    // Painted only, the text would be lost to screen readers.
+    PmSetWindowDescription(appState.frameWindow, appState.statusText);
+}

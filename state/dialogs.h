@@ -18,6 +18,10 @@ void TrimSystemMenu(HWND dialog);
 // 8300: any command ends it with result 1.
 MRESULT NoticeProc(HWND dialog, ULONG msg, MPARAM mp1, MPARAM mp2);
 
+// appState.statusText = chosenGolfer " @ " chosenCourse, also the main
+// window's description for screen readers. Does not repaint.
+void RebuildStatusText();
+
 // Removes every blank (0x20) from a NUL-terminated text, in place.
 void RemoveBlanks(char *text);
 

@@ -32,7 +32,6 @@
 #include <cstring>
 #include <string_view>
 
-#include "platform/window/pm.h"
 #include "records/bytelanes.h"
 #include "records/records.h"
 #include "records/roundrecord.h"
@@ -432,6 +431,5 @@ void ComputeStatistics(const char *golferName, const char *courseName, Statistic
 
 void ComputeStatistics()
 {
-    PmWaitPointer wait;
     ComputeStatistics(appState.chosenGolfer, appState.chosenCourse, statisticsResult, lastFiveRing);
 }

@@ -101,6 +101,6 @@ void ComputeStatistics(const char *golferName, const char *courseName, Statistic
                        LastFiveRing &ring);
 
 // The Handicap command's computation: the chosen golfer's statistics, with
-// the chosen course, into statisticsResult and lastFiveRing, under the wait
-// pointer. A golfer must be chosen.
+// the chosen course, into statisticsResult and lastFiveRing (the command
+// shows the wait pointer meanwhile). A golfer must be chosen.
 void ComputeStatistics();

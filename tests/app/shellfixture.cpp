@@ -13,6 +13,7 @@
 #include "records/roundrecord.h"
 #include "resources/catalogue.h"
 #include "state/appstate.h"
+#include "state/dialogs.h"
 
 void SetHelpLibraryFoldersForTests(const std::vector<std::string> *folders);
 

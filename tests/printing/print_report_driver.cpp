@@ -26,7 +26,7 @@
 #include "platform/testdriver/testdriver.h"
 #include "records/records.h"
 #include "records/roundrecord.h"
-#include "reports/report.h"
+#include "reports/spool.h"
 
 namespace
 {

@@ -344,6 +344,7 @@ TEST_F(ReportFile, ReportThatCannotBeCreatedLeavesOthersFileAlone)
     EXPECT_EQ(ReadFile(PRINT_FILE), "someone else's");
 }
 
+#ifndef _WIN32 // the Windows build's C++ library makes no symbolic links
 // A symbolic link named PRINT.DAT does not take the report into the file
 // it points to: the report goes into a PRINT.DAT of its own.
 TEST_F(ReportFile, ALinkNamedPrintDatDoesNotTakeTheReport)
@@ -359,5 +360,6 @@ TEST_F(ReportFile, ALinkNamedPrintDatDoesNotTakeTheReport)
     EXPECT_EQ(ReadFile("elsewhere/victim"), "the user's own data");
     EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(PRINT_FILE)));
 }
+#endif
 
 } // namespace

@@ -10,7 +10,7 @@
 
 #include "platform/system/syscalls.h"
 #include "platform/testdriver/testdriver.h"
-#include "reports/report.h"
+#include "reports/spool.h"
 #include "state/appstate.h"
 #include "tests/reports/printfixture.h"
 #include "tests/reports/reportfixture.h"

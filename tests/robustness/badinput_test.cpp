@@ -24,6 +24,7 @@
 #include "registers/coursedialogs.h"
 #include "registers/golferdialogs.h"
 #include "reports/report.h"
+#include "reports/spool.h"
 #include "resources/catalogue.h"
 #include "state/appstate.h"
 #include "stats/statistics.h"
