@@ -24,51 +24,19 @@
 
 #include "platform/system/dos.h"
 #include "platform/testdriver/testdriver.h"
-#include "records/records.h"
-#include "records/roundrecord.h"
 #include "reports/spool.h"
+#include "tests/printing/printlog.h"
 
 namespace
 {
 
-constexpr int ROUNDS = 8;
-// The eighth golfer's name in code page 437 (0x81 is u with diaeresis), and
-// as it must come out of the printer.
-constexpr char LAST_GOLFER_CP437[] = "J\x81rgen M\x81ller";
-constexpr char LAST_GOLFER_UTF8[] = "J\xc3\xbcrgen M\xc3\xbcller";
 // Every character of the lines the check reads, in UTF-8.
 constexpr char ALPHABET[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ abcdefghijklmnopqrstuvwxyz 0123456789:/ \xc3\xbc";
 
-std::string GolferName(int i) // 1 <= i <= ROUNDS, UTF-8
-{
-    return i == ROUNDS ? LAST_GOLFER_UTF8 : "Golfer " + std::to_string(i);
-}
-
 int Print()
 {
-    CourseRecord course{};
-    std::strcpy(course.name, "Lakeside Links");
-    std::strcpy(course.rating, "72");
-    std::strcpy(course.slope, "130");
-    std::strcpy(course.length, "6500");
-    for (int h = 0; h < 18; ++h)
-        course.par[h][0] = "443544345443544345"[h];
-    if (AppendRecord(COURSE_FILE, &course, sizeof course) != NO_ERROR) {
-        std::fprintf(stderr, "cannot write %s\n", COURSE_FILE);
+    if (!printtest::WriteLog())
         return 1;
-    }
-    for (int i = 1; i <= ROUNDS; ++i) {
-        RoundRecord round{};
-        PutRoundGolfer(round, i == ROUNDS ? LAST_GOLFER_CP437 : GolferName(i).c_str());
-        PutRoundCourse(round, "Lakeside Links");
-        std::snprintf(round.date, sizeof round.date, "95/06/%02d", i);
-        for (int h = 0; h < 18; ++h)
-            round.score[h][0] = static_cast<char>('3' + (h + i) % 4);
-        if (AppendRound(round) != NO_ERROR) {
-            std::fprintf(stderr, "cannot write %s\n", ROUNDS_FILE);
-            return 1;
-        }
-    }
 
     // A message box says the print command failed; on this display it is
     // logged and answered at once.
@@ -163,36 +131,7 @@ int Check(const char *alphabetFile, const char *reportFile)
         if (auto it = map.find(c); it != map.end())
             c = it->second;
     const std::string text = ToUtf8(report);
-
-    // pdftotext ends every page with a form feed.
-    std::vector<std::string> pages;
-    for (std::size_t start = 0, end; (end = text.find('\f', start)) != std::string::npos; start = end + 1)
-        pages.push_back(text.substr(start, end - start));
-    std::printf("the printout has %zu pages:\n%s\n", pages.size(), text.c_str());
-    if (pages.size() != 2) {
-        std::fprintf(stderr, "expected 2 pages (7 rounds, a page break, 1 round), found %zu\n", pages.size());
-        return 1;
-    }
-    int failures = 0;
-    std::size_t at = 0;
-    for (int i = 1; i <= ROUNDS; ++i) {
-        const std::string &page = pages[i <= 7 ? 0 : 1];
-        if (i == 8)
-            at = 0;
-        const std::string line = "Name  :  " + GolferName(i);
-        std::size_t found = page.find(line, at);
-        if (found == std::string::npos) {
-            std::fprintf(stderr, "page %d does not show \"%s\" (in order)\n", i <= 7 ? 1 : 2, line.c_str());
-            ++failures;
-            continue;
-        }
-        at = found + line.size();
-    }
-    if (pages[1].find("Name  :  Golfer") != std::string::npos) {
-        std::fprintf(stderr, "the second page shows a round of the first\n");
-        ++failures;
-    }
-    return failures == 0 ? 0 : 1;
+    return printtest::CheckPrintout(text, false);
 }
 
 } // namespace

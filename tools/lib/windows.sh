@@ -33,8 +33,12 @@ windows_tests() {
     export WINEPREFIX="$prefix" WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
     unset DISPLAY WAYLAND_DISPLAY
     server=
-    # The server is ended by its process id, then the prefix goes.
-    trap 'if [ -n "$server" ]; then kill "$server" 2>/dev/null || true; wait "$server" 2>/dev/null || true; fi; rm -rf "$prefix"' EXIT
+    # The prefix's own services (winedevice.exe) outlive a server that is
+    # merely killed: the server is asked to end every process of this
+    # prefix and itself (wineserver -k); then it is ended by its process id
+    # should it still run, and the prefix goes.
+    trap 'if [ -n "$server" ]; then wineserver -k 2>/dev/null || true; wait "$server" 2>/dev/null || true;
+      kill "$server" 2>/dev/null || true; wait "$server" 2>/dev/null || true; fi; rm -rf "$prefix"' EXIT
     echo "Making the Wine prefix $prefix"
     wineboot --init >/dev/null 2>&1
     wine reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f >/dev/null 2>&1

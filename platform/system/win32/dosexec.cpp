@@ -6,17 +6,19 @@
 // each argument arrives as it was given; never through cmd.exe. It runs in
 // a job object of its own and is waited for under the wait hook.
 //
-// "/C print NAME" prints NAME on the default Windows printer through GDI:
-// NUL bytes dropped, code page 437 shown as its characters, CR, LF and form
-// feed kept as line and page ends, every other control byte as its glyph.
+// "/C print NAME" prints NAME on the default Windows printer through the
+// print program beside this one (tallivar-print.exe, printmain.cpp), a
+// child like any other, waited for within the print limit and ended with
+// everything it started past it: a spooler that does not answer cannot
+// hold the program up, and only that program loads the spooler's library.
 // "/C play file=NAME" plays NAME with PlaySoundW for its length from the
 // WAV header and a margin, at most the play limit. NAME is looked up as
 // written: Windows file names are blind to case already.
 #include "platform/system/cp437.h"
 #include "platform/system/win32/win32internal.h"
 
+#include <chrono>
 #include <cstring>
-#include <memory>
 
 using dosinternal::LastResult;
 
@@ -25,8 +27,8 @@ namespace
 
 // How often a waiting child is looked at, and the wait hook called.
 constexpr std::uint32_t kWaitStepMs = 20;
-// The report is read and converted in blocks of this size.
-constexpr std::uint32_t kPrintBlock = 64 * 1024;
+// The print program, found beside this program.
+constexpr wchar_t kPrintProgram[] = L"tallivar-print.exe";
 
 // One argument as the C runtime's command-line parser reads it back: bare
 // when it holds no blank or quote, else quoted, with a backslash doubled
@@ -78,6 +80,38 @@ class HandleSource : public dosinternal::ByteSource
     wsys::Handle h_;
 };
 
+// Starts `program` with argv (argv[0] its name) and env (empty: this
+// process's own) and waits for it under the wait hook, at most limitMs (0:
+// no limit); past the limit it is ended with everything it started and
+// *res says so. Fills *res; an error result when it could not start or its
+// end cannot be known.
+APIRET RunChild(const std::wstring &program, const std::vector<std::wstring> &argv, const std::wstring &env,
+                unsigned long limitMs, RESULTCODES *res)
+{
+    *res = {2, EXEC_RESULT_NO_PROGRAM};
+    wsys::Process child;
+    if (!wsys::StartProcess(program, dosinternal::CommandLine(argv), env, &child))
+        return LastResult();
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point until =
+        limitMs > 0 ? Clock::now() + std::chrono::milliseconds(limitMs) : Clock::time_point::max();
+    dosinternal::WaitScope scope;
+    wsys::Ended ended;
+    while ((ended = wsys::WaitProcess(child, kWaitStepMs)) == wsys::Ended::No && Clock::now() < until)
+        scope.Step();
+    if (ended != wsys::Ended::Yes) {
+        const APIRET rc = ended == wsys::Ended::Unknown ? LastResult() : NO_ERROR;
+        wsys::EndProcessTree(child);
+        wsys::CloseProcess(&child);
+        if (ended == wsys::Ended::No)
+            *res = {EXEC_STOPPED_AT_LIMIT, 0}; // past its limit: stopped with all it started
+        return rc;                             // else started, but its end cannot be known
+    }
+    *res = {0, wsys::ExitCode(child)};
+    wsys::CloseProcess(&child);
+    return NO_ERROR;
+}
+
 } // namespace
 
 namespace dosinternal
@@ -127,22 +161,7 @@ APIRET RunProgram(const std::string &name, const std::vector<std::string> &argv,
     const std::wstring program = wsys::FindProgram(wideName);
     if (program.empty())
         return ERROR_FILE_NOT_FOUND;
-    wsys::Process child;
-    if (!wsys::StartProcess(program, CommandLine(wideArgv), wideEnv, &child))
-        return LastResult();
-    WaitScope scope;
-    wsys::Ended ended;
-    while ((ended = wsys::WaitProcess(child, kWaitStepMs)) == wsys::Ended::No)
-        scope.Step();
-    if (ended == wsys::Ended::Unknown) {
-        rc = LastResult();
-        wsys::EndProcessTree(child);
-        wsys::CloseProcess(&child);
-        return rc; // started, but its end cannot be known
-    }
-    *res = {0, wsys::ExitCode(child)};
-    wsys::CloseProcess(&child);
-    return NO_ERROR;
+    return RunChild(program, wideArgv, wideEnv, 0, res);
 }
 
 APIRET PrintFile(const std::string &name, RESULTCODES *res)
@@ -152,43 +171,17 @@ APIRET PrintFile(const std::string &name, RESULTCODES *res)
     APIRET rc = WideName(name.c_str(), &wideName);
     if (rc != NO_ERROR)
         return rc;
+    // A report that is missing or not a regular file is told here, as on
+    // every backend; the print program opens it again for itself.
     wsys::Handle report = OpenRegularForReading(wideName, &rc);
     if (report == wsys::InvalidHandle())
         return rc;
-    WaitScope wait;
-    // No default printer, or one that will not start: the command fails,
-    // as a print program would.
-    wsys::PrintJob *job = wsys::StartPrint(L"Tallivar report");
-    if (!job) {
-        wsys::CloseHandle(report);
-        return NO_ERROR;
-    }
-    std::unique_ptr<unsigned char[]> block(new unsigned char[kPrintBlock]);
-    std::string utf8;
-    std::wstring text;
-    bool ok = true;
-    for (;;) {
-        std::uint32_t got = 0;
-        if (!wsys::ReadFile(report, block.get(), kPrintBlock, &got)) {
-            rc = LastResult();
-            ok = false;
-            break;
-        }
-        if (got == 0)
-            break;
-        utf8.clear();
-        AppendPrinterText(std::string_view(reinterpret_cast<const char *>(block.get()), got), utf8);
-        if (!wsys::Widen(utf8, &text) || !wsys::PrintMore(job, text)) {
-            ok = false;
-            break;
-        }
-        wait.Step(); // a long report takes a while: keep the windows painted
-    }
     wsys::CloseHandle(report);
-    ok = wsys::EndPrint(job, ok) && ok;
-    if (ok)
-        *res = {0, 0};
-    return rc;
+    const std::wstring folder = wsys::ProgramFolder();
+    if (folder.empty())
+        return LastResult();
+    const std::wstring printer = folder + L"\\" + kPrintProgram;
+    return RunChild(printer, {printer, wideName}, L"", ExecLimits().printMs, res);
 }
 
 APIRET PlayFile(const std::string &name, RESULTCODES *res)

@@ -25,6 +25,23 @@ std::wstring FindProgram(const std::wstring &name)
     }
 }
 
+std::wstring ProgramFolder()
+{
+    std::vector<wchar_t> full(MAX_PATH);
+    for (;;) {
+        DWORD n = GetModuleFileNameW(nullptr, full.data(), static_cast<DWORD>(full.size()));
+        if (n == 0) {
+            Failed();
+            return L"";
+        }
+        if (n < full.size()) {
+            std::wstring name(full.data(), n);
+            return name.substr(0, name.find_last_of(L"\\/"));
+        }
+        full.resize(full.size() * 2);
+    }
+}
+
 bool StartProcess(const std::wstring &program, const std::wstring &commandLine, const std::wstring &env,
                   Process *child)
 {

@@ -122,6 +122,9 @@ struct Process {
 // program's folder, the working directory, the system folders, PATH; ".exe"
 // added when the name has no extension); "" when there is none.
 std::wstring FindProgram(const std::wstring &name);
+// The folder of this process's own executable, without a final separator;
+// "" when Windows cannot say.
+std::wstring ProgramFolder();
 // Starts `program` with the command line `commandLine` (already quoted) in
 // a job object of its own that ends with its last handle, so everything it
 // starts can be ended with it. env: a UTF-16 environment block, or empty for
@@ -138,7 +141,8 @@ std::uint32_t ExitCode(const Process &child);
 void CloseProcess(Process *child);
 
 // ---- printing and sound ---------------------------------------------------
-// A print job on the default printer, in a fixed-pitch font: lines end at
+// The print program's (tallivar-print.exe, wprintjob.cpp) only: a print job
+// on the default printer, in a fixed-pitch font: lines end at
 // LF (a CR is dropped), a form feed ends the page. StartPrint gives null
 // (with LastError()) when there is no default printer or it cannot start.
 struct PrintJob;
