@@ -2,10 +2,13 @@
 # mingw-w64 in build-windows/ and runs the tests under Wine. Sourced, not
 # run; needs lib/common.sh.
 
-# The packages the Windows build and its test run need.
+# The packages the Windows build and its test run need; the printing test
+# prints through Wine (which reaches CUPS with libcups) into a private CUPS
+# scheduler whose queue makes PDF with Ghostscript.
 TALLIVAR_WINDOWS_PACKAGES=(
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 mingw-w64-tools
   googletest wine wine64
+  cups cups-client cups-filters ghostscript poppler-utils python3
 )
 
 # windows_tests [CTEST-ARGS...] : builds build-windows/ and runs its tests
