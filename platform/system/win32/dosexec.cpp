@@ -12,8 +12,9 @@
 // everything it started past it: a spooler that does not answer cannot
 // hold the program up, and only that program loads the spooler's library.
 // "/C play file=NAME" plays NAME with PlaySoundW for its length from the
-// WAV header and a margin, at most the play limit. NAME is looked up as
-// written: Windows file names are blind to case already.
+// WAV header and a margin, at most the play limit; a file whose header
+// gives no length is not played. NAME is looked up as written: Windows
+// file names are blind to case already.
 #include "platform/system/cp437.h"
 #include "platform/system/win32/win32internal.h"
 
@@ -197,6 +198,12 @@ APIRET PlayFile(const std::string &name, RESULTCODES *res)
     HandleSource source(sound);
     const long long length = WavLengthMs(source);
     wsys::CloseHandle(sound);
+    // PlaySoundW plays RIFF WAVE sounds only, and those say their length. It
+    // plays in the background and cannot be asked whether it still plays:
+    // a sound that gives no length would hold the caller up to the limit
+    // for nothing. It fails at once, as a player given a bad file does.
+    if (length < 0)
+        return NO_ERROR;
     if (!wsys::PlaySoundFile(wideName))
         return NO_ERROR; // no sound device, or not a sound it can play
     // Played in the background: wait for its length (and the margin) under

@@ -16,7 +16,6 @@
 namespace wsys
 {
 
-
 struct PrintJob {
     HDC dc = nullptr;
     HFONT font = nullptr;

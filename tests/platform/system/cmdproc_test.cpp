@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "platform/system/posix/posixinternal.h"
+#include "tests/platform/system/wavbytes.h"
 #include "tests/support/watchdog.h"
 
 using namespace dostest;
@@ -349,38 +350,6 @@ bool Ended(pid_t pid)
         std::this_thread::sleep_for(milliseconds(10));
     }
     return false;
-}
-
-// A WAV file's first bytes: "RIFF", "WAVE" and the chunks given (name,
-// declared size, bytes).
-struct Chunk {
-    std::string name;
-    uint32_t size;
-    std::string bytes;
-};
-std::string LittleEndian(uint64_t value, int bytes)
-{
-    std::string out;
-    for (int i = 0; i < bytes; ++i)
-        out += static_cast<char>((value >> (8 * i)) & 0xFF);
-    return out;
-}
-std::string Wav(const std::vector<Chunk> &chunks, const char *riff = "RIFF", const char *wave = "WAVE")
-{
-    std::string body = wave;
-    for (const Chunk &c : chunks)
-        body += c.name + LittleEndian(c.size, 4) + c.bytes;
-    return riff + LittleEndian(body.size(), 4) + body;
-}
-// A "fmt " chunk of PCM sound: rate samples a second of `channels` x `bits`.
-Chunk Format(uint32_t rate, int channels, int bits, uint32_t size = 16)
-{
-    const uint32_t blockAlign = static_cast<uint32_t>(channels * bits / 8);
-    std::string bytes = LittleEndian(1, 2) + LittleEndian(channels, 2) + LittleEndian(rate, 4) +
-                        LittleEndian(rate * blockAlign, 4) + LittleEndian(blockAlign, 2) +
-                        LittleEndian(bits, 2);
-    bytes.resize(size, '\0');
-    return {"fmt ", size, bytes};
 }
 
 TEST_F(CommandProcessor, TheLengthOfASoundComesFromItsWavHeader)
