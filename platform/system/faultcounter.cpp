@@ -28,6 +28,7 @@ namespace counter
 {
 
 bool counting = false;
+bool skipFlushes = false;
 
 Fate Count(const char *name, bool isWrite, int *err)
 {
@@ -88,6 +89,11 @@ void Clear()
     failKind = Fault::Error;
     nextWriteFullDisk = false;
     names.clear();
+}
+
+void SkipFlushes(bool skip)
+{
+    counter::skipFlushes = skip;
 }
 
 const char *NameOfCall(unsigned long nth)

@@ -20,6 +20,9 @@ enum class Fate {
 // test has armed anything.
 extern bool counting;
 
+// Whether flushes return at once (SkipFlushes).
+extern bool skipFlushes;
+
 // Numbers and names the call about to run and decides its fate. A Kill
 // fault ends the process here (EndThisProcess).
 Fate Count(const char *name, bool isWrite, int *err);

@@ -41,6 +41,13 @@ void FailAt(unsigned long nth, int errnoValue, Fault kind = Fault::Error);
 // Disarms the fault and stops counting.
 void Clear();
 
+// Makes every flush (fsync, FlushFileBuffers) return at once without
+// flushing, still counted and open to faults, until called with false;
+// Clear leaves it as it is. For tests that run thousands of rewrites: a
+// flush's work, the data surviving a power cut, cannot be seen from a
+// running system, and so many real flushes would take minutes.
+void SkipFlushes(bool skip);
+
 // The name of the nth counted call ("write", "rename" ...), for test
 // messages; "" when there was no such call.
 const char *NameOfCall(unsigned long nth);

@@ -1,7 +1,8 @@
 // The program killed before each system call of each file operation in
 // turn, on both kinds of file system. A child process runs the operation
-// and dies at call i; the parent then checks what a user would find on the
-// next start:
+// and dies at call i (on Windows the test program started again, with
+// --killed-at, ended by the fault table from inside); the parent then
+// checks what a user would find on the next start:
 //   - every data file is whole: byte for byte its old or its new version;
 //   - a cascade never changed the register before the rounds were in place,
 //     so no round is left whose golfer or course is gone from its register
@@ -12,14 +13,20 @@
 //   - files the operation does not touch are as they were;
 // and the next run of the same operation, then an append, work with what is
 // on disk: a leftover NEW.DAT or X.NBK is simply replaced.
-#include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#ifndef _WIN32
+#include <csignal>
 #include <sys/wait.h>
 #include <unistd.h>
+#else
+#include <process.h>
+#include <stdlib.h>
+#endif
 
 #include "records/roundrecord.h"
 #include "tests/robustness/walk.h"
@@ -85,13 +92,53 @@ void CheckAfterKill(const Operation &op, const Snapshot &start, const Snapshot &
     }
 }
 
+#ifndef _WIN32
+// Runs operation op in a child process killed before its call i, on the
+// files in the working directory; "" when it died there, else what
+// happened.
+std::string RunKilledAt(std::size_t op, std::size_t i)
+{
+    std::fflush(nullptr);
+    pid_t child = fork();
+    if (child < 0)
+        return "fork failed";
+    if (child == 0) {
+        testfaults::Arm(i, testfaults::KILL);
+        robustness::Run(ProgramOperations().at(op));
+        _exit(0);
+    }
+    int status = 0;
+    if (waitpid(child, &status, 0) != child)
+        return "the child cannot be waited for";
+    if (WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+        return "";
+    return "the child was not killed there (status " + std::to_string(status) + ")";
+}
+#else
+// The exit status of a process the fault table ends (TerminateProcess).
+constexpr int KILLED_STATUS = 9;
+
+std::string RunKilledAt(std::size_t op, std::size_t i)
+{
+    std::fflush(nullptr);
+    const std::string opText = std::to_string(op), callText = std::to_string(i);
+    const intptr_t status =
+        _spawnl(_P_WAIT, __argv[0], __argv[0], "--killed-at", opText.c_str(), callText.c_str(), nullptr);
+    if (status == KILLED_STATUS)
+        return "";
+    return "the child was not killed there (status " + std::to_string(status) + ")";
+}
+#endif
+
 TEST_F(CrashWalk, AKillAtAnyCallLosesNothingAndTheNextRunRecovers)
 {
     unsigned long points = 0;
     int fresh = 0;
     for (const FileSystem &fs : FileSystems()) {
         Use(fs);
-        for (const Operation &op : ProgramOperations()) {
+        const std::vector<Operation> operations = ProgramOperations();
+        for (std::size_t opIndex = 0; opIndex < operations.size(); ++opIndex) {
+            const Operation &op = operations[opIndex];
             if (fs.install && !op.Rewrites())
                 continue;
             for (const Start &start : Starts()) {
@@ -105,18 +152,8 @@ TEST_F(CrashWalk, AKillAtAnyCallLosesNothingAndTheNextRunRecovers)
                     const std::string where = op.label + " from \"" + start.label + "\" on " + fs.label +
                                               ", killed at call " + std::to_string(i);
                     Lay(start.files);
-                    std::fflush(nullptr);
-                    pid_t child = fork();
-                    ASSERT_GE(child, 0);
-                    if (child == 0) {
-                        testfaults::Arm(i, testfaults::KILL);
-                        robustness::Run(op);
-                        _exit(0);
-                    }
-                    int status = 0;
-                    ASSERT_EQ(waitpid(child, &status, 0), child);
-                    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
-                        << where << ": the child was not killed there (status " << status << ")";
+                    const std::string died = RunKilledAt(opIndex, i);
+                    EXPECT_EQ(died, "") << where;
 
                     const Snapshot left = Take();
                     CheckAfterKill(op, full, left, where);
@@ -145,4 +182,20 @@ TEST_F(CrashWalk, AKillAtAnyCallLosesNothingAndTheNextRunRecovers)
 }
 
 } // namespace
+
+#ifdef _WIN32
+int RunKilledChild(int argc, char **argv)
+{
+    if (argc != 4)
+        return 2;
+    const std::size_t op = std::strtoul(argv[2], nullptr, 10), i = std::strtoul(argv[3], nullptr, 10);
+    const std::vector<Operation> operations = ProgramOperations();
+    if (op >= operations.size())
+        return 2;
+    testfaults::Arm(i, testfaults::KILL);
+    robustness::Run(operations[op]);
+    return 0;
+}
+#endif
+
 } // namespace robustness

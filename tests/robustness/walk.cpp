@@ -9,11 +9,13 @@ const std::vector<FileSystem> &FileSystems()
 {
     static const std::vector<FileSystem> kinds = {
         {"this file system", nullptr},
+#ifndef _WIN32
         {"a file system without links or no-replace renames",
          [] {
              sys::table.link = [](const char *, const char *) { return errno = EPERM, -1; };
              sys::table.renameNoReplace = [](const char *, const char *) { return errno = EINVAL, -1; };
          }},
+#endif
     };
     return kinds;
 }

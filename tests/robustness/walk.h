@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
 #include "platform/system/posix/syscalltable.h"
+#endif
 #include "platform/system/syscalls.h"
 #include "tests/robustness/operations.h"
 #include "tests/support/tempdir.h"
@@ -15,10 +17,11 @@
 namespace robustness
 {
 
-// A file system as the walks see it. The second kind has neither hard
-// links nor a rename that refuses an existing name, so the backup is made
-// as a copy and a move checks for the target first: the other road through
-// the same operations.
+// A file system as the walks see it. The second kind (POSIX only: the
+// Windows backend's calls cannot be replaced) has neither hard links nor a
+// rename that refuses an existing name, so the backup is made as a copy
+// and a move checks for the target first: the other road through the same
+// operations.
 struct FileSystem {
     const char *label;
     void (*install)(); // changes sys::table; null for the machine's own
@@ -32,32 +35,43 @@ std::vector<std::string> CallsOf(const Operation &op, const Snapshot &start);
 // NEW.DAT gone once a rewrite ran, no X.NBK.
 Snapshot Expected(const Operation &op, const Snapshot &start, const Snapshot &state);
 
-// Runs each test on the machine's own calls but for fsync, which returns at
-// once: the walks count it and make it fail like any other call, but its
-// real work (the data surviving a power cut) cannot be seen from a running
-// system, and a thousand real flushes would take minutes.
 // got, with a data file that is empty where expected has none taken as
 // missing: an append that created the file and then failed leaves it empty,
 // and an empty data file reads exactly as a missing one.
 Snapshot EmptyAsMissing(Snapshot got, const Snapshot &expected);
 
+// Runs each test on the machine's own calls, with flushes that return at
+// once (syscall_faults::SkipFlushes): the walks count them and make them
+// fail like any other call, but their real work (the data surviving a power
+// cut) cannot be seen from a running system, and a thousand real flushes
+// would take minutes. On POSIX, Use puts in a file system's own calls.
 class Walk : public testsupport::InTempDir
 {
   protected:
-    void SetUp() override { Use(FileSystems().front()); }
+    void SetUp() override
+    {
+        syscall_faults::SkipFlushes(true);
+        Use(FileSystems().front());
+    }
     void TearDown() override
     {
         syscall_faults::Clear();
+        syscall_faults::SkipFlushes(false);
+#ifndef _WIN32
         sys::table = saved;
+#endif
     }
+#ifndef _WIN32
     void Use(const FileSystem &fs)
     {
         sys::table = saved;
-        sys::table.fsync = [](int) { return 0; };
         if (fs.install)
             fs.install();
     }
     const sys::Table saved = sys::table;
+#else
+    void Use(const FileSystem &) {} // only the machine's own
+#endif
 };
 
 } // namespace robustness

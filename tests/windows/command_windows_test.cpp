@@ -85,8 +85,9 @@ TEST_F(WindowsCommands, WhatCannotBePlayedOrPrintedFailsAtOnce)
         const char *command;
         bool failsWithCode; // else the command ends with status 1
     } cases[] = {
-        {"/C play file=missing.wav", true}, {"/C play file=folder.wav", true}, {"/C play file=bad.wav", false},
-        {"/C play file=text.wav", false},   {"/C print missing.dat", true},    {"/C print folder.dat", true},
+        {"/C play file=missing.wav", true}, {"/C play file=folder.wav", true},
+        {"/C play file=bad.wav", false},    {"/C play file=text.wav", false},
+        {"/C print missing.dat", true},     {"/C print folder.dat", true},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.command);

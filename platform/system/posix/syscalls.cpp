@@ -89,7 +89,7 @@ off_t Lseek(int fd, off_t offset, int whence)
 }
 int Fsync(int fd)
 {
-    SYS_CALL("fsync", table.fsync(fd));
+    SYS_CALL("fsync", syscall_faults::counter::skipFlushes ? 0 : table.fsync(fd));
 }
 int Ftruncate(int fd, off_t size)
 {

@@ -213,6 +213,8 @@ bool FlushFileBuffers(Handle h)
 {
     if (!Intercept("fsync", false))
         return false;
+    if (syscall_faults::counter::skipFlushes)
+        return true;
     return ::FlushFileBuffers(h) ? true : Failed();
 }
 
