@@ -7,6 +7,7 @@
 
 #include "platform/window/pmres.h"
 #include "platform/window/win32/wincore.h"
+#include "platform/window/win32/wnative.h"
 
 namespace pm
 {
@@ -22,7 +23,10 @@ HWND RunningDialog();
 void Notify(HWND control, USHORT code);
 // A dialog key pressed with `focus` (a control, or the dialog itself) in
 // dialog `dialog`; true when the dialog manager took it.
+// `key` is a wn::Key.
 bool HandleDialogKey(HWND dialog, HWND focus, int key);
+// Moves the focus as Tab (+1) or Backtab (-1) does from `from`.
+void MoveDialogFocusFrom(HWND dialog, HWND from, int direction);
 
 // ---- controls (pmcontrols.cpp, pmlistbox.cpp) ------------------------------------
 // Registers the common controls this backend uses, once.
@@ -42,6 +46,19 @@ void SetAccessibleDescription(HWND hwnd, const std::string &cp437);
 // The list box's keys before the dialog manager's: the first Down or Home
 // on a list with no selection selects the first row, End the last.
 bool HandleListKey(HWND list, int key);
+HWND AdoptListBox(HWND dialog, const DlgItemTemplate &item, void *native);
+// What a list box's native window reported (a wn::Event).
+void ListBoxEvent(HWND list, wn::Event event);
+// The description PmSetWindowDescription gave, "" when none.
+std::string AccessibleDescription(HWND hwnd);
+
+// ---- menus (pmmenu.cpp) -------------------------------------------------------------
+// The system menu (FID_SYSMENU) of a frame or dialog: one item SC_SYSMENU
+// whose pull-down holds the fixed-border frame's commands. `notify` gets
+// WM_INITMENU, WM_COMMAND and, for Close, WM_CLOSE.
+HWND CreateSystemMenu(HWND top, HWND notify, bool minimisable);
+// The action bar (FID_MENU) of a frame from a menu template.
+HWND CreateActionBar(HWND frame, HWND notify, const MenuTemplate *t);
 
 // ---- positions of child windows (pmwindow.cpp) -----------------------------------
 void ChildRect(HWND child, LONG &x, LONG &y, LONG &cx, LONG &cy);

@@ -128,4 +128,102 @@ Rgb WindowColour();
 Rgb TextColour();
 Rgb FaceColour();
 
+// ---- dialogs ---------------------------------------------------------------------
+enum class Control { Static, Icon, Edit, ListBox, VirtualList, Button };
+// One control of a dialog, placed in pixels in the dialog's client area.
+struct ControlSpec {
+    Control kind = Control::Static;
+    unsigned id = 0;
+    std::wstring text;
+    int x = 0, y = 0, cx = 0, cy = 0;
+    bool visible = true, disabled = false, tabStop = false, group = false;
+    int align = 0; // static text and entry fields: 0 left, 1 centre, 2 right
+    bool verticalCentre = false, wordBreak = false;
+    bool readOnly = false, password = false, border = false; // entry fields
+    bool isDefault = false;                                  // push buttons
+    bool horizontalScroll = false;                           // list boxes
+    void *font = nullptr;                                    // null: the dialog's
+    const unsigned char *icon = nullptr;                     // Icon: the bytes of an ICO file
+    std::size_t iconSize = 0;
+};
+struct DialogSpec {
+    std::wstring title;
+    bool titled = false, systemMenu = false;
+    int x = 0, y = 0;   // the outer window's upper-left corner on the screen
+    int cx = 0, cy = 0; // the client area's size
+    void *font = nullptr;
+    std::vector<ControlSpec> controls; // in tab order
+};
+// The in-memory dialog template (DLGTEMPLATE and its items, each aligned to
+// four bytes) for `spec`; positions in it are only provisional, the dialog
+// places its controls in pixels when it is made.
+std::vector<unsigned char> BuildDialogTemplate(const DialogSpec &spec);
+// Makes the dialog, hidden, owned by `owner` (may be null), its controls
+// placed and given their fonts; null when Windows refuses the template.
+Native CreateDialogFrom(const DialogSpec &spec, Native owner);
+// The control of a dialog by id (GetDlgItem).
+Native ControlOf(Native dialog, unsigned id);
+
+// ---- list boxes ------------------------------------------------------------------
+// The text of row `row` of a virtual list, from the list store: implemented
+// on the contract's side; false when there is no such row.
+bool OnRowText(Native list, long row, std::wstring &text);
+// A virtual list's number of rows (LB_SETCOUNT); false when the list box
+// refuses it (no room).
+bool ListSetCount(Native list, std::size_t count);
+// A list of strings: insert, delete, empty.
+bool ListInsert(Native list, std::size_t at, const std::wstring &text);
+void ListDelete(Native list, std::size_t at);
+void ListReset(Native list);
+// The selected row, -1 for none; selecting -1 clears the selection.
+long ListSelection(Native list);
+void ListSelect(Native list, long row);
+// The row with the keyboard cursor, the top row shown, and showing a row
+// at the top.
+long ListCaret(Native list);
+long ListTop(Native list);
+void ListSetTop(Native list, long row);
+// Repaints the rows (after a change the list box cannot see).
+void ListRepaint(Native list);
+// The width a horizontal scroll bar must reach, in pixels.
+void ListSetExtent(Native list, int pixels);
+// The width of a text in a font, in pixels.
+int TextWidth(void *font, const std::wstring &text);
+// Entry fields: the most characters (EM_LIMITTEXT), the selection, whether
+// read-only.
+void EditSetLimit(Native edit, int characters);
+void EditSelect(Native edit, int from, int to);
+void EditSetReadOnly(Native edit, bool readOnly);
+bool EditReadOnly(Native edit);
+
+// ---- frames and menus ---------------------------------------------------------------
+// The common controls (InitCommonControlsEx), once.
+void InitialiseCommonControls();
+// The font a window uses (WM_GETFONT).
+void *FontOfWindow(Native w);
+// A child window's rectangle in its parent's client area.
+void ChildRect(Native w, int &x, int &y, int &cx, int &cy);
+// A frame (hidden) and its client filling it: a title bar, system menu and
+// minimise button as asked, a fixed border; the outer rectangle given.
+Native CreateFrame(const std::wstring &title, bool titleBar, bool systemMenu, bool minimise, int x, int y, int cx,
+                   int cy, Native *client);
+// A native menu's items, rebuilt whole from these.
+struct MenuEntry {
+    unsigned id = 0;
+    std::wstring text; // with "&" mnemonics
+    bool separator = false, disabled = false, checked = false;
+    void *submenu = nullptr; // a native pull-down
+};
+void *CreateMenuBar();
+void *CreatePullDown();
+void FillMenu(void *menu, const std::vector<MenuEntry> &entries);
+void DestroyMenu(void *menu);
+// Gives a frame its action bar.
+void SetMenuBar(Native frame, void *bar);
+// The system menu of a top-level window: Windows' own items, then `added`
+// (the program's items: ids below 0xF000).
+void FillSystemMenu(Native top, const std::vector<MenuEntry> &added);
+// Opens the system menu of a top-level window at its upper-left corner.
+void PopupSystemMenu(Native top);
+
 } // namespace wn
