@@ -183,6 +183,9 @@ void ListSelect(Native list, long row);
 long ListCaret(Native list);
 long ListTop(Native list);
 void ListSetTop(Native list, long row);
+// The rows a list box holds (LB_GETCOUNT), and a string list's row text.
+std::size_t ListCount(Native list);
+std::wstring ListText(Native list, std::size_t row);
 // Repaints the rows (after a change the list box cannot see).
 void ListRepaint(Native list);
 // The width a horizontal scroll bar must reach, in pixels.
