@@ -154,7 +154,8 @@ void PressButton(HWND button)
     WindowRecord *r = Find(button);
     if (!r || !r->native || !wn::IsEnabled(r->native))
         return;
-    Deliver(r->owner, WM_COMMAND, MPFROMSHORT(static_cast<USHORT>(r->id)), MPFROM2SHORT(CMDSRC_PUSHBUTTON, FALSE));
+    Deliver(r->owner, WM_COMMAND, MPFROMSHORT(static_cast<USHORT>(r->id)),
+            MPFROM2SHORT(CMDSRC_PUSHBUTTON, FALSE));
 }
 
 void NameForScreenReaders(HWND)
@@ -224,10 +225,10 @@ void ChildRect(HWND child, LONG &x, LONG &y, LONG &cx, LONG &cy)
         wn::ChildRect(r->native, left, top, width, height);
     if (parent)
         wn::ClientSize(parent, pcx, pcy);
-    x = left;
-    y = pcy - (top + height);
-    cx = width;
-    cy = height;
+    x = FromNative(left);
+    y = FromNative(pcy - (top + height));
+    cx = FromNative(width);
+    cy = FromNative(height);
 }
 
 void PlaceChild(HWND child, LONG x, LONG y, LONG cx, LONG cy, ULONG fl)
@@ -240,10 +241,10 @@ void PlaceChild(HWND child, LONG x, LONG y, LONG cx, LONG cy, ULONG fl)
     int pcx = 0, pcy = 0;
     if (void *parent = NativeOf(r->parent))
         wn::ClientSize(parent, pcx, pcy);
-    LONG width = (fl & SWP_SIZE) ? cx : ocx;
-    LONG height = (fl & SWP_SIZE) ? cy : ocy;
-    LONG left = (fl & SWP_MOVE) ? x : ox;
-    LONG bottom = (fl & SWP_MOVE) ? y : oy;
+    int width = ToNative((fl & SWP_SIZE) ? cx : ocx);
+    int height = ToNative((fl & SWP_SIZE) ? cy : ocy);
+    int left = ToNative((fl & SWP_MOVE) ? x : ox);
+    int bottom = ToNative((fl & SWP_MOVE) ? y : oy);
     wn::Place(r->native, left, pcy - (bottom + height), width, height, true, true);
 }
 

@@ -106,8 +106,8 @@ bool wn::OnKey(Native focus, Key key, bool repeat)
     if (repeat && key == Key::Enter)
         return true;
     HWND control = hwnd == top ? NULLHANDLE : hwnd;
-    if (WindowRecord *c = Find(control); c && c->kind == WindowKind::ListBox &&
-                                         HandleListKey(control, static_cast<int>(key)))
+    if (WindowRecord *c = Find(control);
+        c && c->kind == WindowKind::ListBox && HandleListKey(control, static_cast<int>(key)))
         return true;
     return HandleDialogKey(top, control, static_cast<int>(key));
 }

@@ -355,7 +355,6 @@ HWND SystemPullDown(HWND top)
     return NULLHANDLE;
 }
 
-
 HWND CreateActionBar(HWND frame, HWND notify, const MenuTemplate *t)
 {
     HWND menu = BuildPullDown(frame, FID_MENU, notify, frame, t ? t->items : nullptr, t ? t->count : 0);

@@ -316,6 +316,22 @@ std::wstring MnemonicText(const char *cp437)
 
 // ---- screen and dialog units ----------------------------------------------------------
 
+double Scale()
+{
+    static const double scale = std::max(1.0, wn::ScreenDpi() / 96.0);
+    return scale;
+}
+
+int ToNative(LONG pels)
+{
+    return static_cast<int>(std::lround(pels * Scale()));
+}
+
+LONG FromNative(int pixels)
+{
+    return static_cast<LONG>(std::lround(pixels / Scale()));
+}
+
 ScreenSize Screen()
 {
     const TestHooks &h = Hooks();
@@ -325,28 +341,28 @@ ScreenSize Screen()
     wn::ScreenPixels(cx, cy);
     if (cx <= 0 || cy <= 0)
         return {1024, 768};
-    return {cx, cy};
+    return {FromNative(cx), FromNative(cy)};
 }
 
 double DialogUnitX()
 {
-    return DialogUnitsFor(Screen().cx).x;
+    return DialogUnitsFor(Screen().cx).x * Scale();
 }
 
 double DialogUnitY()
 {
-    return DialogUnitsFor(Screen().cx).y;
+    return DialogUnitsFor(Screen().cx).y * Scale();
 }
 
 int DialogFontPixels()
 {
-    const DialogUnits c = DialogUnitsFor(Screen().cx);
+    const double ux = DialogUnitX(), uy = DialogUnitY();
     int pixels = 6;
-    for (int size = pixels; size <= 48; ++size) {
+    for (int size = pixels; size <= 96; ++size) {
         double average = 0;
         int height = 0;
         wn::FontMetrics(wn::FontOf(size, false), average, height);
-        if (average > 4 * c.x || height > 8 * c.y)
+        if (average > 4 * ux || height > 8 * uy)
             break;
         pixels = size;
     }
@@ -356,6 +372,11 @@ int DialogFontPixels()
 LONG ScreenTopFromBottom(LONG y, LONG height)
 {
     return Screen().cy - (y + height);
+}
+
+int NativeTopFromBottom(int y, int height)
+{
+    return ToNative(Screen().cy) - (y + height);
 }
 
 // ---- focus --------------------------------------------------------------------------
