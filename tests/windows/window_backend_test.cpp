@@ -235,7 +235,8 @@ TEST_F(Dialogs, EveryControlFoundByIdWithCp437TextsAndEnterPressesTheDefault)
 
 TEST_F(Dialogs, EscapeCancelsAndTypedCharactersMustBeCp437)
 {
-    ULONG result = Run([](HWND dialog) {
+    std::string typed;
+    ULONG result = Run([&typed](HWND dialog) {
         void *entry = Native(dialog, idEntry);
         struct Case {
             wchar_t c;
@@ -245,9 +246,18 @@ TEST_F(Dialogs, EscapeCancelsAndTypedCharactersMustBeCp437)
                               {L'\u20ac', false}, {L'\u263a', false}, {L'\u0100', false}};
         for (const Case &c : cases)
             EXPECT_EQ(wn::OnCharacter(entry, c.c), c.taken) << static_cast<int>(c.c);
-        EXPECT_TRUE(Key(dialog, idEntry, wn::Key::Escape));
+        // The same through Windows' own queue, then Escape: the characters
+        // reach the field before the key ends the dialog.
+        for (const Case &c : cases)
+            wn::PostCharacter(entry, c.c);
+        pm::Pump(false);
+        char text[16];
+        WinQueryDlgItemText(dialog, idEntry, sizeof text, text);
+        typed = text;
+        wn::PostKey(entry, wn::Key::Escape);
     });
     EXPECT_EQ(result, DID_CANCEL);
+    EXPECT_EQ(typed, "a\x82\xb0"); // a, é, ░ in code page 437
     EXPECT_EQ(heard.commands, std::vector<ULONG>{DID_CANCEL});
 }
 

@@ -66,6 +66,16 @@ unsigned StartTimer(unsigned ms);
 bool TimerExpired(unsigned id);
 void StopTimer(unsigned id);
 
+// What a user's keyboard and window manager do, posted to a native window
+// as Windows would post them (for tests and the test driver): a key down
+// and up, a typed character, a system-menu command by the program's id, a
+// close request. (Backtab posted is Tab: Windows reads Shift from the
+// keyboard's state, which posting does not change.)
+void PostKey(Native target, Key key);
+void PostCharacter(Native target, wchar_t c);
+void PostSystemCommand(Native top, unsigned id);
+void PostClose(Native top);
+
 // ---- native windows ----------------------------------------------------------
 void Destroy(Native w);
 void SetText(Native w, const std::wstring &text);
