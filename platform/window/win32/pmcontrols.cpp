@@ -158,14 +158,52 @@ void PressButton(HWND button)
             MPFROM2SHORT(CMDSRC_PUSHBUTTON, FALSE));
 }
 
-void NameForScreenReaders(HWND)
+void NameForScreenReaders(HWND dialog)
 {
-    // Windows names an edit or list box by the static text before it.
+    // Windows names an edit or list box by the static text before it. A
+    // dialog without a title bar is named by what it shows: the static
+    // texts that name no field (a notice's message), never the template's
+    // title, which nobody sees.
+    WindowRecord *d = Find(dialog);
+    if (!d || !d->native)
+        return;
+    const DlgTemplate *t = WinFindDlgTemplate(d->id);
+    if (!t || (t->frameFlags & FCF_TITLEBAR))
+        return;
+    std::string message;
+    const WindowRecord *label = nullptr;
+    auto add = [&message](const WindowRecord *r) {
+        if (!message.empty())
+            message += ' ';
+        message += r->text;
+    };
+    for (HWND c : d->children) {
+        const WindowRecord *r = Find(c);
+        if (!r)
+            continue;
+        if (r->kind == WindowKind::Entry || r->kind == WindowKind::ListBox) {
+            label = nullptr;
+            continue;
+        }
+        if (label)
+            add(label);
+        label = r->kind == WindowKind::Static && (r->style & 0x000F) != SS_ICON ? r : nullptr;
+    }
+    if (label)
+        add(label);
+    if (!message.empty())
+        wn::SetAccessibleName(d->native, Widen437(message));
 }
 
 void SetAccessibleDescription(HWND hwnd, const std::string &cp437)
 {
     descriptions[hwnd] = cp437;
+    // A frame's status: its client (which holds the focus, and shows no
+    // text of its own) is named by it, and the change is announced.
+    WindowRecord *r = Find(hwnd);
+    if (r && r->kind == WindowKind::Frame)
+        if (void *client = NativeOf(WinWindowFromID(hwnd, FID_CLIENT)))
+            wn::SetAccessibleName(client, Widen437(cp437));
 }
 
 std::string AccessibleDescription(HWND hwnd)

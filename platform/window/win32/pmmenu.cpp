@@ -386,7 +386,15 @@ void MenuCommand(HWND top, USHORT id, bool system)
     if (!LocateMenuItem(top, id, holder))
         return;
     (void)system;
-    if (MenuExtra *m = MenuOf(holder))
+    MenuExtra *m = MenuOf(holder);
+    if (!m)
+        return;
+    // An action-bar command opens no pull-down, yet the owner hears the
+    // menu being used first, as for a pull-down.
+    if (m->bar)
+        Deliver(m->notify, WM_INITMENU, MPFROMSHORT(static_cast<USHORT>(Find(holder)->id)),
+                MPFROMHWND(holder));
+    if ((m = MenuOf(holder)) != nullptr)
         PostCommand(m->notify, id, CMDSRC_MENU);
 }
 

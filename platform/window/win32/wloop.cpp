@@ -240,6 +240,12 @@ std::wstring GetText(Native w)
     return text;
 }
 
+void SetAccessibleName(Native w, const std::wstring &name)
+{
+    SetWindowTextW(W(w), name.c_str());
+    NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, W(w), OBJID_CLIENT, CHILDID_SELF);
+}
+
 void Show(Native w, bool show)
 {
     ShowWindow(W(w), show ? SW_SHOW : SW_HIDE);

@@ -76,6 +76,10 @@ void PostCharacter(Native target, wchar_t c);
 void PostSystemCommand(Native top, unsigned id);
 void PostClose(Native top);
 
+// What a screen reader reads as a window's name (its window text, not shown
+// for a client or a dialog without a title bar), its change announced.
+void SetAccessibleName(Native w, const std::wstring &name);
+
 // ---- native windows ----------------------------------------------------------
 void Destroy(Native w);
 void SetText(Native w, const std::wstring &text);
