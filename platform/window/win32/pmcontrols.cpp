@@ -142,6 +142,8 @@ void SetEntryText(HWND entry, const std::string &cp437)
     WindowRecord *r = Find(entry);
     if (!r || !r->native)
         return;
+    if (auto *e = ExtraOf<EntryExtra>(entry))
+        e->typed = false; // a change the program makes never moves the focus on
     wn::SetText(r->native, Widen437(cp437));
     // A figure's cursor rests at its start, from where a screen reader
     // reads the whole line when the focus comes.

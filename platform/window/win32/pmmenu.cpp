@@ -38,9 +38,13 @@ struct MenuExtra : WindowExtra {
     bool bar = false;
     ~MenuExtra() override
     {
-        // A pull-down goes with the bar or menu that holds it.
-        if (native && bar)
+        // A pull-down goes with the bar that holds it; the bar leaves its
+        // frame first.
+        if (native && bar) {
+            if (void *frame = NativeOf(top))
+                wn::SetMenuBar(frame, nullptr);
             wn::DestroyMenu(native);
+        }
     }
 };
 

@@ -162,9 +162,6 @@ void DestroyWindowTree(HWND hwnd)
         c.erase(std::remove(c.begin(), c.end(), hwnd), c.end());
     }
     void *native = r->native;
-    // A native child goes with its native parent; only the top one is
-    // destroyed here.
-    bool parentGoes = native && p && p->native && wn::ParentOf(native) == p->native && !p->live;
     if (native)
         byNative.erase(native);
     r->live = false;
@@ -173,7 +170,9 @@ void DestroyWindowTree(HWND hwnd)
     std::unique_ptr<WindowExtra> extra = std::move(r->extra);
     freeSlots.push_back(SlotOf(hwnd));
     extra.reset();
-    if (native && !parentGoes)
+    // Children first, the window last: each native window goes with its
+    // record.
+    if (native)
         wn::Destroy(native);
 }
 
