@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstring>
 #include <deque>
+#include <map>
 #include <unordered_map>
 
 #include "platform/system/cp437.h"
@@ -356,6 +357,10 @@ double DialogUnitY()
 int DialogFontPixels()
 {
     const double ux = DialogUnitX(), uy = DialogUnitY();
+    // Measured once for each screen class.
+    static std::map<std::pair<double, double>, int> known;
+    if (auto it = known.find({ux, uy}); it != known.end())
+        return it->second;
     int pixels = 6;
     for (int size = pixels; size <= 96; ++size) {
         double average = 0;
@@ -365,6 +370,7 @@ int DialogFontPixels()
             break;
         pixels = size;
     }
+    known[{ux, uy}] = pixels;
     return pixels;
 }
 
