@@ -71,6 +71,7 @@ std::intptr_t wn::OnEvent(Native window, Event event, std::intptr_t a, std::intp
     switch (r->kind) {
     case WindowKind::Frame:
     case WindowKind::Dialog:
+    case WindowKind::Help:
         return TopLevelEvent(hwnd, r, event, a, b);
     case WindowKind::Client:
         if (event == Event::Paint)

@@ -12,12 +12,15 @@
 // on delivery.
 //
 // Seams for the parts written beside this backend:
-//   the help window (pmhelp on Win32) makes its instance with
-//     PmCreateObjectWindow, hears F1 through PmSetHelpKeyHandler, makes its
-//     own native window through wnative.h's CreateTopWindow, and gives the
-//     focus back with ReturnFocus;
+//   the help window (pmhelp on Win32; it replaces helppending.cpp) makes its
+//     instance with PmCreateObjectWindow, hears F1 through
+//     PmSetHelpKeyHandler, makes its native window in a w*.cpp file of its
+//     own (wwin.h) and gives it a record of kind Help (CreateWindowRecord):
+//     its close box then posts it WM_CLOSE and activation sends WM_ACTIVATE,
+//     as for a dialog. It gives the focus back with ReturnFocus;
 //   the test driver's Win32 part works through Hooks(), Find/NativeOf,
-//     Pump, ListItemText and LocateMenuItem/MenuItemsOf.
+//     Pump, ListItemText/ListItemCount, LocateMenuItem and ChooseMenuItem,
+//     and acts as a user through wnative.h (PostKey, PostCharacter, OnKey).
 #pragma once
 
 #include <functional>
