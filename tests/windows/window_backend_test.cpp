@@ -261,6 +261,25 @@ TEST_F(Dialogs, EscapeCancelsAndTypedCharactersMustBeCp437)
     EXPECT_EQ(heard.commands, std::vector<ULONG>{DID_CANCEL});
 }
 
+TEST_F(Dialogs, AFieldFilledToItsLimitByTypingMovesTheFocusOn)
+{
+    Run([](HWND dialog) {
+        WinSendDlgItemMsg(dialog, idEntry, EM_SETTEXTLIMIT, MPFROMSHORT(3), nullptr);
+        WinSetDlgItemText(dialog, idEntry, "ab"); // set by the program: stays
+        EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), WinWindowFromID(dialog, idEntry));
+        WinSetDlgItemText(dialog, idEntry, "");
+        for (wchar_t c : std::wstring(L"xyzw"))
+            wn::PostCharacter(Native(dialog, idEntry), c);
+        pm::Pump(false);
+        char text[8];
+        WinQueryDlgItemText(dialog, idEntry, sizeof text, text);
+        EXPECT_STREQ(text, "xyz");
+        // Tab's next stop: the read-only figure after it.
+        EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), WinWindowFromID(dialog, idFigure));
+        WinDismissDlg(dialog, DID_OK);
+    });
+}
+
 TEST_F(Dialogs, NamesSortedAndTheFirstDownSelectsTheFirstRow)
 {
     Run([](HWND dialog) {

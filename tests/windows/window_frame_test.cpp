@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/system/dos.h"
 #include "platform/window/pmres.h"
 #include "platform/window/win32/wincore.h"
 #include "platform/window/win32/wnative.h"
@@ -158,6 +159,30 @@ TEST_F(Frame, SystemMenuTakesTheProgramsAboutAndSendsItToTheClient)
     Flush();
     EXPECT_EQ(heard.commands, (std::vector<std::pair<ULONG, USHORT>>{{idExit, CMDSRC_MENU}}));
     EXPECT_TRUE(WasHeard(WM_INITMENU));
+}
+
+TEST_F(Frame, ModalWaitKeepsPaintingHoldsPostedMessagesAndRefusesInput)
+{
+    // The hook WinInitialize gave the process services, as a child
+    // program's wait calls it.
+    PFNWAITHOOK hook = DosSetWaitHook(nullptr);
+    DosSetWaitHook(hook);
+    ASSERT_NE(hook, nullptr);
+    void *native = pm::NativeOf(frame);
+    heard.messages.clear();
+    hook(WAIT_BEGIN);
+    EXPECT_FALSE(wn::IsEnabled(native));
+    EXPECT_TRUE(wn::OnKey(pm::NativeOf(client), wn::Key::F1, false)); // taken, and dropped
+    WinPostMsg(client, WM_USER, nullptr, nullptr);
+    WinInvalidateRegion(client, NULLHANDLE, FALSE);
+    for (int i = 0; i < 5; ++i)
+        hook(WAIT_STEP);
+    EXPECT_TRUE(WasHeard(WM_PAINT));
+    EXPECT_FALSE(WasHeard(WM_USER));
+    hook(WAIT_END);
+    EXPECT_TRUE(wn::IsEnabled(native));
+    Flush();
+    EXPECT_TRUE(WasHeard(WM_USER));
 }
 
 } // namespace
