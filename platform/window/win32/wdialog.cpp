@@ -61,9 +61,11 @@ DWORD StyleOf(const ControlSpec &c)
     switch (c.kind) {
     case Control::Static:
         style |= SS_NOPREFIX | (c.align == 1 ? SS_CENTER : c.align == 2 ? SS_RIGHT : SS_LEFT);
-        if (c.verticalCentre && !c.wordBreak && c.align == 0)
+        // A line without DT_WORDBREAK is one line, vertically centred with
+        // DT_VCENTER; a text that breaks at words keeps its lines.
+        if (!c.wordBreak && c.align == 0)
             style = (style & ~DWORD(SS_TYPEMASK)) | SS_LEFTNOWORDWRAP;
-        if (c.verticalCentre)
+        if (c.verticalCentre && !c.wordBreak)
             style |= SS_CENTERIMAGE;
         break;
     case Control::Icon:
