@@ -82,11 +82,11 @@ Function .onInit
       Quit
     ${EndIf}
     StrCpy $AllUsers 1
-    SetShellVarContext all
-    ; Unless /D= named a folder.
+    ; Program Files, unless /D= named a folder.
     ${If} $INSTDIR == "$LOCALAPPDATA\Programs\${PRODUCT}"
       StrCpy $INSTDIR "$PROGRAMFILES64\${PRODUCT}"
     ${EndIf}
+    SetShellVarContext all
   ${EndIf}
 FunctionEnd
 
