@@ -5,7 +5,7 @@
 # The packages the Windows build and its test run need.
 TALLIVAR_WINDOWS_PACKAGES=(
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 mingw-w64-tools
-  googletest wine wine64
+  googletest wine wine64 nsis
 )
 
 # make_wine_prefix DIR : makes a Wine prefix in DIR (an empty folder) as
