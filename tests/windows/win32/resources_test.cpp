@@ -4,7 +4,8 @@
 // installed programs show.
 //   windows_resources_test [EXE]     EXE: default, this test program, which
 //                                    links the same compiled resources
-#include "tests/windows/win32/winheaders.h"
+// Windows' headers the one way the program includes them.
+#include "platform/system/win32/winheaders.h"
 
 #include <gtest/gtest.h>
 #include <set>
