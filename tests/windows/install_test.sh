@@ -8,15 +8,11 @@
 # the program, its entry and its registration away and leaves the user's
 # data. The program started through the entry (its target, arguments and
 # working folder) works in Documents\Tallivar, made on first use.
-#   install_test.sh SOURCE-DIR SETUP.EXE VERSION KIND
-# KIND: "program" when the installer holds tallivar.exe; "standin" when it
-# holds the test's stand-in (standin.cpp), which starts as the program does
-# and writes STARTED.TXT where it works.
+#   install_test.sh SOURCE-DIR SETUP.EXE VERSION
 set -euo pipefail
 source_dir=$1
 setup=$2
 version=$3
-kind=$4
 source "$source_dir/tools/lib/windows.sh"
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
@@ -114,18 +110,11 @@ for row in "${cases[@]}"; do
     # made on first use.
     [ ! -e "$data" ] || fail "Documents\\Tallivar exists before the first start"
     target_dir=$(unixpath "$(field workdir)")
-    if [ "$kind" = standin ]; then
-      (cd "$target_dir" && timeout 60 wine "$(field target)" "$(field arguments)" </dev/null >"$work/program.log" 2>&1) ||
-        fail "the stand-in failed: $(cat "$work/program.log")"
-      [ "$(tr -d '\r' <"$data/STARTED.TXT" 2>/dev/null)" = "--data-folder" ] ||
-        fail "started through the entry, the program did not work in Documents\\Tallivar"
-    else
-      (cd "$target_dir" && exec wine "$(field target)" "$(field arguments)" </dev/null >"$work/program.log" 2>&1) &
-      program=$!
-      within 60 test -d "$data" || fail "started through the entry, the program made no Documents\\Tallivar"
-      end_pid "$program"
-      program=
-    fi
+    (cd "$target_dir" && exec wine "$(field target)" "$(field arguments)" </dev/null >"$work/program.log" 2>&1) &
+    program=$!
+    within 60 test -d "$data" || fail "started through the entry, the program made no Documents\\Tallivar"
+    end_pid "$program"
+    program=
   else
     mkdir -p "$data"
   fi

@@ -2,11 +2,11 @@
 // the icon that Explorer and the Start menu show, at every size they ask
 // for, and the version information Explorer's Details page and the list of
 // installed programs show.
-//   windows_resources_test [EXE]     EXE: default, this test program, which
-//                                    links the same compiled resources
+//   windows_resources_test EXE
 // Windows' headers the one way the program includes them.
 #include "platform/system/win32/winheaders.h"
 
+#include <cstdio>
 #include <gtest/gtest.h>
 #include <set>
 #include <string>
@@ -128,12 +128,10 @@ TEST(ExecutableResources, VersionInformationNamesTheProduct)
 int main(int argc, char **argv)
 {
     testing::InitGoogleTest(&argc, argv);
-    if (argc > 1) {
-        exePath = Widen(argv[1]);
-    } else {
-        wchar_t self[MAX_PATH];
-        DWORD n = GetModuleFileNameW(nullptr, self, MAX_PATH);
-        exePath.assign(self, n);
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: windows_resources_test EXE\n");
+        return 2;
     }
+    exePath = Widen(argv[1]);
     return RUN_ALL_TESTS();
 }
