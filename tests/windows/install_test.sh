@@ -7,12 +7,14 @@
 # programs; a second install changes nothing; then a silent uninstall takes
 # the program, its entry and its registration away and leaves the user's
 # data. The program started through the entry (its target, arguments and
-# working folder) works in Documents\Tallivar, made on first use.
-#   install_test.sh SOURCE-DIR SETUP.EXE VERSION
+# working folder) works in Documents\Tallivar, made on first use: a golfer
+# added through its windows (ADDGOLFER.EXE, addgolfer.cpp) lands there.
+#   install_test.sh SOURCE-DIR SETUP.EXE VERSION ADDGOLFER.EXE
 set -euo pipefail
 source_dir=$1
 setup=$2
 version=$3
+addgolfer=$4
 source "$source_dir/tools/lib/windows.sh"
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
@@ -113,12 +115,14 @@ for row in "${cases[@]}"; do
     (cd "$target_dir" && exec wine "$(field target)" "$(field arguments)" </dev/null >"$work/program.log" 2>&1) &
     program=$!
     within 60 test -d "$data" || fail "started through the entry, the program made no Documents\\Tallivar"
+    timeout 90 wine "$addgolfer" Arnold Palmer </dev/null >"$work/addgolfer.log" 2>&1 ||
+      fail "no golfer could be added: $(cat "$work/addgolfer.log")"
+    grep -q 'Arnold Palmer' "$data/GOLFER.DAT" 2>/dev/null ||
+      fail "the golfer added did not land in Documents\\Tallivar\\GOLFER.DAT"
     end_pid "$program"
     program=
-  else
-    mkdir -p "$data"
+    cp "$data/GOLFER.DAT" "$work/golfers"
   fi
-  printf 'the golfers' >"$data/GOLFER.DAT"
 
   echo "== uninstalling for $mode"
   # The uninstaller runs from a copy of itself in the temporary folder and
@@ -127,6 +131,6 @@ for row in "${cases[@]}"; do
   within 60 gone "$dir" || fail "$mode: $windir is still there after uninstalling: $(ls "$dir")"
   within 30 gone "$link" || fail "$mode: the Start menu entry is still there"
   [ -z "$(regvalue "$root" DisplayName)" ] || fail "$mode: still registered under $root"
-  [ "$(cat "$data/GOLFER.DAT" 2>/dev/null)" = "the golfers" ] || fail "$mode: uninstalling took the user's data"
+  cmp -s "$data/GOLFER.DAT" "$work/golfers" || fail "$mode: uninstalling took or changed the user's data"
 done
-echo "PASS: installed, started through its entry and uninstalled, for the user and for all users"
+echo "PASS: installed, started through its entry, a golfer added, and uninstalled, for the user and for all users"
