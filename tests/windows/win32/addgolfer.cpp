@@ -17,7 +17,9 @@
 namespace
 {
 
-// The program's identifiers of the command and the dialog's fields.
+// The program's identifiers of the command and the dialog's fields, as
+// resources/catalogue.h names them (CMD_GOLFER_ADD, ID_GOLFER_FIRST_NAME,
+// ID_GOLFER_LAST_NAME, DID_OK); its types clash with the Windows headers.
 constexpr WPARAM kGolferAdd = 301;
 constexpr int kFirstName = 801;
 constexpr int kLastName = 802;
