@@ -128,6 +128,21 @@ void TearDown()
     WinTerminate(appState.anchorBlock);
 }
 
+bool EnterDataFolder()
+{
+    char folder[400] = {};
+    APIRET rc = DosEnterDataFolder(folder, sizeof folder);
+    if (rc == NO_ERROR)
+        return true;
+    HAB anchor = WinInitialize(0);
+    HMQ queue = WinCreateMsgQueue(anchor, 0);
+    ShowFileError(HWND_DESKTOP, "Tallivar cannot use its data folder",
+                  folder[0] ? folder : "in your documents folder", rc, nullptr);
+    WinDestroyMsgQueue(queue);
+    WinTerminate(anchor);
+    return false;
+}
+
 int RunTallivar()
 {
     if (!StartUp())

@@ -8,6 +8,11 @@
 // or the main frame cannot be made.
 int RunTallivar();
 
+// Makes the user's data folder the working directory, made on first use
+// (DosEnterDataFolder), before anything is opened. When it cannot, says why
+// in a message box and returns false.
+bool EnterDataFolder();
+
 // The three stages of RunTallivar. StartUp is false when the window class
 // or the frame cannot be made (nothing to tear down then).
 bool StartUp();

@@ -257,6 +257,21 @@ APIRET DosLinkOrCopy(PCSZ pszExisting, PCSZ pszNew);
 // so a finished rewrite survives a power cut.
 APIRET DosSyncDirectory();
 
+// ---- the data folder -------------------------------------------------------
+// Started from the desktop's menu, the program keeps its files in a folder
+// of the user's own that they can find and back up; started from a shell or
+// a file manager, it works where it was started. The menu entry asks for the
+// data folder; the program then enters it before it opens any file.
+
+// Makes the user's data folder, "Tallivar" in the user's documents folder
+// (Windows: the shell's Documents folder) or in the home folder ($HOME,
+// elsewhere), when it is missing, and makes it the working directory.
+// pszFolder (cbFolder bytes; may be null) receives the folder's full name in
+// UTF-8, cut to fit, also when the call fails ("" when there is no documents
+// or home folder to make it in), for the message that says so. Fails with
+// ERROR_FILE_EXISTS when something that is not a folder has its name.
+APIRET DosEnterDataFolder(PSZ pszFolder, ULONG cbFolder);
+
 // ---- the outcome of a child program ---------------------------------------
 // The old platform waited for ever; here the print and play commands have
 // time limits, and a missing printer or player program is told apart from a

@@ -102,6 +102,16 @@ APIRET RunProgram(const std::string &name, const std::vector<std::string> &argv,
 // The local date and time from the system clock.
 void LocalDateTime(DATETIME *pdt);
 
+// The folder the data folder is made in (DosEnterDataFolder): its full name
+// in UTF-8, ended by the system's folder separator; an error result when
+// the system names none.
+APIRET UserDocumentsFolder(std::string *folder);
+
+// Makes the folder `name` unless a folder of that name exists, and makes
+// it the working directory; ERROR_FILE_EXISTS when something that is not a
+// folder has the name.
+APIRET EnterFolder(const std::string &name);
+
 // The text for ERROR_GEN_FAILURE: what the system last reported, in the
 // lower-case style of DosErrorText. Never null.
 PCSZ SystemFailureText();

@@ -7,9 +7,27 @@
 # scheduler whose queue makes PDF with Ghostscript.
 TALLIVAR_WINDOWS_PACKAGES=(
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 mingw-w64-tools
-  googletest wine wine64
+  googletest wine wine64 nsis
   cups cups-client cups-filters ghostscript poppler-utils python3
 )
+
+# make_wine_prefix DIR : makes a Wine prefix in DIR (an empty folder) as
+# the tests want it: 64-bit, Wine's null graphics driver, and the user's
+# shell folders (Documents, Desktop ...) folders of the prefix's own, where
+# Wine would have linked them to the home folder of this machine's user.
+# Expects WINEPREFIX=DIR and the Wine variables of windows_tests exported.
+make_wine_prefix() {
+  wineboot --init >/dev/null 2>&1
+  wine reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f >/dev/null 2>&1
+  wineserver -w
+  local link
+  for link in "$1"/drive_c/users/*/*; do
+    if [ -L "$link" ]; then
+      rm -f "$link"
+      mkdir "$link"
+    fi
+  done
+}
 
 # windows_tests [CTEST-ARGS...] : builds build-windows/ and runs its tests
 # through CTest, each under Wine (the cross-compiling emulator), in a Wine
@@ -43,9 +61,7 @@ windows_tests() {
     trap 'if [ -n "$server" ]; then wineserver -k 2>/dev/null || true; wait "$server" 2>/dev/null || true;
       kill "$server" 2>/dev/null || true; wait "$server" 2>/dev/null || true; fi; rm -rf "$prefix"' EXIT
     echo "Making the Wine prefix $prefix"
-    wineboot --init >/dev/null 2>&1
-    wine reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f >/dev/null 2>&1
-    wineserver -w
+    make_wine_prefix "$prefix"
     # One server for the whole run, in the foreground of its own job so its
     # id is ours to end; it stays up between the tests' programs, and so do
     # the prefix's own services, which the first program starts: start them

@@ -49,6 +49,8 @@ Table table = {
     ::waitpid,
     ::waitid,
     ::kill,
+    ::mkdir,
+    ::chdir,
 };
 
 using syscall_faults::counter::Intercept;
@@ -160,6 +162,14 @@ int Waitid(idtype_t type, id_t id, siginfo_t *info, int options)
 int Kill(pid_t pid, int sig)
 {
     SYS_CALL("kill", table.kill(pid, sig));
+}
+int Mkdir(const char *path, mode_t mode)
+{
+    SYS_CALL("mkdir", table.mkdir(path, mode));
+}
+int Chdir(const char *path)
+{
+    SYS_CALL("chdir", table.chdir(path));
 }
 
 #undef SYS_CALL

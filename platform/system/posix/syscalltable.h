@@ -50,6 +50,8 @@ struct Table {
     pid_t (*waitpid)(pid_t pid, int *status, int options);
     int (*waitid)(idtype_t type, id_t id, siginfo_t *info, int options);
     int (*kill)(pid_t pid, int sig);
+    int (*mkdir)(const char *path, mode_t mode);
+    int (*chdir)(const char *path);
 };
 
 // The real calls. Tests may swap an entry for a call of their own.
@@ -83,5 +85,7 @@ int PosixSpawnp(pid_t *pid, const char *file, const posix_spawn_file_actions_t *
 pid_t Waitpid(pid_t pid, int *status, int options);
 int Waitid(idtype_t type, id_t id, siginfo_t *info, int options);
 int Kill(pid_t pid, int sig);
+int Mkdir(const char *path, mode_t mode);
+int Chdir(const char *path);
 
 } // namespace sys

@@ -106,6 +106,18 @@ bool RenameOverOpenFile(const std::wstring &from, const std::wstring &to);
 
 void Sleep(std::uint32_t ms);
 
+// ---- folders ----------------------------------------------------------------
+// UTF-16 to UTF-8.
+std::string Narrow(const std::wstring &wide);
+// The user's Documents folder, as the shell knows it (SHGetKnownFolderPath,
+// made if missing).
+bool DocumentsFolder(std::wstring *folder);
+// CreateDirectoryW: a new folder (kErrorAlreadyExists when the name is
+// taken, by a folder or anything else).
+bool MakeFolder(const std::wstring &name);
+// SetCurrentDirectoryW (kErrorDirectory when the name is not a folder's).
+bool SetWorkingFolder(const std::wstring &name);
+
 // ---- the clock ----------------------------------------------------------
 struct LocalTime {
     int year, month, day, weekday, hour, minute, second, milliseconds;
