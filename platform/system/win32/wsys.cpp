@@ -351,6 +351,31 @@ bool RenameOverOpenFile(const std::wstring &from, const std::wstring &to)
     return ok;
 }
 
+bool RenameIfUnheld(const std::wstring &from, const std::wstring &to)
+{
+    if (!Intercept("rename", false))
+        return false;
+    // Sharing nothing: the open fails while any handle, in any process, has
+    // the file, and keeps every other open out until the rename is done.
+    HANDLE h = ::CreateFileW(from.c_str(), DELETE | SYNCHRONIZE, 0, nullptr, OPEN_EXISTING,
+                             FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        return Failed();
+    const size_t bytes = sizeof(FILE_RENAME_INFO) + (to.size() + 1) * sizeof(wchar_t);
+    std::vector<unsigned char> buffer(bytes);
+    auto *info = reinterpret_cast<FILE_RENAME_INFO *>(buffer.data());
+    info->ReplaceIfExists = FALSE;
+    info->RootDirectory = nullptr;
+    info->FileNameLength = static_cast<DWORD>(to.size() * sizeof(wchar_t));
+    std::copy(to.begin(), to.end(), info->FileName);
+    info->FileName[to.size()] = 0;
+    BOOL ok = SetFileInformationByHandle(h, FileRenameInfo, info, static_cast<DWORD>(bytes));
+    if (!ok)
+        Failed();
+    ::CloseHandle(h);
+    return ok;
+}
+
 Handle OpenForQuery(const std::wstring &name, bool forDeletion)
 {
     if (!Intercept("open", false))
