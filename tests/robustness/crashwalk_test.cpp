@@ -16,6 +16,7 @@
 // and the next run of the same operation, then an append, work with what is
 // on disk: a leftover NEW.DAT or X.NBK is simply replaced, and no data file
 // is left set aside under "X.DAT~".
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -125,10 +126,20 @@ std::string RunKilledAt(std::size_t op, std::size_t i)
 {
     std::fflush(nullptr);
     const std::string opText = std::to_string(op), callText = std::to_string(i);
-    const intptr_t status =
-        _spawnl(_P_WAIT, __argv[0], __argv[0], "--killed-at", opText.c_str(), callText.c_str(), nullptr);
+    // A child that could not be started ran nothing: it is started again
+    // (Wine, busy, now and then fails a start).
+    intptr_t status = -1;
+    int error = 0;
+    for (int tries = 0; tries < 3 && status == -1 && (tries == 0 || error != 0); ++tries) {
+        errno = 0;
+        status =
+            _spawnl(_P_WAIT, __argv[0], __argv[0], "--killed-at", opText.c_str(), callText.c_str(), nullptr);
+        error = status == -1 ? errno : 0;
+    }
     if (status == KILLED_STATUS)
         return "";
+    if (status == -1 && error != 0)
+        return "the child could not be started (" + std::string(std::strerror(error)) + ")";
     return "the child was not killed there (status " + std::to_string(status) + ")";
 }
 #endif
