@@ -12,7 +12,8 @@
 //      program. X.DAT is then opened for reading and writing with writing
 //      denied: an append by another copy waits for the rewrite instead of
 //      going into a file that is being copied (and, having waited, opens
-//      the new X.DAT). NEW.DAT takes X.DAT's permission bits.
+//      the new X.DAT). NEW.DAT takes X.DAT's permission bits. An X.NBK
+//      left by an interrupted rewrite goes between the two opens.
 //   2. X.DAT is read and the kept records are written in large blocks;
 //      every read and write is checked.
 //   3. NEW.DAT is flushed to the disk and stays open (locked) until renamed.
@@ -247,6 +248,14 @@ RewriteResult RewriteWithBackup(const char *baseName, ULONG recordSize,
             DosDelete(NEW_FILE);
         return Failure(rc, RewriteStep::Open, NEW_FILE);
     }
+    // X.NBK is this rewrite's own temporary name; one left by an interrupted
+    // rewrite is stale (X.BAK or X.DAT hold its data) and goes now, under
+    // NEW.DAT's lock and before X.DAT is opened: a name of a file that this
+    // process holds open may stay until the file is closed (Windows keeps a
+    // deleted name while a handle has the file), and X.NBK names X.DAT.
+    rc = DosDelete(rw.linkName.c_str());
+    if (rc != NO_ERROR && rc != ERROR_FILE_NOT_FOUND)
+        return Abandon(rw, Failure(rc, RewriteStep::Backup, rw.linkName));
     // Opened for writing too, though nothing is written to it: the open
     // refuses a file the program may not write, as at step 0, should it
     // have changed meanwhile.
@@ -271,12 +280,8 @@ RewriteResult RewriteWithBackup(const char *baseName, ULONG recordSize,
         return Abandon(rw, copied);
 
     if (!missing) {
-        // 4. The backup as a second name of the current X.DAT. X.NBK is this
-        //    rewrite's own temporary name; one left by an interrupted rewrite
-        //    is stale (X.BAK or X.DAT hold its data) and goes first.
-        rc = DosDelete(rw.linkName.c_str());
-        if (rc != NO_ERROR && rc != ERROR_FILE_NOT_FOUND)
-            return Abandon(rw, Failure(rc, RewriteStep::Backup, rw.linkName));
+        // 4. The backup as a second name of the current X.DAT (a stale
+        //    X.NBK went at step 1).
         rc = DosLinkOrCopy(rw.dataName.c_str(), rw.linkName.c_str());
         if (rc != NO_ERROR)
             return Abandon(rw, Failure(rc, RewriteStep::Backup, rw.linkName));

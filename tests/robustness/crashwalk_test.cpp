@@ -1,8 +1,10 @@
 // The program killed before each system call of each file operation in
-// turn, on both kinds of file system. A child process runs the operation
+// turn (under Wine, where a process start is slow, the calls CallsWalked
+// picks), on both kinds of file system. A child process runs the operation
 // and dies at call i (on Windows the test program started again, with
 // --killed-at, ended by the fault table from inside); the parent then
-// checks what a user would find on the next start:
+// checks what a user would find on the next start (the program's own open
+// of each data file first):
 //   - every data file is whole: byte for byte its old or its new version;
 //   - a cascade never changed the register before the rounds were in place,
 //     so no round is left whose golfer or course is gone from its register
@@ -12,7 +14,9 @@
 //     every data file is still there (as the file, its .BAK or X.NBK);
 //   - files the operation does not touch are as they were;
 // and the next run of the same operation, then an append, work with what is
-// on disk: a leftover NEW.DAT or X.NBK is simply replaced.
+// on disk: a leftover NEW.DAT or X.NBK is simply replaced, and no data file
+// is left set aside under "X.DAT~".
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -122,17 +126,91 @@ std::string RunKilledAt(std::size_t op, std::size_t i)
 {
     std::fflush(nullptr);
     const std::string opText = std::to_string(op), callText = std::to_string(i);
-    const intptr_t status =
-        _spawnl(_P_WAIT, __argv[0], __argv[0], "--killed-at", opText.c_str(), callText.c_str(), nullptr);
+    // A child that could not be started ran nothing: it is started again
+    // (Wine, busy, now and then fails a start).
+    intptr_t status = -1;
+    int error = 0;
+    for (int tries = 0; tries < 3 && status == -1 && (tries == 0 || error != 0); ++tries) {
+        errno = 0;
+        status =
+            _spawnl(_P_WAIT, __argv[0], __argv[0], "--killed-at", opText.c_str(), callText.c_str(), nullptr);
+        error = status == -1 ? errno : 0;
+    }
     if (status == KILLED_STATUS)
         return "";
+    if (status == -1 && error != 0)
+        return "the child could not be started (" + std::string(std::strerror(error)) + ")";
     return "the child was not killed there (status " + std::to_string(status) + ")";
 }
 #endif
 
+// The program starting on what a kill left: it opens its data files (and a
+// Windows open puts back a data file a replace had moved aside).
+void StartOnIt()
+{
+    for (const char *name : {"GOLFER.DAT", "COURSE.DAT", "ROUNDS.DAT"}) {
+        HFILE file = NULLHANDLE;
+        ULONG action = 0;
+        if (DosOpen(name, &file, &action, 0, FILE_NORMAL,
+                    OPEN_ACTION_OPEN_IF_EXISTS | OPEN_ACTION_FAIL_IF_NEW,
+                    OPEN_SHARE_DENYNONE | OPEN_ACCESS_READONLY, nullptr) == NO_ERROR)
+            DosClose(file);
+    }
+}
+
+// The calls the walk kills the program before. Where a process starts
+// cheaply (fork) every one. Under Wine a start costs about a second, so
+// there only the calls that follow one that may change the files (a kill
+// before a call that only asks, reads or closes leaves the same files as a
+// kill before the call ahead of it: the kill closes every handle); of
+// those, every one of each rewrite's last steps, from its backup link to
+// just past its last rename (where a kill leaves names the next run must
+// clear or put back), and every kStride-th of the others (opening, copying,
+// appending, which leave at most a NEW.DAT), a different one for each
+// operation and start (`seed`). TALLIVAR_CRASH_WALK_ALL=1 walks every call
+// there too.
+std::vector<std::size_t> CallsWalked(const std::vector<std::string> &calls, std::size_t seed)
+{
+    std::vector<std::size_t> walked;
+#ifdef _WIN32
+    if (std::getenv("TALLIVAR_CRASH_WALK_ALL") == nullptr) {
+        constexpr std::size_t kStride = 5;
+        auto changes = [](const std::string &call) {
+            return call == "open" || call == "unlink" || call == "link" || call == "rename" ||
+                   call == "write" || call == "fchmod" || call == "ftruncate";
+        };
+        // last[i]: whether call i+1 is among a rewrite's last steps.
+        std::vector<bool> last(calls.size(), false);
+        for (std::size_t link = 0; link < calls.size(); ++link) {
+            if (calls[link] != "link")
+                continue;
+            std::size_t end = link;
+            for (std::size_t j = link + 1; j < calls.size() && calls[j] != "link" && calls[j] != "read"; ++j)
+                if (calls[j] == "rename")
+                    end = j;
+            for (std::size_t j = link; j <= end + 1 && j < calls.size(); ++j)
+                last[j] = true;
+        }
+        std::size_t others = seed;
+        for (std::size_t i = 1; i <= calls.size(); ++i) {
+            if (i > 1 && !changes(calls[i - 2]))
+                continue;
+            if (last[i - 1] || others++ % kStride == 0)
+                walked.push_back(i);
+        }
+        return walked;
+    }
+#else
+    (void)seed;
+#endif
+    for (std::size_t i = 1; i <= calls.size(); ++i)
+        walked.push_back(i);
+    return walked;
+}
+
 TEST_F(CrashWalk, AKillAtAnyCallLosesNothingAndTheNextRunRecovers)
 {
-    unsigned long points = 0;
+    unsigned long points = 0, calls = 0;
     int fresh = 0;
     for (const FileSystem &fs : FileSystems()) {
         Use(fs);
@@ -141,13 +219,16 @@ TEST_F(CrashWalk, AKillAtAnyCallLosesNothingAndTheNextRunRecovers)
             const Operation &op = operations[opIndex];
             if (fs.install && !op.Rewrites())
                 continue;
-            for (const Start &start : Starts()) {
+            const std::vector<Start> starts = Starts();
+            for (std::size_t startIndex = 0; startIndex < starts.size(); ++startIndex) {
+                const Start &start = starts[startIndex];
                 Snapshot full = start.files;
                 for (const std::string &name : WatchedFiles())
                     full.try_emplace(name, std::nullopt);
-                const std::size_t calls = CallsOf(op, start.files).size();
-                ASSERT_GT(calls, 0u) << op.label;
-                for (std::size_t i = 1; i <= calls; ++i) {
+                const std::vector<std::string> names = CallsOf(op, start.files);
+                ASSERT_FALSE(names.empty()) << op.label;
+                calls += names.size();
+                for (std::size_t i : CallsWalked(names, opIndex * starts.size() + startIndex)) {
                     ++points;
                     const std::string where = op.label + " from \"" + start.label + "\" on " + fs.label +
                                               ", killed at call " + std::to_string(i);
@@ -155,6 +236,7 @@ TEST_F(CrashWalk, AKillAtAnyCallLosesNothingAndTheNextRunRecovers)
                     const std::string died = RunKilledAt(opIndex, i);
                     EXPECT_EQ(died, "") << where;
 
+                    StartOnIt();
                     const Snapshot left = Take();
                     CheckAfterKill(op, full, left, where);
 
@@ -166,6 +248,10 @@ TEST_F(CrashWalk, AKillAtAnyCallLosesNothingAndTheNextRunRecovers)
                     const Snapshot recovered = Take();
                     EXPECT_EQ(recovered, expected)
                         << where << ", run again" << Differences(expected, recovered);
+                    for (const char *aside : {"GOLFER.DAT~", "COURSE.DAT~", "ROUNDS.DAT~"}) {
+                        EXPECT_FALSE(testsupport::FileExists(aside))
+                            << where << ", run again: " << aside << " left";
+                    }
 
                     const std::string round = FreshRound(++fresh);
                     RoundRecord record;
@@ -178,7 +264,7 @@ TEST_F(CrashWalk, AKillAtAnyCallLosesNothingAndTheNextRunRecovers)
             }
         }
     }
-    std::printf("crash points walked: %lu\n", points);
+    std::printf("crash points walked: %lu of %lu calls\n", points, calls);
 }
 
 } // namespace

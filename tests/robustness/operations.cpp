@@ -181,8 +181,12 @@ Snapshot Take()
 
 void Lay(const Snapshot &s)
 {
-    for (const std::string &name : WatchedFiles())
+    for (const std::string &name : WatchedFiles()) {
         std::remove(name.c_str());
+        // The name a replace on Windows moves an open data file aside to,
+        // should an earlier walk point have left one.
+        std::remove((name + "~").c_str());
+    }
     for (const auto &[name, content] : s)
         if (content)
             testsupport::WriteFile(name, *content);

@@ -29,7 +29,8 @@ using Snapshot = std::map<std::string, File>;
 const std::vector<std::string> &WatchedFiles();
 // Reads every watched file of the working directory.
 Snapshot Take();
-// Makes the working directory hold exactly the present files of s.
+// Makes the working directory hold exactly the present files of s, and no
+// watched file set aside ("<name>~") by a replace.
 void Lay(const Snapshot &s);
 // A short description of how two snapshots differ, for failure messages.
 std::string Differences(const Snapshot &expected, const Snapshot &got);

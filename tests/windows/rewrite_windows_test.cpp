@@ -1,7 +1,7 @@
 // The rewrite on Windows, where a file another program holds open cannot be
 // replaced: a second copy of the program appending while this one rewrites,
-// another program reading the data file meanwhile, a data folder deeper than
-// MAX_PATH, and a read-only file.
+// another program reading the data file meanwhile, what a rewrite ended part
+// way leaves, a data folder deeper than MAX_PATH, and a read-only file.
 // The other programs are small helpers beside this test (holder.cpp,
 // appender.cpp), started with the C runtime's _spawnv.
 #include <process.h>
@@ -190,6 +190,66 @@ TEST_F(WindowsRewrite, WorksInAFolderDeeperThanMaxPath)
         fs::current_path("..");
         fs::remove(*level);
     }
+}
+
+// What a rewrite that was ended part way leaves behind: the backup's link
+// made and X.DAT not yet replaced; X.DAT moved aside and the new version
+// not yet in its place. The next rewrite goes through at its first try,
+// from the old version, and leaves nothing temporary; an append after it
+// lands in the new file.
+TEST_F(WindowsRewrite, TheNextRewriteGoesThroughAfterOneThatWasEndedPartWay)
+{
+    const std::string kept = Rounds("A Golfer", 3), before = kept + Rounds("Gone", 2);
+    const RoundRecord added = MakeRound("96/01/01", "B Golfer", "Lakeside", "4");
+    struct Case {
+        const char *label;
+        const char *data; // the name the old version is left under
+    } cases[] = {{"a backup link left", "ROUNDS.DAT"}, {"the data file moved aside", "ROUNDS.DAT~"}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.label);
+        WriteFile(c.data, before);
+        fs::create_hard_link(c.data, "ROUNDS.NBK");
+        WriteFile("NEW.DAT", kept);
+        WriteFile("ROUNDS.BAK", "older");
+        const RewriteResult result = DeleteGolferRounds("Gone");
+        EXPECT_EQ(result.rc, NO_ERROR) << RewriteStepName(result.step) << " " << result.file;
+        EXPECT_EQ(ReadFile("ROUNDS.DAT"), kept);
+        EXPECT_EQ(ReadFile("ROUNDS.BAK"), before);
+        for (const char *name : {"NEW.DAT", "ROUNDS.NBK", "ROUNDS.DAT~"})
+            EXPECT_FALSE(FileExists(name)) << name;
+        EXPECT_EQ(AppendRound(added), NO_ERROR);
+        EXPECT_EQ(ReadFile("ROUNDS.DAT"), kept + Bytes(added));
+        for (const char *name : {"ROUNDS.DAT", "ROUNDS.BAK"})
+            std::remove(name);
+    }
+}
+
+// The data file aside while another program has it open is a replace in
+// flight: an open waits for it and fails, never taking the name; once that
+// program lets go, the next open puts the file back and reads it.
+TEST_F(WindowsRewrite, AFileAsideThatIsHeldIsWaitedForAndPutBackOnceFree)
+{
+    const std::string before = Rounds("A Golfer", 2);
+    WriteFile("ROUNDS.DAT~", before);
+    const intptr_t holder = Start("holder.exe", {"ROUNDS.DAT~", "4000"});
+    ASSERT_NE(holder, -1);
+    ASSERT_TRUE(Appears("HELD"));
+    HFILE file = NULLHANDLE;
+    ULONG action = 0;
+    const ULONG flags = OPEN_ACTION_OPEN_IF_EXISTS | OPEN_ACTION_FAIL_IF_NEW;
+    const ULONG mode = OPEN_SHARE_DENYNONE | OPEN_ACCESS_READONLY;
+    EXPECT_EQ(DosOpen("ROUNDS.DAT", &file, &action, 0, FILE_NORMAL, flags, mode, nullptr),
+              ERROR_SHARING_VIOLATION);
+    EXPECT_FALSE(FileExists("ROUNDS.DAT"));
+    EXPECT_EQ(ReadFile("ROUNDS.DAT~"), before);
+    EXPECT_EQ(Wait(holder), 0);
+    ASSERT_EQ(DosOpen("ROUNDS.DAT", &file, &action, 0, FILE_NORMAL, flags, mode, nullptr), NO_ERROR);
+    std::string got(before.size() + 1, '\0');
+    ULONG read = 0;
+    EXPECT_EQ(DosRead(file, got.data(), static_cast<ULONG>(got.size()), &read), NO_ERROR);
+    EXPECT_EQ(got.substr(0, read), before);
+    DosClose(file);
+    EXPECT_FALSE(FileExists("ROUNDS.DAT~"));
 }
 
 // A file the user made read-only is refused, as on Linux, and stays as it was.

@@ -171,7 +171,12 @@ APIRET DosOpen(PCSZ pszFileName, PHFILE pHf, PULONG pulAction, ULONG cbFile, ULO
                                    &created);
                 if (h == wsys::InvalidHandle() && wsys::LastError() == wsys::kErrorFileNotFound &&
                     dosinternal::ReplaceInFlight(name)) {
-                    // Never made anew meanwhile, even when the wait is over.
+                    // A replace whose program ended between its renames
+                    // left the old version aside: it goes back, and is
+                    // opened. One in flight is waited for, and the name
+                    // never made anew meanwhile, even when the wait is over.
+                    if (dosinternal::PutBackAside(name))
+                        continue;
                     if (dosinternal::PauseBeforeRetry(&waited, dosinternal::kShareWaitMs))
                         continue;
                     return ERROR_SHARING_VIOLATION;

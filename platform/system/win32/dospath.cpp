@@ -80,7 +80,19 @@ APIRET CopyFile(const std::wstring &existing, const std::wstring &name)
 // of the name in another copy of the program that finds it missing waits
 // while an aside name exists (ReplaceInFlight), so it neither creates a new
 // file in its place nor takes the log for empty. Should the second rename
-// fail, `to` goes back. "<to>~" is this step's own name:
+// fail, `to` goes back. Should the program end between the two renames, its
+// handles go with it and the next open of the name finds the aside name
+// held by no one: it puts that back (PutBackAside), the old version whole.
+//
+// Why this order: the rewrite must hold `to` (writing denied) until its new
+// version is in place, or an append by another copy could go into the old
+// version and be lost; so `to` is open at the replace, and only a rename
+// that moves an open file out of the way works. The other order (from over
+// the name first) is the refused replace itself. ReplaceFileW does not close
+// the gap either: it too renames the replaced file away and then the
+// replacement in, two steps (its ERROR_UNABLE_TO_MOVE_REPLACEMENT_2 is the
+// first done without the second), and it merges attributes and streams of
+// its own accord. "<to>~" is this step's own name:
 // one left over is removed first; one whose removal waits for its handles
 // to close (an earlier replace's, in this same rewrite) is passed over for
 // "<to>~1" and so on. Gives the Windows error of the step that failed, or 0.
@@ -147,6 +159,19 @@ namespace dosinternal
 std::wstring AsideName(const std::wstring &name, int n)
 {
     return name + L"~" + (n ? std::to_wstring(n) : std::wstring());
+}
+
+bool PutBackAside(const std::wstring &name)
+{
+    // At most one aside name is held by no one: the others of one rewrite
+    // wait, deleted, for its handles to close, and cannot be opened.
+    for (int n = kAsideNames - 1; n >= 0; --n) {
+        const std::wstring aside = AsideName(name, n);
+        wsys::Info info;
+        if (wsys::QueryPath(aside, &info) && !info.directory && wsys::RenameIfUnheld(aside, name))
+            return true;
+    }
+    return false;
 }
 
 bool ReplaceInFlight(const std::wstring &name)

@@ -34,6 +34,11 @@ std::wstring AsideName(const std::wstring &name, int n);
 // its aside names exists.
 bool ReplaceInFlight(const std::wstring &name);
 
+// Puts back under `name` (which is missing) an aside name that no handle
+// has open, left by a program that ended between a replace's two renames;
+// true when it did. One still held is a replace in flight and stays.
+bool PutBackAside(const std::wstring &name);
+
 // Whether one of this process's own handles has the file `name` open.
 bool HeldByThisProcess(const std::wstring &name);
 

@@ -324,31 +324,54 @@ bool LinkName(const std::wstring &name, const std::wstring &existing)
     return ::CreateHardLinkW(name.c_str(), existing.c_str(), nullptr) ? true : Failed();
 }
 
-bool RenameOverOpenFile(const std::wstring &from, const std::wstring &to)
+namespace
 {
-    if (!Intercept("rename", false))
-        return false;
-    HANDLE h = ::CreateFileW(from.c_str(), DELETE | SYNCHRONIZE,
-                             FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+
+// Renames the file `from` to `to` through a handle opened for deletion with
+// the sharing `share` (a failed open is a failed rename). FILE_RENAME_INFO
+// with its name after it; FileRenameInfoEx (22) takes flags where
+// FileRenameInfo (3) takes a BOOLEAN in the same place, so flags 0 is "do
+// not replace" for both.
+bool RenameThroughHandle(const std::wstring &from, const std::wstring &to, DWORD share, int infoClass,
+                         DWORD flags)
+{
+    HANDLE h = ::CreateFileW(from.c_str(), DELETE | SYNCHRONIZE, share, nullptr, OPEN_EXISTING,
                              FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
     if (h == INVALID_HANDLE_VALUE)
         return Failed();
-    // FILE_RENAME_INFO with its name after it; FileRenameInfoEx (22) takes
-    // flags where FileRenameInfo takes a BOOLEAN.
     const size_t bytes = sizeof(FILE_RENAME_INFO) + (to.size() + 1) * sizeof(wchar_t);
     std::vector<unsigned char> buffer(bytes);
     auto *info = reinterpret_cast<FILE_RENAME_INFO *>(buffer.data());
-    info->Flags = FILE_RENAME_FLAG_REPLACE_IF_EXISTS | FILE_RENAME_FLAG_POSIX_SEMANTICS;
+    info->Flags = flags;
     info->RootDirectory = nullptr;
     info->FileNameLength = static_cast<DWORD>(to.size() * sizeof(wchar_t));
     std::copy(to.begin(), to.end(), info->FileName);
     info->FileName[to.size()] = 0;
-    BOOL ok = SetFileInformationByHandle(h, static_cast<FILE_INFO_BY_HANDLE_CLASS>(22), info,
+    BOOL ok = SetFileInformationByHandle(h, static_cast<FILE_INFO_BY_HANDLE_CLASS>(infoClass), info,
                                          static_cast<DWORD>(bytes));
     if (!ok)
         Failed();
     ::CloseHandle(h);
     return ok;
+}
+
+} // namespace
+
+bool RenameOverOpenFile(const std::wstring &from, const std::wstring &to)
+{
+    if (!Intercept("rename", false))
+        return false;
+    return RenameThroughHandle(from, to, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, 22,
+                               FILE_RENAME_FLAG_REPLACE_IF_EXISTS | FILE_RENAME_FLAG_POSIX_SEMANTICS);
+}
+
+bool RenameIfUnheld(const std::wstring &from, const std::wstring &to)
+{
+    if (!Intercept("rename", false))
+        return false;
+    // Sharing nothing: the open fails while any handle, in any process, has
+    // the file, and keeps every other open out until the rename is done.
+    return RenameThroughHandle(from, to, 0, FileRenameInfo, 0);
 }
 
 Handle OpenForQuery(const std::wstring &name, bool forDeletion)

@@ -104,6 +104,10 @@ bool LinkName(const std::wstring &name, const std::wstring &existing);
 // system or Windows has no such rename.
 bool RenameOverOpenFile(const std::wstring &from, const std::wstring &to);
 
+// Renames from to `to` (which must not exist), but only while no handle
+// anywhere has from open: false with kErrorSharingViolation while one does.
+bool RenameIfUnheld(const std::wstring &from, const std::wstring &to);
+
 void Sleep(std::uint32_t ms);
 
 // ---- folders ----------------------------------------------------------------
