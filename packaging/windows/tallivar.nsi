@@ -1,6 +1,6 @@
 ; The Windows installer of Tallivar, made with NSIS (makensis):
-;   makensis -DVERSION=5.0 -DVERSION4=5.0.0.0 -DEXE=tallivar.exe -DHELP=GOLF.HLP
-;            -DLICENSE=LICENSE -DICON=tallivar.ico -DOUTFILE=setup.exe tallivar.nsi
+;   makensis -DVERSION=5.0 -DVERSION4=5.0.0.0 -DEXE=tallivar.exe -DPRINT=tallivar-print.exe
+;            -DHELP=GOLF.HLP -DLICENSE=LICENSE -DICON=tallivar.ico -DOUTFILE=setup.exe tallivar.nsi
 ; (packaging/windows/setup.cmake runs it with the files of a Windows build:
 ; tools/package --windows).
 ;
@@ -115,6 +115,8 @@ Section "Tallivar" SecProgram
   SectionIn RO
   SetOutPath "$INSTDIR"
   File "/oname=tallivar.exe" "${EXE}"
+  ; The program prints through this one, which it looks for beside itself.
+  File "/oname=tallivar-print.exe" "${PRINT}"
   File "/oname=GOLF.HLP" "${HELP}"
   File "/oname=LICENSE.txt" "${LICENSE}"
   WriteUninstaller "$INSTDIR\uninstall.exe"
@@ -147,6 +149,7 @@ FunctionEnd
 Section "Uninstall"
   Delete "$SMPROGRAMS\${PRODUCT}.lnk"
   Delete "$INSTDIR\tallivar.exe"
+  Delete "$INSTDIR\tallivar-print.exe"
   Delete "$INSTDIR\GOLF.HLP"
   Delete "$INSTDIR\LICENSE.txt"
   Delete "$INSTDIR\uninstall.exe"

@@ -76,7 +76,7 @@ for row in "${cases[@]}"; do
   link=$(unixpath "$menu")/Tallivar.lnk
   # shellcheck disable=SC2086
   wine "$setup" $args </dev/null >/dev/null 2>&1 || fail "$mode: the setup failed with status $?"
-  for file in tallivar.exe GOLF.HLP LICENSE.txt uninstall.exe; do
+  for file in tallivar.exe tallivar-print.exe GOLF.HLP LICENSE.txt uninstall.exe; do
     [ -f "$dir/$file" ] || fail "$mode: $windir\\$file was not installed"
   done
   cmp -s "$dir/LICENSE.txt" "$source_dir/LICENSE" || fail "$mode: the installed licence is not the project's"

@@ -10,6 +10,8 @@
 //                                     the print limit set to LIMIT ms
 //   print_windows_driver check TEXT   checks TEXT, the printout's PDF as
 //                                     text, against the log
+//   print_windows_driver log          writes the log only, for the real
+//                                     program to print (program_windows_test.sh)
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -76,8 +78,10 @@ int main(int argc, char **argv)
         std::printf("%s\n", message.c_str());
         return message.empty() ? 1 : 0;
     }
+    if (mode == "log" && argc == 2)
+        return printtest::WriteLog() ? 0 : 1;
     if (mode == "check" && argc == 3)
         return printtest::CheckPrintout(BlanksCollapsed(testsupport::ReadFile(argv[2])), true);
-    std::fprintf(stderr, "usage: %s print | fail LIMIT-MS | check REPORT.txt\n", argv[0]);
+    std::fprintf(stderr, "usage: %s print | fail LIMIT-MS | check REPORT.txt | log\n", argv[0]);
     return 2;
 }

@@ -207,10 +207,13 @@ APIRET PlayFile(const std::string &name, RESULTCODES *res)
     if (!wsys::PlaySoundFile(wideName))
         return NO_ERROR; // no sound device, or not a sound it can play
     // Played in the background: wait for its length (and the margin) under
-    // the wait hook, then stop it.
-    const unsigned long limit = PlayLimitMs(length, ExecLimits());
+    // the wait hook, then stop it. The time is read from the clock: a sleep
+    // and the hook's step together take longer than the step.
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point until =
+        Clock::now() + std::chrono::milliseconds(PlayLimitMs(length, ExecLimits()));
     WaitScope wait;
-    for (unsigned long waited = 0; waited < limit; waited += kWaitStepMs) {
+    while (Clock::now() < until) {
         wsys::Sleep(kWaitStepMs);
         wait.Step();
     }

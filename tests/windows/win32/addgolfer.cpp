@@ -9,7 +9,7 @@
 // button, then waits for the dialog to close. Every wait is bounded (30 s). Exit status 0 when the
 // dialog took the names and closed; 1, with a line on the standard error
 // saying which step failed, otherwise.
-#include "platform/system/win32/winheaders.h"
+#include "tests/windows/win32/programwindows.h"
 
 #include <cstdio>
 #include <string>
@@ -26,73 +26,6 @@ constexpr int kLastName = 802;
 constexpr int kOk = 1;
 
 constexpr int kWaitMs = 30000;
-
-struct Search {
-    HWND owner = nullptr; // null: the main window is looked for
-    HWND found = nullptr; // the main window, or a dialog or message box it owns
-};
-
-BOOL CALLBACK Look(HWND hwnd, LPARAM param)
-{
-    auto *search = reinterpret_cast<Search *>(param);
-    wchar_t className[64] = {};
-    GetClassNameW(hwnd, className, 64);
-    bool dialog = std::wstring(className) == L"#32770";
-    if (search->owner) {
-        if (dialog && GetWindow(hwnd, GW_OWNER) == search->owner && IsWindowVisible(hwnd)) {
-            search->found = hwnd;
-            return FALSE;
-        }
-        return TRUE;
-    }
-    wchar_t title[64] = {};
-    GetWindowTextW(hwnd, title, 64);
-    if (!dialog && GetMenu(hwnd) && std::wstring(title).rfind(L"Tallivar", 0) == 0) {
-        search->found = hwnd;
-        return FALSE;
-    }
-    return TRUE;
-}
-
-HWND Find(HWND owner)
-{
-    Search search{owner, nullptr};
-    EnumWindows(Look, reinterpret_cast<LPARAM>(&search));
-    return search.found;
-}
-
-// The first top-level window the search finds within the wait; null if none.
-HWND WaitFor(HWND owner)
-{
-    for (int waited = 0; waited < kWaitMs; waited += 100) {
-        if (HWND found = Find(owner))
-            return found;
-        Sleep(100);
-    }
-    return nullptr;
-}
-
-// Presses OK on every message the main window shows until it has shown
-// none and taken input for a second; false when that does not come.
-bool AnswerStartUpMessages(HWND frame)
-{
-    int quiet = 0;
-    for (int waited = 0; waited < kWaitMs && quiet < 1000; waited += 100) {
-        HWND shown = Find(frame);
-        if (shown) {
-            wchar_t text[200] = {};
-            GetDlgItemTextW(shown, 0xFFFF, text, 200); // a message box's static text
-            std::fprintf(stderr, "addgolfer: the program says \"%ls\": OK\n", text);
-            PostMessageW(shown, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
-                         reinterpret_cast<LPARAM>(GetDlgItem(shown, IDOK)));
-            quiet = 0;
-        } else {
-            quiet = IsWindowEnabled(frame) ? quiet + 100 : 0;
-        }
-        Sleep(100);
-    }
-    return quiet >= 1000;
-}
 
 std::wstring Wide(const char *text)
 {
@@ -111,18 +44,21 @@ int Fail(const char *step)
 
 } // namespace
 
+using programwindows::AnswerStartUpMessages;
+using programwindows::WaitFor;
+
 int main(int argc, char **argv)
 {
     if (argc != 3)
         return Fail("usage: addgolfer FIRST LAST");
-    HWND frame = WaitFor(nullptr);
+    HWND frame = WaitFor(nullptr, kWaitMs);
     if (!frame)
         return Fail("no Tallivar main window came");
-    if (!AnswerStartUpMessages(frame))
+    if (!AnswerStartUpMessages(frame, kWaitMs))
         return Fail("the main window did not come to take input");
     if (!PostMessageW(frame, WM_COMMAND, kGolferAdd, 0))
         return Fail("the Add command could not be given");
-    HWND dialog = WaitFor(frame);
+    HWND dialog = WaitFor(frame, kWaitMs);
     if (!dialog)
         return Fail("no dialog opened for the Add command");
     HWND first = GetDlgItem(dialog, kFirstName);
