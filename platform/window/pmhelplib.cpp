@@ -192,13 +192,43 @@ const HelpPanel *FindHelpPanel(const HelpLibrary &library, USHORT id)
 std::vector<USHORT> HelpPanelLinks(const HelpPanel &panel)
 {
     std::vector<USHORT> targets;
+    for (const HelpLinkText &link : HelpPanelLinkTexts(panel))
+        targets.push_back(link.target);
+    return targets;
+}
+
+std::vector<HelpLinkText> HelpPanelLinkTexts(const HelpPanel &panel)
+{
+    std::vector<HelpLinkText> texts;
     for (const HelpBlock &block : panel.blocks) {
         std::vector<Link> links;
         FindLinks(block.text, links);
         for (const Link &link : links)
-            targets.push_back(link.target);
+            texts.push_back(HelpLinkText{link.target, link.words});
     }
-    return targets;
+    return texts;
+}
+
+std::string HelpPanelText(const HelpPanel &panel)
+{
+    std::string text = panel.title + "\n";
+    bool inList = false;
+    for (const HelpBlock &block : panel.blocks) {
+        // Items of one list follow one another; anything else stands apart.
+        if (!(block.listItem && inList))
+            text += "\n";
+        inList = block.listItem;
+        std::vector<Link> links;
+        FindLinks(block.text, links);
+        std::size_t at = 0;
+        text += block.listItem ? "- " : "";
+        for (const Link &link : links) {
+            text += block.text.substr(at, link.begin - at) + link.words;
+            at = link.end;
+        }
+        text += block.text.substr(at) + "\n";
+    }
+    return text;
 }
 
 std::string HelpPanelHtml(const HelpLibrary &library, const HelpPanel &panel)

@@ -78,6 +78,36 @@ TEST(HelpLibraryFormat, HtmlHasTheTitleListsEscapesAndWorkingLinks)
                                                          "<p>Plain.</p>\n");
 }
 
+TEST(HelpLibraryFormat, PlainTextKeepsParagraphsApartListsTogetherAndShowsLinkWords)
+{
+    HelpLibrary library;
+    std::string error;
+    ASSERT_TRUE(ParseHelpLibrary(":panel 1 Title & more\n"
+                                 "First [[2 two]] para.\n"
+                                 "- item [[3 three]]\n"
+                                 "- item [[2 again]] end\n"
+                                 "\n"
+                                 "Last.\n"
+                                 ":panel 2 Two\n"
+                                 "x\n",
+                                 library, error))
+        << error;
+    EXPECT_EQ(HelpPanelText(library.panels[0]), "Title & more\n"
+                                                "\n"
+                                                "First two para.\n"
+                                                "\n"
+                                                "- item three\n"
+                                                "- item again end\n"
+                                                "\n"
+                                                "Last.\n");
+    const std::vector<HelpLinkText> links = HelpPanelLinkTexts(library.panels[0]);
+    ASSERT_EQ(links.size(), 3u);
+    EXPECT_EQ(links[0].target, 2);
+    EXPECT_EQ(links[0].words, "two");
+    EXPECT_EQ(links[1].target, 3);
+    EXPECT_EQ(links[2].words, "again");
+}
+
 TEST(HelpLibraryFormat, RefusesBrokenFilesNamingTheLine)
 {
     struct Case {
