@@ -191,25 +191,15 @@ const HelpPanel *FindHelpPanel(const HelpLibrary &library, USHORT id)
 
 std::vector<USHORT> HelpPanelLinks(const HelpPanel &panel)
 {
+    std::vector<HelpTextLink> placed;
+    HelpPanelText(panel, &placed);
     std::vector<USHORT> targets;
-    for (const HelpLinkText &link : HelpPanelLinkTexts(panel))
+    for (const HelpTextLink &link : placed)
         targets.push_back(link.target);
     return targets;
 }
 
-std::vector<HelpLinkText> HelpPanelLinkTexts(const HelpPanel &panel)
-{
-    std::vector<HelpLinkText> texts;
-    for (const HelpBlock &block : panel.blocks) {
-        std::vector<Link> links;
-        FindLinks(block.text, links);
-        for (const Link &link : links)
-            texts.push_back(HelpLinkText{link.target, link.words});
-    }
-    return texts;
-}
-
-std::string HelpPanelText(const HelpPanel &panel)
+std::string HelpPanelText(const HelpPanel &panel, std::vector<HelpTextLink> *placed)
 {
     std::string text = panel.title + "\n";
     bool inList = false;
@@ -223,7 +213,10 @@ std::string HelpPanelText(const HelpPanel &panel)
         std::size_t at = 0;
         text += block.listItem ? "- " : "";
         for (const Link &link : links) {
-            text += block.text.substr(at, link.begin - at) + link.words;
+            text += block.text.substr(at, link.begin - at);
+            if (placed)
+                placed->push_back(HelpTextLink{link.target, text.size(), link.words.size()});
+            text += link.words;
             at = link.end;
         }
         text += block.text.substr(at) + "\n";

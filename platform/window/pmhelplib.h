@@ -43,18 +43,15 @@ const HelpPanel *FindHelpPanel(const HelpLibrary &library, USHORT id);
 // The panels the links of a panel lead to, in the order they appear.
 std::vector<USHORT> HelpPanelLinks(const HelpPanel &panel);
 
-// A link as the reader meets it: the panel it leads to and its words.
-struct HelpLinkText {
-    USHORT target = 0;
-    std::string words;
-};
-// The links of a panel in the order they appear, each with its words.
-std::vector<HelpLinkText> HelpPanelLinkTexts(const HelpPanel &panel);
-
 // The panel as plain text: its title, then its paragraphs with an empty
 // line between them and the items of a list on lines of their own, each
-// after "- "; a link shows its words. Lines end in "\n".
-std::string HelpPanelText(const HelpPanel &panel);
+// after "- "; a link shows its words. Lines end in "\n". With `links`,
+// also where each link's words stand in the text, in the order they appear.
+struct HelpTextLink {
+    USHORT target = 0;
+    std::size_t begin = 0, length = 0; // bytes of the text returned
+};
+std::string HelpPanelText(const HelpPanel &panel, std::vector<HelpTextLink> *links = nullptr);
 
 // The panel as a small HTML page: its title as a heading, its paragraphs
 // and lists. A link becomes <a href="panel:N"> when the library has panel

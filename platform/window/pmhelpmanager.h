@@ -39,8 +39,8 @@ class HelpWindow
 
 // Given by the backend: a help window (not yet shown) over `library`, with
 // the title `title` (code page 437), placed by HelpWindowPlace.
-std::unique_ptr<HelpWindow> MakeHelpWindow(std::shared_ptr<const HelpLibrary> library, const std::string &title,
-                                           const RECTL &coverPage);
+std::unique_ptr<HelpWindow> MakeHelpWindow(std::shared_ptr<const HelpLibrary> library,
+                                           const std::string &title, const RECTL &coverPage);
 
 // Given by the backend: whether a file is there, and its bytes (false when
 // it cannot be read). Paths are the folders' strings joined with "/".

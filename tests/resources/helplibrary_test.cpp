@@ -92,20 +92,21 @@ TEST(HelpLibraryFormat, PlainTextKeepsParagraphsApartListsTogetherAndShowsLinkWo
                                  "x\n",
                                  library, error))
         << error;
-    EXPECT_EQ(HelpPanelText(library.panels[0]), "Title & more\n"
-                                                "\n"
-                                                "First two para.\n"
-                                                "\n"
-                                                "- item three\n"
-                                                "- item again end\n"
-                                                "\n"
-                                                "Last.\n");
-    const std::vector<HelpLinkText> links = HelpPanelLinkTexts(library.panels[0]);
-    ASSERT_EQ(links.size(), 3u);
-    EXPECT_EQ(links[0].target, 2);
-    EXPECT_EQ(links[0].words, "two");
-    EXPECT_EQ(links[1].target, 3);
-    EXPECT_EQ(links[2].words, "again");
+    std::vector<HelpTextLink> placed;
+    const std::string text = HelpPanelText(library.panels[0], &placed);
+    EXPECT_EQ(text, "Title & more\n"
+                    "\n"
+                    "First two para.\n"
+                    "\n"
+                    "- item three\n"
+                    "- item again end\n"
+                    "\n"
+                    "Last.\n");
+    const char *words[] = {"two", "three", "again"};
+    ASSERT_EQ(placed.size(), 3u);
+    for (std::size_t i = 0; i < placed.size(); ++i)
+        EXPECT_EQ(text.substr(placed[i].begin, placed[i].length), words[i]);
+    EXPECT_EQ(placed[1].target, 3);
 }
 
 TEST(HelpLibraryFormat, RefusesBrokenFilesNamingTheLine)

@@ -142,6 +142,7 @@ TEST_F(HelpWindow, ShowsAPanelsTitleTextAndLinksAndRefusesPanelsTheLibraryLacks)
     EXPECT_TRUE(shown.visible);
     EXPECT_EQ(shown.title, "Tallivar");
     EXPECT_EQ(shown.text, "Start here\n"
+                          "\n"
                           "Go to the second page or the figures.\n"
                           "\n"
                           "- Or to nowhere & back.\n");
@@ -159,7 +160,7 @@ TEST_F(HelpWindow, ShowsAPanelsTitleTextAndLinksAndRefusesPanelsTheLibraryLacks)
 
     ASSERT_EQ(Display(help, 3), 0u);
     shown = pm::NewestHelpWindow();
-    EXPECT_EQ(shown.text, "Figures\nAbout the figures.\n");
+    EXPECT_EQ(shown.text, "Figures\n\nAbout the figures.\n");
     EXPECT_TRUE(shown.links.empty());
     EXPECT_TRUE(shown.backEnabled);
 
@@ -183,18 +184,21 @@ TEST_F(HelpWindow, TheKeyboardFollowsLinksGoesBackAndClosesGivingTheFocusBack)
     pm::HelpWindowFacts shown = pm::NewestHelpWindow();
     ASSERT_EQ(wn::Active(), shown.native);
 
-    // Tab from the text reaches the first link, Tab again the second, and
-    // Shift+Tab back; Enter follows the link that has the focus.
+    // In the text, Tab selects the first link, Tab again the second (the
+    // one to a panel the library lacks is plain words), Shift+Tab the first
+    // again; Enter follows the link selected.
     Key(nativekeys::Key::Tab);
-    EXPECT_EQ(wn::Focused(), shown.links[0]);
+    EXPECT_EQ(pm::NewestHelpWindow().selected, "the second page");
     Key(nativekeys::Key::Tab);
-    EXPECT_EQ(wn::Focused(), shown.links[1]);
+    EXPECT_EQ(pm::NewestHelpWindow().selected, "the figures");
     Key(nativekeys::Key::BackTab);
-    EXPECT_EQ(wn::Focused(), shown.links[0]);
+    EXPECT_EQ(pm::NewestHelpWindow().selected, "the second page");
+    EXPECT_EQ(wn::Focused(), shown.textControl);
     Key(nativekeys::Key::Enter);
     shown = pm::NewestHelpWindow();
     EXPECT_TRUE(StartsWith(shown.text, "Second page")) << shown.text;
     EXPECT_EQ(wn::Focused(), shown.textControl) << "the new panel is read from its start";
+    EXPECT_EQ(shown.selected, "");
     EXPECT_TRUE(shown.backEnabled);
 
     // Back by its underlined letter.
@@ -202,6 +206,18 @@ TEST_F(HelpWindow, TheKeyboardFollowsLinksGoesBackAndClosesGivingTheFocusBack)
     shown = pm::NewestHelpWindow();
     EXPECT_TRUE(StartsWith(shown.text, "Start here")) << shown.text;
     EXPECT_FALSE(shown.backEnabled);
+
+    // Past the text's last link, Tab goes on to the link buttons; Enter on
+    // one follows it too.
+    wn::Focus(shown.textControl);
+    for (int i = 0; i < 3; ++i)
+        Key(nativekeys::Key::Tab);
+    EXPECT_EQ(wn::Focused(), shown.links[0]);
+    Key(nativekeys::Key::Tab);
+    ASSERT_EQ(wn::Focused(), shown.links[1]);
+    Key(nativekeys::Key::Enter);
+    EXPECT_TRUE(StartsWith(pm::NewestHelpWindow().text, "Figures")) << pm::NewestHelpWindow().text;
+    Key(nativekeys::Key::AltB);
 
     // Escape closes help and the frame has the focus again; the next panel
     // opens it again.

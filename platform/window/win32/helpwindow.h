@@ -15,7 +15,8 @@ struct HelpWindowFacts {
     bool exists = false, visible = false;
     HWND record = NULLHANDLE;    // the help window's window record
     void *native = nullptr;      // its Windows HWND
-    std::string title, text;     // UTF-8; the text is the heading, a line end, the panel's text
+    std::string title, text;     // UTF-8: the window's title, the panel's text (its title first)
+    std::string selected;        // the part of the text selected (a link, by Tab)
     int width = 0, height = 0;   // its outer size in pixels
     void *textControl = nullptr; // the read-only text
     void *back = nullptr;        // the Back button

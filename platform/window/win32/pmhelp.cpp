@@ -103,19 +103,19 @@ class Win32HelpWindow : public pm::HelpWindow
         if (remember && (history.empty() || history.back() != id))
             history.push_back(id);
         wn::HelpPage page;
-        page.title = panel->title;
-        // The panel's text without its title, which the heading shows.
-        std::string text = HelpPanelText(*panel);
-        page.text = text.substr(std::min(text.size(), panel->title.size() + 2));
-        // One button a panel the links lead to, in the order they appear;
-        // a link to a panel the library lacks stays plain words.
+        std::vector<HelpTextLink> placed;
+        page.text = HelpPanelText(*panel, &placed);
+        // A link to a panel the library lacks stays plain words. Below the
+        // text, one button a panel the links lead to, in the order they come.
         std::vector<USHORT> seen;
-        for (const HelpLinkText &link : HelpPanelLinkTexts(*panel)) {
-            if (!FindHelpPanel(*library, link.target) ||
-                std::find(seen.begin(), seen.end(), link.target) != seen.end())
+        for (const HelpTextLink &link : placed) {
+            if (!FindHelpPanel(*library, link.target))
+                continue;
+            page.spans.push_back(wn::HelpSpan{link.target, link.begin, link.length});
+            if (std::find(seen.begin(), seen.end(), link.target) != seen.end())
                 continue;
             seen.push_back(link.target);
-            page.links.push_back(wn::HelpLink{link.target, link.words});
+            page.links.push_back(wn::HelpLink{link.target, page.text.substr(link.begin, link.length)});
         }
         page.canGoBack = history.size() > 1;
         wn::ShowHelpPage(native, page);
@@ -206,8 +206,8 @@ pm::HelpWindowFacts pm::NewestHelpWindow()
     facts.native = native;
     facts.visible = wn::IsVisible(native);
     facts.title = wn::HelpControlText(native);
-    facts.text = wn::HelpControlText(wn::HelpPartOf(native, wn::HelpPart::Heading)) + "\n" +
-                 wn::HelpControlText(wn::HelpPartOf(native, wn::HelpPart::Text));
+    facts.text = wn::HelpControlText(wn::HelpPartOf(native, wn::HelpPart::Text));
+    facts.selected = wn::HelpSelectedText(wn::HelpPartOf(native, wn::HelpPart::Text));
     int left, top;
     wn::OuterRect(native, left, top, facts.width, facts.height);
     facts.textControl = wn::HelpPartOf(native, wn::HelpPart::Text);

@@ -4,10 +4,11 @@
 //
 // The window is not a dialog, so the dialog manager does not move the focus
 // in it: each control is subclassed to take Tab, Shift+Tab, Enter and
-// Escape itself (and to drop the characters those keys would type). Alt and
-// a button's underlined letter presses that button. The window remembers
-// the control that had the focus and gives it back when it is activated
-// again; a new page puts the focus on the text, at its start.
+// Escape itself (and to drop the characters those keys would type); in the
+// text they walk and follow its links. Alt and a button's underlined letter
+// presses that button. The window remembers the control that had the focus
+// and gives it back when it is activated again; a new page puts the focus
+// on the text, at its start.
 #include "platform/window/win32/whelp.h"
 
 #include <algorithm>
@@ -24,12 +25,19 @@ const wchar_t helpClass[] = L"TallivarHelp";
 constexpr UINT_PTR SUBCLASS_ID = 1;
 
 // Control ids; link buttons count up from FIRST_LINK.
-constexpr int ID_HEADING = 100, ID_TEXT = 101, ID_BACK = 102, ID_CONTENTS = 103, ID_CLOSE = 104,
-              ID_LINKS_LABEL = 105, FIRST_LINK = 200;
+constexpr int ID_TEXT = 101, ID_BACK = 102, ID_CONTENTS = 103, ID_CLOSE = 104, ID_LINKS_LABEL = 105,
+              FIRST_LINK = 200;
+
+// A link in the text: where its words stand (UTF-16 positions).
+struct Span {
+    unsigned target;
+    DWORD begin, end;
+};
 
 struct HelpState {
-    HFONT body = nullptr, heading = nullptr;
+    HFONT body = nullptr;
     int dpi = 96;
+    std::vector<Span> spans;
     std::vector<HWND> links;
     std::vector<unsigned> targets;
     HWND lastFocus = nullptr;
@@ -38,8 +46,6 @@ struct HelpState {
     {
         if (body)
             DeleteObject(body);
-        if (heading)
-            DeleteObject(heading);
     }
 };
 
@@ -96,8 +102,8 @@ std::wstring LiteralButtonText(const std::wstring &words)
     return out;
 }
 
-// The body and heading fonts from `base` scaled by `scale`.
-void MakeFonts(HelpState &state, HFONT base, double scale)
+// The text's font from `base` scaled by `scale`.
+void MakeFont(HelpState &state, HFONT base, double scale)
 {
     LOGFONTW lf{};
     if (!base || !GetObjectW(base, sizeof lf, &lf)) {
@@ -108,15 +114,9 @@ void MakeFonts(HelpState &state, HFONT base, double scale)
     }
     lf.lfHeight = static_cast<LONG>(lf.lfHeight * scale);
     HFONT body = CreateFontIndirectW(&lf);
-    lf.lfHeight = lf.lfHeight * 3 / 2;
-    lf.lfWeight = FW_BOLD;
-    HFONT heading = CreateFontIndirectW(&lf);
     if (state.body)
         DeleteObject(state.body);
-    if (state.heading)
-        DeleteObject(state.heading);
     state.body = body;
-    state.heading = heading;
 }
 
 int LineHeight(HWND w, HFONT font)
@@ -143,8 +143,8 @@ int ButtonWidth(HWND button, HFONT font, int line)
     return std::max<int>(r.right + 2 * line, 5 * line);
 }
 
-// Places the controls: the heading on top, the buttons at the foot with
-// the links in rows above them, the text between.
+// Places the controls: the buttons at the foot with the links in rows
+// above them, the text above those.
 void Layout(HWND help)
 {
     HelpState *state = StateOf(help);
@@ -158,9 +158,6 @@ void Layout(HWND help)
     auto place = [](HWND w, int x, int y, int cx, int cy) {
         SetWindowPos(w, nullptr, x, y, std::max(cx, 0), std::max(cy, 0), SWP_NOZORDER | SWP_NOACTIVATE);
     };
-
-    const int headingHeight = LineHeight(help, state->heading) * 5 / 4;
-    place(GetDlgItem(help, ID_HEADING), margin, margin, width - 2 * margin, headingHeight);
 
     const int footY = height - margin - buttonHeight;
     int x = margin;
@@ -198,7 +195,7 @@ void Layout(HWND help)
     place(label, margin, linksY + (buttonHeight - line) / 2, labelWidth, line);
     ShowWindow(label, rows ? SW_SHOWNA : SW_HIDE);
 
-    const int textY = margin + headingHeight + gap;
+    const int textY = margin;
     place(GetDlgItem(help, ID_TEXT), margin, textY, width - 2 * margin,
           (rows ? linksY : footY - gap) - textY);
 }
@@ -221,7 +218,7 @@ HWND ButtonWithMnemonic(HWND help, wchar_t c)
 {
     for (HWND w = GetWindow(help, GW_CHILD); w; w = GetWindow(w, GW_HWNDNEXT)) {
         if (!IsWindowVisible(w) || !IsWindowEnabled(w) || GetDlgCtrlID(w) == ID_TEXT ||
-            GetDlgCtrlID(w) == ID_HEADING || GetDlgCtrlID(w) == ID_LINKS_LABEL)
+            GetDlgCtrlID(w) == ID_LINKS_LABEL)
             continue;
         wchar_t text[256];
         int n = GetWindowTextW(w, text, 256);
@@ -245,13 +242,65 @@ void Press(HWND button)
                  reinterpret_cast<LPARAM>(button));
 }
 
+void Selection(HWND text, DWORD &begin, DWORD &end)
+{
+    SendMessageW(text, EM_GETSEL, reinterpret_cast<WPARAM>(&begin), reinterpret_cast<LPARAM>(&end));
+}
+
+// Tab in the text selects its next link (Shift+Tab the one before); false
+// when there is none that way.
+bool SelectLink(HWND text, bool back)
+{
+    HelpState *state = StateOf(TopOf(text));
+    if (!state)
+        return false;
+    DWORD begin = 0, end = 0;
+    Selection(text, begin, end);
+    const Span *chosen = nullptr;
+    for (const Span &span : state->spans) {
+        bool exact = span.begin == begin && span.end == end;
+        if (!back && (exact ? false : span.begin >= begin) && (!chosen || span.begin < chosen->begin))
+            chosen = &span;
+        if (back && span.begin < begin && (!chosen || span.begin > chosen->begin))
+            chosen = &span;
+    }
+    // Past the links the selection goes, so that coming back starts anew.
+    if (!chosen) {
+        SendMessageW(text, EM_SETSEL, 0, 0);
+        return false;
+    }
+    SendMessageW(text, EM_SETSEL, chosen->begin, chosen->end);
+    SendMessageW(text, EM_SCROLLCARET, 0, 0);
+    return true;
+}
+
+// Follows the link the selection or the caret is on; false when none.
+bool FollowLinkAtSelection(HWND text)
+{
+    HWND help = TopOf(text);
+    HelpState *state = StateOf(help);
+    if (!state)
+        return false;
+    DWORD begin = 0, end = 0;
+    Selection(text, begin, end);
+    for (const Span &span : state->spans)
+        if (begin >= span.begin && end <= span.end && begin < span.end) {
+            OnHelpEvent(N(help), HelpEvent::Follow, span.target);
+            return true;
+        }
+    return false;
+}
+
 LRESULT CALLBACK ControlProc(HWND w, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR, DWORD_PTR)
 {
+    const bool isText = GetDlgCtrlID(w) == ID_TEXT;
     switch (msg) {
     case WM_KEYDOWN:
         if (wp == VK_TAB) {
-            HWND help = TopOf(w);
-            HWND next = GetNextDlgTabItem(help, w, GetKeyState(VK_SHIFT) < 0);
+            const bool back = GetKeyState(VK_SHIFT) < 0;
+            if (isText && SelectLink(w, back))
+                return 0;
+            HWND next = GetNextDlgTabItem(TopOf(w), w, back);
             if (next)
                 SetFocus(next);
             return 0;
@@ -261,9 +310,18 @@ LRESULT CALLBACK ControlProc(HWND w, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR, D
             return 0;
         }
         if (wp == VK_RETURN) {
-            if (GetDlgCtrlID(w) != ID_TEXT)
+            if (isText)
+                FollowLinkAtSelection(w);
+            else
                 Press(w);
             return 0;
+        }
+        break;
+    case WM_LBUTTONDBLCLK:
+        if (isText) {
+            LRESULT result = DefSubclassProc(w, msg, wp, lp);
+            FollowLinkAtSelection(w);
+            return result;
         }
         break;
     case WM_CHAR:
@@ -315,9 +373,8 @@ LRESULT CALLBACK HelpProc(HWND help, UINT msg, WPARAM wp, LPARAM lp)
         auto *create = reinterpret_cast<CREATESTRUCTW *>(lp);
         state = new HelpState;
         SetWindowLongPtrW(help, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(state));
-        MakeFonts(*state, static_cast<HFONT>(create->lpCreateParams), 1.0);
+        MakeFont(*state, static_cast<HFONT>(create->lpCreateParams), 1.0);
         state->dpi = ScreenDpi();
-        MakeControl(help, L"STATIC", L"", SS_LEFT | SS_NOPREFIX, ID_HEADING, state->heading);
         MakeControl(help, L"EDIT", L"",
                     WS_TABSTOP | WS_BORDER | WS_VSCROLL | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL,
                     ID_TEXT, state->body);
@@ -364,13 +421,10 @@ LRESULT CALLBACK HelpProc(HWND help, UINT msg, WPARAM wp, LPARAM lp)
         if (state) {
             int dpi = LOWORD(wp);
             double scale = state->dpi > 0 ? static_cast<double>(dpi) / state->dpi : 1.0;
-            MakeFonts(*state, state->body, scale);
+            MakeFont(*state, state->body, scale);
             state->dpi = dpi;
-            SendMessageW(GetDlgItem(help, ID_HEADING), WM_SETFONT, reinterpret_cast<WPARAM>(state->heading),
-                         TRUE);
             for (HWND w = GetWindow(help, GW_CHILD); w; w = GetWindow(w, GW_HWNDNEXT))
-                if (GetDlgCtrlID(w) != ID_HEADING)
-                    SendMessageW(w, WM_SETFONT, reinterpret_cast<WPARAM>(state->body), TRUE);
+                SendMessageW(w, WM_SETFONT, reinterpret_cast<WPARAM>(state->body), TRUE);
             const RECT *r = reinterpret_cast<const RECT *>(lp);
             SetWindowPos(help, nullptr, r->left, r->top, r->right - r->left, r->bottom - r->top,
                          SWP_NOZORDER | SWP_NOACTIVATE);
@@ -429,8 +483,14 @@ void ShowHelpPage(Native native, const HelpPage &page)
     state->targets.clear();
     state->lastFocus = nullptr;
 
-    SetWindowTextW(GetDlgItem(help, ID_HEADING), FromUtf8(page.title).c_str());
     SetWindowTextW(GetDlgItem(help, ID_TEXT), WithCrLf(FromUtf8(page.text)).c_str());
+    state->spans.clear();
+    for (const HelpSpan &span : page.spans) {
+        auto at = [&](std::size_t bytes) {
+            return static_cast<DWORD>(WithCrLf(FromUtf8(page.text.substr(0, bytes))).size());
+        };
+        state->spans.push_back(Span{span.target, at(span.begin), at(span.begin + span.length)});
+    }
     // In the tab order the links come after the text, in the order they
     // appear in it.
     HWND after = GetDlgItem(help, ID_TEXT);
@@ -450,7 +510,7 @@ void ShowHelpPage(Native native, const HelpPage &page)
 
 Native HelpPartOf(Native help, HelpPart part)
 {
-    static const int ids[] = {ID_HEADING, ID_TEXT, ID_BACK, ID_CONTENTS, ID_CLOSE};
+    static const int ids[] = {ID_TEXT, ID_BACK, ID_CONTENTS, ID_CLOSE};
     return N(GetDlgItem(W(help), ids[static_cast<int>(part)]));
 }
 
@@ -459,6 +519,16 @@ std::string HelpControlText(Native w)
     std::wstring text = GetText(w);
     text.erase(std::remove(text.begin(), text.end(), L'\r'), text.end());
     return ToUtf8(text);
+}
+
+std::string HelpSelectedText(Native w)
+{
+    DWORD begin = 0, end = 0;
+    Selection(W(w), begin, end);
+    std::wstring text = GetText(w);
+    if (end > text.size() || begin >= end)
+        return {};
+    return ToUtf8(text.substr(begin, end - begin));
 }
 
 std::vector<Native> HelpLinkButtons(Native help)

@@ -4,11 +4,14 @@
 // draws the window and reads the files.
 //
 // The help window is a top-level window of standard controls, so screen
-// readers read it as they read any dialog: the panel's title as a heading,
-// its text in a read-only multi-line entry field (named by the heading),
-// one push button per link in the order the links appear, and Back,
-// Contents and Close. Tab and Shift+Tab move between them, Enter or Space
-// on a link follows it, Escape closes the window.
+// readers read it as they read any dialog: the panel in a read-only
+// multi-line entry field (its title the first line), then one push button
+// per panel its links lead to, and Back, Contents and Close. In the text,
+// Tab and Shift+Tab select the next and the previous link (a screen reader
+// says the words selected) and Enter follows the link selected, as in a
+// web page; past its last link Tab goes on to the buttons. Enter or Space
+// on a button presses it, a double click on a link follows it, Escape
+// closes the window.
 #pragma once
 
 #include <string>
@@ -24,10 +27,15 @@ struct HelpLink {
     unsigned target = 0;
     std::string words; // UTF-8
 };
+// Where a link's words stand in a page's text (bytes of the UTF-8).
+struct HelpSpan {
+    unsigned target = 0;
+    std::size_t begin = 0, length = 0;
+};
 struct HelpPage {
-    std::string title; // UTF-8
-    std::string text;  // UTF-8, lines ending in "\n"
-    std::vector<HelpLink> links;
+    std::string text; // UTF-8, lines ending in "\n"
+    std::vector<HelpSpan> spans;
+    std::vector<HelpLink> links; // the buttons
     bool canGoBack = false;
 };
 // What the reader asked of a help window (Windows side -> contract side).
@@ -42,7 +50,7 @@ void OnHelpEvent(Native help, HelpEvent event, unsigned panel);
 
 // Makes a help window, hidden, titled `title`, its outer rectangle given
 // in pixels (upper-left origin); its text in `font` (null: the system's
-// message font), its heading in a larger bold one.
+// message font).
 Native CreateHelpWindow(const std::wstring &title, int x, int y, int cx, int cy, void *font);
 // Shows a page in a help window; the focus goes to its text when the
 // window has it.
@@ -50,10 +58,12 @@ void ShowHelpPage(Native help, const HelpPage &page);
 // Puts the focus on the text, at its start.
 void FocusHelpText(Native help);
 // The parts of a help window, for the focus and for tests.
-enum class HelpPart { Heading, Text, Back, Contents, Close };
+enum class HelpPart { Text, Back, Contents, Close };
 Native HelpPartOf(Native help, HelpPart part);
-// A control's text as UTF-8 with "\n" line ends.
+// A control's text as UTF-8 with "\n" line ends, and the part of an
+// entry field's text that is selected.
 std::string HelpControlText(Native w);
+std::string HelpSelectedText(Native w);
 // The link buttons of a help window, in tab order.
 std::vector<Native> HelpLinkButtons(Native help);
 // The screen's area for windows (without the task bar), in pixels, and
