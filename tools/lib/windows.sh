@@ -2,14 +2,16 @@
 # mingw-w64 in build-windows/ and runs the tests under Wine. Sourced, not
 # run; needs lib/common.sh.
 
-# The packages the Windows build and its test run need.
+# The packages the Windows build and its test run need; the end-to-end
+# test also wants a virtual display, a window manager and xdotool.
 TALLIVAR_WINDOWS_PACKAGES=(
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 mingw-w64-tools
-  googletest wine wine64
+  googletest wine wine64 xvfb xauth xdotool x11-utils openbox
 )
 
-# windows_tests [CTEST-ARGS...] : builds build-windows/ and runs its tests
-# through CTest, each under Wine (the cross-compiling emulator), in a Wine
+# windows_tests [CTEST-ARGS...] : builds the Linux program in build/ (the
+# end-to-end test compares the files the two programs write), builds
+# build-windows/ and runs its tests through CTest, each under Wine (the cross-compiling emulator), in a Wine
 # prefix of this run's own. The prefix is made once before any test
 # (several tests making it at once would fail), without the Mono and Gecko
 # installers' prompts and with Wine's null graphics driver (no display
@@ -17,6 +19,8 @@ TALLIVAR_WINDOWS_PACKAGES=(
 # afterwards, and the prefix removed. The status is CTest's.
 windows_tests() {
   ensure_packages "${TALLIVAR_BUILD_PACKAGES[@]}" "${TALLIVAR_WINDOWS_PACKAGES[@]}"
+  configure_tree "$TALLIVAR_ROOT/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+  cmake --build "$TALLIVAR_ROOT/build" -j2 --target tallivar
   local dir="$TALLIVAR_ROOT/build-windows"
   local launcher=()
   command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
@@ -24,6 +28,7 @@ windows_tests() {
   command -v ninja >/dev/null && [ ! -f "$dir/CMakeCache.txt" ] && gen=(-G Ninja)
   cmake -S "$TALLIVAR_ROOT" -B "$dir" "${gen[@]}" -DCMAKE_TOOLCHAIN_FILE="$TALLIVAR_ROOT/cmake/mingw-w64-x86_64.cmake" \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTALLIVAR_BENCH=OFF -DCMAKE_CROSSCOMPILING_EMULATOR=wine \
+    -DTALLIVAR_LINUX_PROGRAM="$TALLIVAR_ROOT/build/app/tallivar" \
     "${launcher[@]}" >/dev/null
   cmake --build "$dir" -j2
 
