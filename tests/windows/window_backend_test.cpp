@@ -90,7 +90,7 @@ TEST(DialogTemplate, ItemsAlignedWithTheirClassesIdsAndTexts)
         const wchar_t *text;
         unsigned atom;
     };
-    const Row rows[] = {{wn::Control::Static, 10, L"Name:", 0x82},  {wn::Control::Icon, 11, L"", 0x82},
+    const Row rows[] = {{wn::Control::Static, 10, L"Name:", 0x82},   {wn::Control::Icon, 11, L"", 0x82},
                         {wn::Control::Edit, 12, L"\u00fcber", 0x81}, {wn::Control::ListBox, 13, L"", 0x83},
                         {wn::Control::VirtualList, 14, L"", 0x83},   {wn::Control::Button, 1, L"&OK", 0x80},
                         {wn::Control::Button, 2, L"Cancel", 0x80}};
@@ -115,7 +115,8 @@ TEST(DialogTemplate, ItemsAlignedWithTheirClassesIdsAndTexts)
     // The virtual list holds no strings and draws its rows; the default
     // button is the only BS_DEFPUSHBUTTON (1).
     constexpr unsigned lbsNoData = 0x2000, lbsHasStrings = 0x0040, lbsOwnerDrawFixed = 0x0010;
-    EXPECT_EQ(items[4].style & (lbsNoData | lbsHasStrings | lbsOwnerDrawFixed), lbsNoData | lbsOwnerDrawFixed);
+    EXPECT_EQ(items[4].style & (lbsNoData | lbsHasStrings | lbsOwnerDrawFixed),
+              lbsNoData | lbsOwnerDrawFixed);
     EXPECT_EQ(items[3].style & (lbsNoData | lbsHasStrings), lbsHasStrings);
 }
 
@@ -134,8 +135,8 @@ const DlgItemTemplate everyKind[] = {
     {WC_BUTTON, DID_OK, "~OK", BS_PUSHBUTTON | BS_DEFAULT | WS_TABSTOP | WS_VISIBLE, 8, 8, 40, 12, nullptr},
     {WC_BUTTON, DID_CANCEL, "Cancel", BS_PUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 60, 8, 40, 12, nullptr},
 };
-const DlgTemplate dialogs[] = {{idDialog, "Every kind", FCF_TITLEBAR | FCF_SYSMENU,
-                                WS_VISIBLE | FS_DLGBORDER, 20, 20, 220, 100, everyKind, std::size(everyKind)}};
+const DlgTemplate dialogs[] = {{idDialog, "Every kind", FCF_TITLEBAR | FCF_SYSMENU, WS_VISIBLE | FS_DLGBORDER,
+                                20, 20, 220, 100, everyKind, std::size(everyKind)}};
 
 // The program's own icon, so the icon control has a real ICO to show.
 const unsigned char *IconBytes(std::size_t &size);
@@ -215,7 +216,8 @@ TEST_F(Dialogs, EveryControlFoundByIdWithCp437TextsAndEnterPressesTheDefault)
         for (int b = 0x20; b <= 0xFF; ++b)
             if (b != 0x7F)
                 all += static_cast<char>(b);
-        WinSendDlgItemMsg(dialog, idEntry, EM_SETTEXTLIMIT, MPFROMSHORT(static_cast<USHORT>(all.size())), nullptr);
+        WinSendDlgItemMsg(dialog, idEntry, EM_SETTEXTLIMIT, MPFROMSHORT(static_cast<USHORT>(all.size())),
+                          nullptr);
         WinSetDlgItemText(dialog, idEntry, all.c_str());
         std::vector<char> back(all.size() + 8);
         WinQueryDlgItemText(dialog, idEntry, static_cast<LONG>(back.size()), back.data());
@@ -233,28 +235,59 @@ TEST_F(Dialogs, EveryControlFoundByIdWithCp437TextsAndEnterPressesTheDefault)
 
 TEST_F(Dialogs, EscapeCancelsAndTypedCharactersMustBeCp437)
 {
-    ULONG result = Run([](HWND dialog) {
+    std::string typed;
+    ULONG result = Run([&typed](HWND dialog) {
         void *entry = Native(dialog, idEntry);
         struct Case {
             wchar_t c;
             bool taken;
         };
-        const Case cases[] = {{L'a', true}, {L'\u00e9', true}, {L'\u2591', true}, {L'\u20ac', false},
-                              {L'\u263a', false}, {L'\u0100', false}};
+        const Case cases[] = {{L'a', true},       {L'\u00e9', true},  {L'\u2591', true},
+                              {L'\u20ac', false}, {L'\u263a', false}, {L'\u0100', false}};
         for (const Case &c : cases)
             EXPECT_EQ(wn::OnCharacter(entry, c.c), c.taken) << static_cast<int>(c.c);
-        EXPECT_TRUE(Key(dialog, idEntry, wn::Key::Escape));
+        // The same through Windows' own queue, then Escape: the characters
+        // reach the field before the key ends the dialog.
+        for (const Case &c : cases)
+            wn::PostCharacter(entry, c.c);
+        pm::Pump(false);
+        char text[16];
+        WinQueryDlgItemText(dialog, idEntry, sizeof text, text);
+        typed = text;
+        wn::PostKey(entry, wn::Key::Escape);
     });
     EXPECT_EQ(result, DID_CANCEL);
+    EXPECT_EQ(typed, "a\x82\xb0"); // a, é, ░ in code page 437
     EXPECT_EQ(heard.commands, std::vector<ULONG>{DID_CANCEL});
+}
+
+TEST_F(Dialogs, AFieldFilledToItsLimitByTypingMovesTheFocusOn)
+{
+    Run([](HWND dialog) {
+        WinSendDlgItemMsg(dialog, idEntry, EM_SETTEXTLIMIT, MPFROMSHORT(3), nullptr);
+        WinSetDlgItemText(dialog, idEntry, "ab"); // set by the program: stays
+        EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), WinWindowFromID(dialog, idEntry));
+        WinSetDlgItemText(dialog, idEntry, "");
+        for (wchar_t c : std::wstring(L"xyzw"))
+            wn::PostCharacter(Native(dialog, idEntry), c);
+        pm::Pump(false);
+        char text[8];
+        WinQueryDlgItemText(dialog, idEntry, sizeof text, text);
+        EXPECT_STREQ(text, "xyz");
+        // Tab's next stop: the read-only figure after it.
+        EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), WinWindowFromID(dialog, idFigure));
+        WinDismissDlg(dialog, DID_OK);
+    });
 }
 
 TEST_F(Dialogs, NamesSortedAndTheFirstDownSelectsTheFirstRow)
 {
     Run([](HWND dialog) {
-        for (const char *name : {"smith", "Adams", "Smith", "\x8e" "berg"}) // Ä
-            WinSendDlgItemMsg(dialog, idNames, LM_INSERTITEM, MPFROMSHORT(static_cast<USHORT>(LIT_SORTASCENDING)),
-                              MPFROMP(name));
+        for (const char *name : {"smith", "Adams", "Smith",
+                                 "\x8e"
+                                 "berg"}) // Ä
+            WinSendDlgItemMsg(dialog, idNames, LM_INSERTITEM,
+                              MPFROMSHORT(static_cast<USHORT>(LIT_SORTASCENDING)), MPFROMP(name));
         void *list = Native(dialog, idNames);
         // The list store's order: letter case folded (Ä as ä, byte 0x84, after
         // the plain letters), equal names then by their bytes.
@@ -262,11 +295,13 @@ TEST_F(Dialogs, NamesSortedAndTheFirstDownSelectsTheFirstRow)
         ASSERT_EQ(wn::ListCount(list), shown.size());
         for (std::size_t i = 0; i < shown.size(); ++i)
             EXPECT_EQ(wn::ListText(list, i), shown[i]);
-        EXPECT_EQ(LONGFROMMR(WinSendDlgItemMsg(dialog, idNames, LM_QUERYSELECTION, MPFROMSHORT(LIT_FIRST), nullptr)),
+        EXPECT_EQ(LONGFROMMR(
+                      WinSendDlgItemMsg(dialog, idNames, LM_QUERYSELECTION, MPFROMSHORT(LIT_FIRST), nullptr)),
                   static_cast<ULONG>(static_cast<LONG>(LIT_NONE)));
         heard.controls.clear();
         EXPECT_TRUE(Key(dialog, idNames, wn::Key::Down));
-        EXPECT_EQ(LONGFROMMR(WinSendDlgItemMsg(dialog, idNames, LM_QUERYSELECTION, MPFROMSHORT(LIT_FIRST), nullptr)),
+        EXPECT_EQ(LONGFROMMR(
+                      WinSendDlgItemMsg(dialog, idNames, LM_QUERYSELECTION, MPFROMSHORT(LIT_FIRST), nullptr)),
                   0u);
         EXPECT_EQ(heard.controls, (std::vector<std::pair<ULONG, ULONG>>{{idNames, LN_SELECT}}));
         // Enter in a list box tells the list, not the default button.
@@ -308,7 +343,8 @@ TEST_F(Dialogs, AMillionRoundLinesInTheVirtualList)
         // A selection past 16 bits, asked for with the full index.
         WinSendDlgItemMsg(dialog, idLines, LM_SELECTITEM, MPFROMLONG(rows - 2), MPFROMLONG(TRUE));
         EXPECT_EQ(wn::ListSelection(list), static_cast<long>(rows - 2));
-        EXPECT_EQ(LONGFROMMR(WinSendDlgItemMsg(dialog, idLines, LM_QUERYSELECTION, MPFROMSHORT(LIT_FIRST), nullptr)),
+        EXPECT_EQ(LONGFROMMR(
+                      WinSendDlgItemMsg(dialog, idLines, LM_QUERYSELECTION, MPFROMSHORT(LIT_FIRST), nullptr)),
                   rows - 2);
         WinSendDlgItemMsg(dialog, idLines, LM_DELETEALL, nullptr, nullptr);
         EXPECT_EQ(wn::ListCount(list), 0u);

@@ -15,7 +15,8 @@ bool ListSetCount(Native list, std::size_t count)
 
 bool ListInsert(Native list, std::size_t at, const std::wstring &text)
 {
-    LRESULT r = SendMessageW(W(list), LB_INSERTSTRING, static_cast<WPARAM>(at), reinterpret_cast<LPARAM>(text.c_str()));
+    LRESULT r = SendMessageW(W(list), LB_INSERTSTRING, static_cast<WPARAM>(at),
+                             reinterpret_cast<LPARAM>(text.c_str()));
     return r != LB_ERR && r != LB_ERRSPACE;
 }
 

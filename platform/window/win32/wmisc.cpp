@@ -72,7 +72,7 @@ void ShowWaitPointer(bool wait)
 }
 
 int ShowMessageBox(Native owner, const std::wstring &text, const std::wstring &caption, BoxIcon icon,
-               BoxButtons buttons)
+                   BoxButtons buttons)
 {
     UINT style = MB_SETFOREGROUND;
     switch (icon) {
@@ -120,7 +120,8 @@ void *FontOf(int pixels, bool fixedPitch)
     lf.lfWeight = FW_NORMAL;
     lf.lfCharSet = DEFAULT_CHARSET;
     lf.lfQuality = CLEARTYPE_QUALITY;
-    lf.lfPitchAndFamily = static_cast<BYTE>(fixedPitch ? (FIXED_PITCH | FF_MODERN) : (VARIABLE_PITCH | FF_SWISS));
+    lf.lfPitchAndFamily =
+        static_cast<BYTE>(fixedPitch ? (FIXED_PITCH | FF_MODERN) : (VARIABLE_PITCH | FF_SWISS));
     lstrcpynW(lf.lfFaceName, (fixedPitch ? fixedFace : dialogFace).c_str(), LF_FACESIZE);
     HFONT font = CreateFontIndirectW(&lf);
     fonts[key] = font;
@@ -149,6 +150,16 @@ void FontMetrics(void *font, double &averageWidth, int &height)
 }
 
 // ---- painting ---------------------------------------------------------------------
+
+void ScaleDc(void *dc, double scale)
+{
+    if (scale == 1.0)
+        return;
+    HDC hdc = static_cast<HDC>(dc);
+    SetGraphicsMode(hdc, GM_ADVANCED);
+    XFORM x{static_cast<FLOAT>(scale), 0, 0, static_cast<FLOAT>(scale), 0, 0};
+    SetWorldTransform(hdc, &x);
+}
 
 void FillRect(void *dc, int left, int top, int right, int bottom, Rgb colour)
 {
