@@ -9,15 +9,9 @@ TALLIVAR_WINDOWS_PACKAGES=(
   googletest wine wine64 xvfb xauth xdotool x11-utils openbox
 )
 
-# windows_tests [CTEST-ARGS...] : builds the Linux program in build/ (the
-# end-to-end test compares the files the two programs write), builds
-# build-windows/ and runs its tests through CTest, each under Wine (the cross-compiling emulator), in a Wine
-# prefix of this run's own. The prefix is made once before any test
-# (several tests making it at once would fail), without the Mono and Gecko
-# installers' prompts and with Wine's null graphics driver (no display
-# needed); its Wine server is kept running while the tests run and ended
-# afterwards, and the prefix removed. The status is CTest's.
-windows_tests() {
+# windows_build : installs what the Windows build and its tests need and
+# builds build-windows/, and the Linux program in build/ beside it.
+windows_build() {
   ensure_packages "${TALLIVAR_BUILD_PACKAGES[@]}" "${TALLIVAR_WINDOWS_PACKAGES[@]}"
   configure_tree "$TALLIVAR_ROOT/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
   cmake --build "$TALLIVAR_ROOT/build" -j2 --target tallivar
@@ -31,6 +25,18 @@ windows_tests() {
     -DTALLIVAR_LINUX_PROGRAM="$TALLIVAR_ROOT/build/app/tallivar" \
     "${launcher[@]}" >/dev/null
   cmake --build "$dir" -j2
+}
+
+# windows_tests [CTEST-ARGS...] : builds (windows_build) and runs the tests
+# of build-windows/ through CTest, each under Wine (the cross-compiling
+# emulator), in a Wine prefix of this run's own. The prefix is made once before any test
+# (several tests making it at once would fail), without the Mono and Gecko
+# installers' prompts and with Wine's null graphics driver (no display
+# needed); its Wine server is kept running while the tests run and ended
+# afterwards, and the prefix removed. The status is CTest's.
+windows_tests() {
+  windows_build
+  local dir="$TALLIVAR_ROOT/build-windows"
 
   local prefix
   prefix=$(mktemp -d "${TMPDIR:-/tmp}/tallivar-wine.XXXXXX")
@@ -38,8 +44,9 @@ windows_tests() {
     export WINEPREFIX="$prefix" WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
     unset DISPLAY WAYLAND_DISPLAY
     server=
-    # The server is ended by its process id, then the prefix goes.
-    trap 'if [ -n "$server" ]; then kill "$server" 2>/dev/null || true; wait "$server" 2>/dev/null || true; fi; rm -rf "$prefix"' EXIT
+    # The server ends the prefix's programs (its services outlive it
+    # otherwise), then it is ended by its process id, then the prefix goes.
+    trap 'if [ -n "$server" ]; then timeout 20 wineserver -k >/dev/null 2>&1 || true; kill "$server" 2>/dev/null || true; wait "$server" 2>/dev/null || true; fi; rm -rf "$prefix"' EXIT
     echo "Making the Wine prefix $prefix"
     wineboot --init >/dev/null 2>&1
     wine reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f >/dev/null 2>&1
