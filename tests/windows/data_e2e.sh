@@ -14,50 +14,13 @@ for tool in wine wineboot wineserver openbox xprop xwininfo cmp od; do
   command -v "$tool" >/dev/null || fail "$tool is not installed"
 done
 
+source "$(dirname "$0")/../../tools/lib/wine.sh"
+
 work=$(mktemp -d)
 x11_extra_cleanup='rm -rf "$work"'
-export WINEPREFIX=$work/prefix WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-
-# The prefix is made before the display exists, so that nothing it starts
-# takes a window on it.
-(unset DISPLAY && timeout 180 wineboot --init >/dev/null 2>&1) || fail "the Wine prefix was not made"
-timeout 60 wineserver -w || fail "Wine's first server did not end"
-
-# Each program gets a display and a window manager of its own: after one
-# program had ended, the next one's windows were seen never to map under the
-# same openbox.
-display_up() {
-  rm -f "$x11_side/display"
-  x11_start
-  mkdir -p "$x11_side/config"
-  XDG_CONFIG_HOME="$x11_side/config" openbox --sm-disable </dev/null >/dev/null 2>&1 &
-  window_manager=$!
-  for _ in $(seq 50); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break; sleep 0.1; done
-}
-display_down() {
-  stop_process "$window_manager"
-  window_manager=
-  stop_started # the display
-}
-
-# One Wine server for the Windows program; the prefix's own services start
-# once first, with no output of ours to hold. At the end the server ends
-# every program of the prefix (its services would outlive it otherwise),
-# then itself.
-wine_server=
-window_manager=
-wine_up() {
-  wineserver -f -p </dev/null >/dev/null 2>&1 &
-  wine_server=$!
-  timeout 60 wine cmd /c exit </dev/null >/dev/null 2>&1 || fail "Wine did not start a program"
-}
-wine_down() {
-  [ -n "$wine_server" ] || return 0
-  timeout 20 wineserver -k >/dev/null 2>&1 || true
-  stop_process "$wine_server"
-  wine_server=
-}
-trap 'wine_down; [ -z "$window_manager" ] || stop_process "$window_manager"; x11_cleanup' EXIT
+export WINEPREFIX=$work/prefix
+trap 'wine_cleanup; x11_cleanup' EXIT
+wine_make_prefix || fail "the Wine prefix was not made"
 
 notes=()
 
@@ -148,14 +111,13 @@ run() {
   done
 }
 
-display_up
-wine_up
+wine_display_up "$x11_side/windows" || fail "the virtual display did not start"
+wine_server_up || fail "Wine did not start a program"
 run Windows "$work/windows" wine "$windows_exe"
-wine_down
-display_down
-display_up
+wine_cleanup
+wine_display_up "$x11_side/linux" || fail "the virtual display did not start"
 run Linux "$work/linux" env QT_QPA_PLATFORM=xcb "$linux_exe"
-display_down
+wine_display_down
 
 for file in GOLFER.DAT COURSE.DAT ROUNDS.DAT; do
   cmp "$work/linux/$file" "$work/windows/$file" ||

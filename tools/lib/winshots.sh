@@ -14,22 +14,11 @@ exe=$(realpath "$1")
 gendata=$(realpath "$2")
 out=$(realpath -m "$3")
 source "$(dirname "$0")/display.sh"
+source "$(dirname "$0")/wine.sh"
 require_tools Xvfb openbox xdotool xwd xwdtopnm pnmtopng xprop wine wineboot wineserver
 
 work=$(mktemp -d)
-wine_server=
-window_manager=
-cleanup() {
-  if [ -n "$wine_server" ]; then
-    timeout 20 wineserver -k >/dev/null 2>&1 || true
-    stop_process "$wine_server"
-  fi
-  [ -z "$window_manager" ] || stop_process "$window_manager"
-  stop_started
-  rm -rf "$work"
-}
-trap cleanup EXIT
-export WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+trap 'wine_cleanup; rm -rf "$work"' EXIT
 missing=()
 
 focus() { xdotool getwindowfocus 2>/dev/null || echo none; }
@@ -89,24 +78,11 @@ for dpi in 96 192; do
   dir="$out/$dpi"
   mkdir -p "$dir"
   export WINEPREFIX="$work/prefix-$dpi"
-  (unset DISPLAY && timeout 180 wineboot --init >/dev/null 2>&1) || { echo "no Wine prefix" >&2; exit 1; }
-  for key in 'HKCU\Control Panel\Desktop' 'HKLM\System\CurrentControlSet\Hardware Profiles\Current\Software\Fonts'; do
-    (unset DISPLAY && wine reg add "$key" /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null 2>&1)
-  done
-  timeout 60 wineserver -w
-
+  wine_make_prefix "$dpi" || { echo "no Wine prefix" >&2; exit 1; }
   side="$work/side-$dpi"
-  mkdir -p "$side/config" "$work/data-$dpi"
-  Xvfb -displayfd 3 -screen 0 "$((1024 * scale))x$((768 * scale))x24" -nolisten tcp 3>"$side/display" >/dev/null 2>&1 &
-  started $!
-  for _ in $(seq 300); do grep -qx '[0-9][0-9]*' "$side/display" 2>/dev/null && break; sleep 0.1; done
-  export DISPLAY=:$(cat "$side/display")
-  XDG_CONFIG_HOME="$side/config" openbox --sm-disable </dev/null >/dev/null 2>&1 &
-  window_manager=$!
-  for _ in $(seq 50); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break; sleep 0.1; done
-  wineserver -f -p </dev/null >/dev/null 2>&1 &
-  wine_server=$!
-  timeout 60 wine cmd /c exit </dev/null >/dev/null 2>&1
+  mkdir -p "$work/data-$dpi"
+  wine_display_up "$side" "$((1024 * scale))x$((768 * scale))" || { echo "no display" >&2; exit 1; }
+  wine_server_up
 
   "$gendata" "$work/data-$dpi" --rounds 400 --golfers 12 --courses 6 >/dev/null
   (cd "$work/data-$dpi" && exec wine "$exe") </dev/null >"$side/output" 2>&1 &
@@ -133,12 +109,7 @@ for dpi in 96 192; do
   to_main "$main"
   xdotool key --clearmodifiers alt+q
   wait_for_end "$program" 15 || stop_process "$program"
-  timeout 20 wineserver -k >/dev/null 2>&1 || true
-  stop_process "$wine_server"
-  wine_server=
-  stop_process "$window_manager"
-  window_manager=
-  stop_started
+  wine_cleanup
 done
 
 echo "Pictures in $out/96 and $out/192"
