@@ -63,6 +63,25 @@ void Key(nativekeys::Key key)
     pm::Pump(false);
 }
 
+// Delivers what is posted through the main loop's calls, twice over (what
+// the first round posts comes in the second); true when WM_QUIT came.
+bool QuitPostedWhileDelivering()
+{
+    constexpr ULONG SENTINEL = 0x7FF0;
+    for (int round = 0; round < 2; ++round) {
+        WinPostMsg(NULLHANDLE, SENTINEL, nullptr, nullptr);
+        QMSG m{};
+        for (;;) {
+            if (!WinGetMsg(NULLHANDLE, &m, NULLHANDLE, 0, 0))
+                return true;
+            if (m.hwnd == NULLHANDLE && m.msg == SENTINEL)
+                break;
+            WinDispatchMsg(NULLHANDLE, &m);
+        }
+    }
+    return false;
+}
+
 MRESULT ClientProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
 {
     return WinDefWindowProc(hwnd, msg, mp1, mp2);
@@ -227,6 +246,13 @@ TEST_F(HelpWindow, TheKeyboardFollowsLinksGoesBackAndClosesGivingTheFocusBack)
     ASSERT_EQ(Display(help, 2), 0u);
     EXPECT_TRUE(pm::NewestHelpWindow().visible);
     EXPECT_EQ(wn::Active(), pm::NewestHelpWindow().native);
+
+    // WM_CLOSE to the help window closes it and nothing more: the program
+    // goes on.
+    WinPostMsg(pm::NewestHelpWindow().record, WM_CLOSE, nullptr, nullptr);
+    EXPECT_FALSE(QuitPostedWhileDelivering()) << "WM_CLOSE ended the program";
+    EXPECT_FALSE(pm::NewestHelpWindow().visible);
+    EXPECT_EQ(wn::Active(), frameNative);
 }
 
 MRESULT FocusOnField(HWND dialog, ULONG msg, MPARAM mp1, MPARAM mp2)

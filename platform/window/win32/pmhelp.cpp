@@ -26,11 +26,6 @@ std::vector<Win32HelpWindow *> &Windows()
     return windows;
 }
 
-MRESULT HelpWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
-{
-    return WinDefWindowProc(hwnd, msg, mp1, mp2);
-}
-
 class Win32HelpWindow : public pm::HelpWindow
 {
   public:
@@ -128,12 +123,35 @@ class Win32HelpWindow : public pm::HelpWindow
     HWND previous = NULLHANDLE;
 };
 
+Win32HelpWindow *WindowOfRecord(HWND record)
+{
+    for (Win32HelpWindow *window : Windows())
+        if (window->Record() == record)
+            return window;
+    return nullptr;
+}
+
 Win32HelpWindow *WindowOfNative(void *native)
 {
     for (Win32HelpWindow *window : Windows())
         if (pm::NativeOf(window->Record()) == native)
             return window;
     return nullptr;
+}
+
+// The help window's record: WM_CLOSE hides the window as its close box
+// does (the default would end the program).
+MRESULT HelpWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
+{
+    if (msg == WM_CLOSE) {
+        void *native = pm::NativeOf(hwnd);
+        if (Win32HelpWindow *window = WindowOfRecord(hwnd); window && native && wn::IsVisible(native)) {
+            wn::Show(native, false);
+            window->Event(wn::HelpEvent::Closed, 0);
+        }
+        return nullptr;
+    }
+    return WinDefWindowProc(hwnd, msg, mp1, mp2);
 }
 
 } // namespace
