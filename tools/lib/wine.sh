@@ -27,18 +27,9 @@ wine_make_prefix() {
 # ended, the next one's windows were seen never to map under the same
 # openbox.
 wine_display_up() {
-  local side=$1 size=${2:-1024x768} _
+  local side=$1 _
   mkdir -p "$side/config"
-  rm -f "$side/display"
-  Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$side/display" >/dev/null 2>&1 &
-  started $!
-  for _ in $(seq 300); do
-    grep -qx '[0-9][0-9]*' "$side/display" 2>/dev/null && break
-    sleep 0.1
-  done
-  grep -qx '[0-9][0-9]*' "$side/display" 2>/dev/null || return 1
-  DISPLAY=:$(cat "$side/display")
-  export DISPLAY
+  start_xvfb "$side" "${2:-1024x768}" || return 1
   XDG_CONFIG_HOME="$side/config" openbox --sm-disable </dev/null >/dev/null 2>&1 &
   window_manager=$!
   for _ in $(seq 50); do
