@@ -191,14 +191,37 @@ const HelpPanel *FindHelpPanel(const HelpLibrary &library, USHORT id)
 
 std::vector<USHORT> HelpPanelLinks(const HelpPanel &panel)
 {
+    std::vector<HelpTextLink> placed;
+    HelpPanelText(panel, &placed);
     std::vector<USHORT> targets;
+    for (const HelpTextLink &link : placed)
+        targets.push_back(link.target);
+    return targets;
+}
+
+std::string HelpPanelText(const HelpPanel &panel, std::vector<HelpTextLink> *placed)
+{
+    std::string text = panel.title + "\n";
+    bool inList = false;
     for (const HelpBlock &block : panel.blocks) {
+        // Items of one list follow one another; anything else stands apart.
+        if (!(block.listItem && inList))
+            text += "\n";
+        inList = block.listItem;
         std::vector<Link> links;
         FindLinks(block.text, links);
-        for (const Link &link : links)
-            targets.push_back(link.target);
+        std::size_t at = 0;
+        text += block.listItem ? "- " : "";
+        for (const Link &link : links) {
+            text += block.text.substr(at, link.begin - at);
+            if (placed)
+                placed->push_back(HelpTextLink{link.target, text.size(), link.words.size()});
+            text += link.words;
+            at = link.end;
+        }
+        text += block.text.substr(at) + "\n";
     }
-    return targets;
+    return text;
 }
 
 std::string HelpPanelHtml(const HelpLibrary &library, const HelpPanel &panel)

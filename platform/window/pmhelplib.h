@@ -43,6 +43,16 @@ const HelpPanel *FindHelpPanel(const HelpLibrary &library, USHORT id);
 // The panels the links of a panel lead to, in the order they appear.
 std::vector<USHORT> HelpPanelLinks(const HelpPanel &panel);
 
+// The panel as plain text: its title, then its paragraphs with an empty
+// line between them and the items of a list on lines of their own, each
+// after "- "; a link shows its words. Lines end in "\n". With `links`,
+// also where each link's words stand in the text, in the order they appear.
+struct HelpTextLink {
+    USHORT target = 0;
+    std::size_t begin = 0, length = 0; // bytes of the text returned
+};
+std::string HelpPanelText(const HelpPanel &panel, std::vector<HelpTextLink> *links = nullptr);
+
 // The panel as a small HTML page: its title as a heading, its paragraphs
 // and lists. A link becomes <a href="panel:N"> when the library has panel
 // N, else plain words.

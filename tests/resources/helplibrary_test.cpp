@@ -78,6 +78,37 @@ TEST(HelpLibraryFormat, HtmlHasTheTitleListsEscapesAndWorkingLinks)
                                                          "<p>Plain.</p>\n");
 }
 
+TEST(HelpLibraryFormat, PlainTextKeepsParagraphsApartListsTogetherAndShowsLinkWords)
+{
+    HelpLibrary library;
+    std::string error;
+    ASSERT_TRUE(ParseHelpLibrary(":panel 1 Title & more\n"
+                                 "First [[2 two]] para.\n"
+                                 "- item [[3 three]]\n"
+                                 "- item [[2 again]] end\n"
+                                 "\n"
+                                 "Last.\n"
+                                 ":panel 2 Two\n"
+                                 "x\n",
+                                 library, error))
+        << error;
+    std::vector<HelpTextLink> placed;
+    const std::string text = HelpPanelText(library.panels[0], &placed);
+    EXPECT_EQ(text, "Title & more\n"
+                    "\n"
+                    "First two para.\n"
+                    "\n"
+                    "- item three\n"
+                    "- item again end\n"
+                    "\n"
+                    "Last.\n");
+    const char *words[] = {"two", "three", "again"};
+    ASSERT_EQ(placed.size(), 3u);
+    for (std::size_t i = 0; i < placed.size(); ++i)
+        EXPECT_EQ(text.substr(placed[i].begin, placed[i].length), words[i]);
+    EXPECT_EQ(placed[1].target, 3);
+}
+
 TEST(HelpLibraryFormat, RefusesBrokenFilesNamingTheLine)
 {
     struct Case {

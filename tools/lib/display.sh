@@ -38,12 +38,14 @@ require_tools() {
   done
 }
 
-# start_xvfb DIR : starts Xvfb on a display number it picks itself and waits
-# (at most 30 s) until it accepts connections; exports DISPLAY. DIR, a
-# private folder, receives the display number.
+# start_xvfb DIR [WIDTHxHEIGHT] : starts Xvfb (default 1024x768) on a
+# display number it picks itself and waits (at most 30 s) until it accepts
+# connections; exports DISPLAY. DIR, a private folder, receives the display
+# number.
 start_xvfb() {
-  local side=$1 _
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$side/display" >/dev/null 2>&1 &
+  local side=$1 size=${2:-1024x768} _
+  rm -f "$side/display"
+  Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$side/display" >/dev/null 2>&1 &
   started $!
   for _ in $(seq 300); do
     grep -qx '[0-9][0-9]*' "$side/display" 2>/dev/null && break

@@ -1,22 +1,10 @@
-// The help manager: help instances over the program's help library.
-//
-// A help instance is an object window (no face of its own) whose procedure
-// answers HM_DISPLAY_HELP and HM_SET_COVERPAGE_SIZE. Its data, kept here by
-// its handle, holds the parsed help library, the help table
-// read from the program's resources, the cover-page rectangle and the frame
-// it is associated with. Panels are shown in one help window per instance:
-// a top-level window with the panel as rich text, links between panels,
-// and Back, Contents and Close buttons (Escape closes it too). The window is made on the first
-// panel and kept (hidden when closed) until the instance is destroyed. When
-// it closes, the focus goes back to the window that had it when help was
-// asked for.
-//
-// F1 in a frame, or in a dialog owned by it, reaches the key handler this
-// file gives the window layer (pmhooks.h); the instance associated with
-// that frame shows the panel its help table names for the focused control,
-// or else the window's extended help panel.
-#include "platform/window/pmhelp.h"
-
+// The help window on Qt: one top-level window per help instance with the
+// panel as rich text, links between panels, and Back, Contents and Close
+// buttons (Escape closes it too). The help manager (pmhelpmanager.cpp)
+// makes it on the instance's first panel and keeps it (hidden when closed)
+// until the instance is destroyed. When it closes, the focus goes back to
+// the window that had it when help was asked for. Also here: the help
+// manager's file access and folders on this backend.
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -33,33 +21,22 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
-#include <algorithm>
-#include <map>
 #include <memory>
 
 #include "platform/system/cp437.h"
 #include "platform/window/pm.h"
 #include "platform/window/pmhelplib.h"
-#include "platform/window/pmres.h"
+#include "platform/window/pmhelpmanager.h"
 #include "platform/window/qt/pmcore.h"
-#include "platform/window/qt/pmframe.h"
 
 namespace
 {
 
-// The help window's size when nothing limits it, in logical pixels.
-constexpr int DEFAULT_HELP_WIDTH = 640;
-constexpr int DEFAULT_HELP_HEIGHT = 480;
-// A help table reference in resource form carries this in its high word.
-constexpr USHORT RESOURCE_REFERENCE = 0xFFFF;
-
-const std::vector<std::string> *testFolders = nullptr;
-
 // The window that shows panels of one library.
-class HelpWindow : public QWidget
+class HelpWidget : public QWidget
 {
   public:
-    HelpWindow(std::shared_ptr<const HelpLibrary> library, const QString &title) : library(std::move(library))
+    HelpWidget(std::shared_ptr<const HelpLibrary> library, const QString &title) : library(std::move(library))
     {
         setObjectName(QStringLiteral("helpWindow"));
         setWindowTitle(title);
@@ -146,190 +123,72 @@ class HelpWindow : public QWidget
     QPointer<QWidget> previous;
 };
 
-struct HelpInstance {
-    std::shared_ptr<HelpLibrary> library = std::make_shared<HelpLibrary>();
-    QString title;
-    const HelpTableTemplate *helpTable = nullptr;
-    RECTL coverPage{0, 0, 0, 0};
-    HWND associated = NULLHANDLE;
-    QPointer<HelpWindow> window;
-
-    ~HelpInstance()
+// The help window as the help manager holds it: closed and deleted with
+// its instance.
+class QtHelpWindow : public pm::HelpWindow
+{
+  public:
+    explicit QtHelpWindow(HelpWidget *window) : window(window) {}
+    ~QtHelpWindow() override
     {
         if (window) {
             window->hide();
             window->deleteLater();
         }
     }
+    void Display(USHORT id) override
+    {
+        if (!window)
+            return;
+        window->Show(id, true);
+        window->Open();
+    }
+
+  private:
+    QPointer<HelpWidget> window;
 };
-
-// The live help instances by handle.
-std::map<HWND, std::unique_ptr<HelpInstance>> &Instances()
-{
-    static std::map<HWND, std::unique_ptr<HelpInstance>> instances;
-    return instances;
-}
-
-HelpInstance *InstanceOf(HWND hwnd)
-{
-    auto it = Instances().find(hwnd);
-    return it == Instances().end() ? nullptr : it->second.get();
-}
-
-// Where the help window goes: its default size, no bigger than the cover
-// page (when one was set) or the screen, centred on the cover page.
-QRect HelpWindowGeometry(const HelpInstance &instance)
-{
-    QScreen *screen = QGuiApplication::primaryScreen();
-    QRect available = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
-    QRect area = available;
-    const RECTL &cover = instance.coverPage;
-    if (cover.xRight > cover.xLeft && cover.yTop > cover.yBottom) {
-        int screenHeight = WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN);
-        // The cover page is in the platform's coordinates (origin lower left).
-        area = QRect(cover.xLeft, screenHeight - cover.yTop, cover.xRight - cover.xLeft,
-                     cover.yTop - cover.yBottom)
-                   .intersected(available);
-        if (area.isEmpty())
-            area = available;
-    }
-    QSize size(std::min(DEFAULT_HELP_WIDTH, area.width()), std::min(DEFAULT_HELP_HEIGHT, area.height()));
-    return QRect(area.x() + (area.width() - size.width()) / 2, area.y() + (area.height() - size.height()) / 2,
-                 size.width(), size.height());
-}
-
-ULONG DisplayPanel(HelpInstance &instance, USHORT id)
-{
-    if (!FindHelpPanel(*instance.library, id))
-        return HMERR_NO_PANEL;
-    if (!instance.window) {
-        instance.window = new HelpWindow(instance.library, instance.title);
-        instance.window->setGeometry(HelpWindowGeometry(instance));
-    }
-    instance.window->Show(id, true);
-    instance.window->Open();
-    return 0;
-}
-
-MRESULT HelpInstanceProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
-{
-    HelpInstance *instance = InstanceOf(hwnd);
-    if (!instance)
-        return MRFROMLONG(0);
-    switch (msg) {
-    case HM_DISPLAY_HELP:
-        // Only panels named by their number are known to this help manager.
-        if (LONGFROMMP(mp2) != HM_RESOURCEID)
-            return MRFROMLONG(HMERR_NO_PANEL);
-        return MRFROMLONG(DisplayPanel(*instance, SHORT1FROMMP(mp1)));
-    case HM_SET_COVERPAGE_SIZE:
-        if (const RECTL *rect = static_cast<const RECTL *>(PVOIDFROMMP(mp1)))
-            instance->coverPage = *rect;
-        return MRFROMLONG(0);
-    default:
-        return MRFROMLONG(0);
-    }
-}
-
-// Reads the library `name` from the first folder that has it.
-ULONG ReadHelpLibrary(const char *name, HelpLibrary &library)
-{
-    QString fileName = QString::fromLocal8Bit(name);
-    QString found;
-    if (QDir::isAbsolutePath(fileName)) {
-        if (QFile::exists(fileName))
-            found = fileName;
-    } else {
-        for (const std::string &folder : HelpLibraryFolders()) {
-            QString candidate = QDir(QString::fromStdString(folder)).filePath(fileName);
-            if (QFile::exists(candidate)) {
-                found = candidate;
-                break;
-            }
-        }
-    }
-    if (found.isEmpty())
-        return HMERR_NO_HELP_LIBRARY;
-    QFile file(found);
-    if (!file.open(QIODevice::ReadOnly))
-        return HMERR_BAD_HELP_LIBRARY;
-    std::string error;
-    if (!ParseHelpLibrary(file.readAll().toStdString(), library, error)) {
-        qWarning("Help library %s: %s", qPrintable(found), error.c_str());
-        return HMERR_BAD_HELP_LIBRARY;
-    }
-    return 0;
-}
-
-// The help table an HELPINIT names: only the resource-identifier form.
-const HelpTableTemplate *HelpTableOf(PHELPTABLE table)
-{
-    ULONG reference = static_cast<ULONG>(reinterpret_cast<std::uintptr_t>(table));
-    if (HIUSHORT(reference) != RESOURCE_REFERENCE)
-        return nullptr;
-    return WinFindHelpTable(LOUSHORT(reference));
-}
-
-// The panel F1 shows in window `active` with `focus` focused: the help
-// table's entry for the window's id (else its first entry), then that
-// entry's subtable item for the focused control, else the entry's extended
-// help panel. 0 when the table gives none.
-//
-// Table: entries of 4 words (window id, subtable id, 0xFFFF, extended help
-// panel) ending with a window id 0. Subtable: a word giving the words per
-// item, then items whose first two words are (item id, panel), ending with
-// an item id 0.
-USHORT PanelForKey(const HelpTableTemplate &table, USHORT windowId, USHORT focusId)
-{
-    const USHORT *entry = nullptr;
-    for (std::size_t at = 0; at + 4 <= table.count && table.words[at] != 0; at += 4)
-        if (!entry || table.words[at] == windowId)
-            entry = &table.words[at];
-    if (!entry)
-        return 0;
-    if (entry[2] == RESOURCE_REFERENCE && focusId != 0)
-        if (const HelpTableTemplate *sub = WinFindHelpTable(entry[1]); sub && sub->count > 0) {
-            std::size_t step = sub->words[0];
-            for (std::size_t at = 1; step >= 2 && at + 2 <= sub->count && sub->words[at] != 0; at += step)
-                if (sub->words[at] == focusId)
-                    return sub->words[at + 1];
-        }
-    return entry[3];
-}
-
-// Whether window `hwnd` is `frame` or lies in or is owned by it.
-bool BelongsTo(HWND hwnd, HWND frame)
-{
-    for (int depth = 0; hwnd != NULLHANDLE && depth < 64; ++depth) {
-        if (hwnd == frame)
-            return true;
-        HWND owner = WinQueryWindow(hwnd, QW_OWNER);
-        hwnd = owner != NULLHANDLE ? owner : WinQueryWindow(hwnd, QW_PARENT);
-    }
-    return false;
-}
-
-// F1 in frame or dialog `active`: the panel its help table gives.
-void ShowHelpForKey(HWND active)
-{
-    for (auto &[hwnd, instance] : Instances()) {
-        if (instance->associated == NULLHANDLE || !BelongsTo(active, instance->associated))
-            continue;
-        HWND focus = WinQueryFocus(HWND_DESKTOP);
-        USHORT focusId = BelongsTo(focus, active) ? WinQueryWindowUShort(focus, QWS_ID) : 0;
-        USHORT panel = PanelForKey(*instance->helpTable, WinQueryWindowUShort(active, QWS_ID), focusId);
-        if (panel != 0)
-            WinSendMsg(hwnd, HM_DISPLAY_HELP, MPFROMSHORT(panel), MPFROMLONG(HM_RESOURCEID));
-        return;
-    }
-}
 
 } // namespace
 
-std::vector<std::string> HelpLibraryFolders()
+std::unique_ptr<pm::HelpWindow> pm::MakeHelpWindow(std::shared_ptr<const HelpLibrary> library,
+                                                   const std::string &title, const RECTL &coverPage)
 {
-    if (testFolders)
-        return *testFolders;
+    auto *window = new HelpWidget(std::move(library), QString::fromStdString(Cp437ToUtf8(title)));
+    QScreen *screen = QGuiApplication::primaryScreen();
+    QRect available = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+    HelpRect place = HelpWindowPlace(
+        coverPage, HelpRect{available.x(), available.y(), available.width(), available.height()},
+        DEFAULT_HELP_WIDTH, DEFAULT_HELP_HEIGHT);
+    window->setGeometry(place.x, place.y, place.cx, place.cy);
+    return std::make_unique<QtHelpWindow>(window);
+}
+
+bool pm::HelpFileExists(const std::string &path)
+{
+    return QFile::exists(QString::fromLocal8Bit(path));
+}
+
+bool pm::ReadHelpFile(const std::string &path, std::string &bytes)
+{
+    QFile file(QString::fromLocal8Bit(path));
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    bytes = file.readAll().toStdString();
+    return true;
+}
+
+bool pm::IsAbsoluteHelpPath(const std::string &name)
+{
+    return QDir::isAbsolutePath(QString::fromLocal8Bit(name));
+}
+
+void pm::WarnHelpLibrary(const std::string &path, const std::string &error)
+{
+    qWarning("Help library %s: %s", path.c_str(), error.c_str());
+}
+
+std::vector<std::string> pm::DefaultHelpLibraryFolders()
+{
     std::vector<std::string> folders = {QDir::currentPath().toStdString()};
     if (QCoreApplication::instance()) {
         QString programDir = QCoreApplication::applicationDirPath();
@@ -340,68 +199,4 @@ std::vector<std::string> HelpLibraryFolders()
     }
     folders.push_back(TALLIVAR_DATADIR);
     return folders;
-}
-
-void SetHelpLibraryFoldersForTests(const std::vector<std::string> *folders)
-{
-    testFolders = folders;
-}
-
-HWND WinCreateHelpInstance(HAB, PHELPINIT init)
-{
-    if (!init)
-        return NULLHANDLE;
-    init->ulReturnCode = 0;
-    if (!init->pszHelpLibraryName) {
-        init->ulReturnCode = HMERR_BAD_ARGUMENTS;
-        return NULLHANDLE;
-    }
-    auto instance = std::make_unique<HelpInstance>();
-    instance->helpTable = HelpTableOf(init->phtHelpTable);
-    if (!instance->helpTable) {
-        init->ulReturnCode = HMERR_NO_HELP_TABLE;
-        return NULLHANDLE;
-    }
-    if (ULONG rc = ReadHelpLibrary(init->pszHelpLibraryName, *instance->library); rc != 0) {
-        init->ulReturnCode = rc;
-        return NULLHANDLE;
-    }
-    instance->title =
-        QString::fromStdString(Cp437ToUtf8(init->pszHelpWindowTitle ? init->pszHelpWindowTitle : ""));
-
-    HWND hwnd = PmCreateObjectWindow(HelpInstanceProc, 0);
-    if (hwnd == NULLHANDLE) {
-        init->ulReturnCode = HMERR_BAD_ARGUMENTS;
-        return NULLHANDLE;
-    }
-    Instances()[hwnd] = std::move(instance);
-    PmSetHelpKeyHandler(ShowHelpForKey);
-    return hwnd;
-}
-
-BOOL WinAssociateHelpInstance(HWND hwndHelpInstance, HWND hwndApp)
-{
-    HelpInstance *instance = InstanceOf(hwndHelpInstance);
-    if (!instance || (hwndApp != NULLHANDLE && !WinIsWindow(NULLHANDLE, hwndApp)))
-        return FALSE;
-    // A frame has one help instance: a new association replaces an old one.
-    if (hwndApp != NULLHANDLE)
-        for (auto &[hwnd, other] : Instances())
-            if (other->associated == hwndApp)
-                other->associated = NULLHANDLE;
-    instance->associated = hwndApp;
-    return TRUE;
-}
-
-BOOL WinDestroyHelpInstance(HWND hwndHelpInstance)
-{
-    auto &instances = Instances();
-    auto it = instances.find(hwndHelpInstance);
-    if (it == instances.end())
-        return FALSE;
-    instances.erase(it); // closes the help window
-    if (instances.empty())
-        PmSetHelpKeyHandler(nullptr);
-    WinDestroyWindow(hwndHelpInstance);
-    return TRUE;
 }

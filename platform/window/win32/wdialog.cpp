@@ -253,6 +253,12 @@ INT_PTR CALLBACK DialogProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
     case WM_CLOSE:
         OnEvent(N(hwnd), Event::Close);
         return TRUE;
+    case WM_SETCURSOR:
+        if (KeepWaitPointer()) {
+            SetWindowLongPtrW(hwnd, DWLP_MSGRESULT, TRUE);
+            return TRUE;
+        }
+        return FALSE;
     case WM_ACTIVATE:
         OnEvent(N(hwnd), Event::Activate, LOWORD(wp) != WA_INACTIVE ? 1 : 0);
         return FALSE;

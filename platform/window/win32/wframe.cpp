@@ -26,6 +26,10 @@ LRESULT CALLBACK ClientProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
     }
     case WM_ERASEBKGND:
         return 1; // the paint fills what it must
+    case WM_SETCURSOR:
+        if (KeepWaitPointer())
+            return TRUE;
+        return DefWindowProcW(hwnd, msg, wp, lp);
     case WM_LBUTTONDOWN:
         SetFocus(hwnd);
         return 0;
@@ -69,6 +73,10 @@ LRESULT CALLBACK FrameProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
             OnEvent(N(hwnd), Event::Command, static_cast<std::intptr_t>(wp), 1);
             return 0;
         }
+        break;
+    case WM_SETCURSOR:
+        if (KeepWaitPointer())
+            return TRUE;
         break;
     case WM_INITMENUPOPUP:
         OnEvent(N(hwnd), Event::InitMenu, static_cast<std::intptr_t>(wp), HIWORD(lp) ? 1 : 0);

@@ -28,8 +28,11 @@ namespace
 
 std::vector<WindowRecord> &Table()
 {
-    static std::vector<WindowRecord> table(1); // slot 0 is never used
-    return table;
+    // Kept for the process's life and never destroyed: windows still alive
+    // when the program exits must not reach Windows from a static
+    // destructor, after its own windows have gone.
+    static auto *table = new std::vector<WindowRecord>(1); // slot 0 is never used
+    return *table;
 }
 std::vector<std::size_t> freeSlots;
 std::unordered_map<void *, HWND> byNative;

@@ -66,9 +66,23 @@ void Beep(bool error)
     MessageBeep(error ? MB_ICONHAND : MB_OK);
 }
 
+namespace
+{
+bool waitShown = false;
+}
+
 void ShowWaitPointer(bool wait)
 {
+    waitShown = wait;
     SetCursor(LoadCursorW(nullptr, wait ? IDC_WAIT : IDC_ARROW));
+}
+
+bool KeepWaitPointer()
+{
+    if (!waitShown)
+        return false;
+    SetCursor(LoadCursorW(nullptr, IDC_WAIT));
+    return true;
 }
 
 int ShowMessageBox(Native owner, const std::wstring &text, const std::wstring &caption, BoxIcon icon,
