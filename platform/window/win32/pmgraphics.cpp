@@ -268,6 +268,6 @@ LONG GpiCharStringAt(HPS hps, const POINTL *pptlStart, LONG lCount, PCCH pchStri
         wn::FillRect(ps->dc, pptlStart->x, baseline - lineHeight, pptlStart->x + wn::TextWidth(font, text),
                      baseline + lineHeight / 4, ColourOf(ps->backColour, false));
     }
-    wn::DrawText(ps->dc, pptlStart->x, baseline, text, ColourOf(ps->foreColour, true), font);
+    wn::DrawString(ps->dc, pptlStart->x, baseline, text, ColourOf(ps->foreColour, true), font);
     return 1;
 }

@@ -92,7 +92,7 @@ ULONG WinMessageBox(HWND, HWND hwndOwner, PCSZ pszText, PCSZ pszCaption, ULONG, 
     wn::BoxButtons buttons = (flStyle & 0x000F) == MB_OKCANCEL ? wn::BoxButtons::OkCancel
                              : (flStyle & 0x000F) == MB_YESNO  ? wn::BoxButtons::YesNo
                                                                : wn::BoxButtons::Ok;
-    int answer = wn::MessageBox(NativeOf(ownerTop), Widen437(call.text), Widen437(call.caption), icon, buttons);
+    int answer = wn::ShowMessageBox(NativeOf(ownerTop), Widen437(call.text), Widen437(call.caption), icon, buttons);
     ReturnFocus(previouslyActive, ownerTop);
     switch (answer) {
     case 2:

@@ -71,7 +71,7 @@ void ShowWaitPointer(bool wait)
     SetCursor(LoadCursorW(nullptr, wait ? IDC_WAIT : IDC_ARROW));
 }
 
-int MessageBox(Native owner, const std::wstring &text, const std::wstring &caption, BoxIcon icon,
+int ShowMessageBox(Native owner, const std::wstring &text, const std::wstring &caption, BoxIcon icon,
                BoxButtons buttons)
 {
     UINT style = MB_SETFOREGROUND;
@@ -158,7 +158,7 @@ void FillRect(void *dc, int left, int top, int right, int bottom, Rgb colour)
     DeleteObject(brush);
 }
 
-void DrawText(void *dc, int x, int baseline, const std::wstring &text, Rgb colour, void *font)
+void DrawString(void *dc, int x, int baseline, const std::wstring &text, Rgb colour, void *font)
 {
     HDC hdc = static_cast<HDC>(dc);
     HGDIOBJ old = font ? SelectObject(hdc, static_cast<HFONT>(font)) : nullptr;

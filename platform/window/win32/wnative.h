@@ -101,7 +101,7 @@ enum class BoxIcon { None, Error, Warning, Information, Question };
 enum class BoxButtons { Ok, OkCancel, YesNo };
 // MessageBoxW, modal to `owner` (may be null); the answer: 1 OK, 2 Cancel,
 // 6 Yes, 7 No.
-int MessageBox(Native owner, const std::wstring &text, const std::wstring &caption, BoxIcon icon,
+int ShowMessageBox(Native owner, const std::wstring &text, const std::wstring &caption, BoxIcon icon,
                BoxButtons buttons);
 
 // ---- fonts ----------------------------------------------------------------------
@@ -120,7 +120,7 @@ struct Rgb {
     unsigned char r, g, b;
 };
 void FillRect(void *dc, int left, int top, int right, int bottom, Rgb colour);
-void DrawText(void *dc, int x, int baseline, const std::wstring &text, Rgb colour, void *font);
+void DrawString(void *dc, int x, int baseline, const std::wstring &text, Rgb colour, void *font);
 void DrawBits(void *dc, const unsigned char *rows, int width, int height, int stride, int left, int top,
               int cx, int cy, Rgb fore, Rgb back);
 // The system's colours: window background, window text, dialog face.
