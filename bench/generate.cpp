@@ -8,10 +8,12 @@
 // rounds asked for.
 #include "bench/generate.h"
 
+#ifndef _WIN32 // the benchmarks' plumbing; the Windows build's tests use the generator alone
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <chrono>
@@ -156,7 +158,7 @@ bool WriteAll(std::FILE *out, const void *bytes, std::size_t size)
 // Writes a file of one block of bytes. Returns an empty text or the problem.
 std::string WriteFile(const fs::path &file, const void *bytes, std::size_t size)
 {
-    std::FILE *out = std::fopen(file.c_str(), "wb");
+    std::FILE *out = std::fopen(file.string().c_str(), "wb");
     const bool ok = out && WriteAll(out, bytes, size);
     if (!out || std::fclose(out) != 0 || !ok)
         return "cannot write " + file.string();
@@ -273,7 +275,7 @@ std::string GenerateData(const std::string &dir, const DataSize &size, unsigned 
 
     // Rounds go out in blocks of 8192 records (about 1 MiB).
     const fs::path roundsFile = folder / ROUNDS_FILE;
-    std::FILE *out = std::fopen(roundsFile.c_str(), "wb");
+    std::FILE *out = std::fopen(roundsFile.string().c_str(), "wb");
     if (!out)
         return "cannot write " + roundsFile.string();
     std::vector<RoundRecord> block;
@@ -293,6 +295,7 @@ std::string GenerateData(const std::string &dir, const DataSize &size, unsigned 
 }
 
 // ---- plumbing ------------------------------------------------------------------
+#ifndef _WIN32
 
 Options ParseOptions(int argc, char **argv, const DataSize &defaults, int defaultReps)
 {
@@ -455,5 +458,7 @@ void PrintResult(const char *job, long rounds, double seconds, double referenceS
                 peakKiB, more ? " " : "", more ? more : "");
     std::fflush(stdout);
 }
+
+#endif // _WIN32
 
 } // namespace benchdata
