@@ -99,8 +99,9 @@ double TextWidth(Native w, const std::wstring &text);
 void ScrollLook(Native w, int &clientWidth, bool &verticalBar, int &horizontalRange);
 
 // What a screen reader finds (Microsoft Active Accessibility): name and
-// description as UTF-16, the role as its MSAA number (0 when nothing
-// answers), of a window's client object.
+// description as UTF-16 of a window's client object; the role as its MSAA
+// number (0 when nothing answers), the window object's when it says more
+// than "window", else the client's.
 std::wstring AccessibleName(Native w);
 std::wstring AccessibleDescription(Native w);
 long AccessibleRole(Native w);

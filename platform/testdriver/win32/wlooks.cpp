@@ -53,10 +53,27 @@ VARIANT Self()
     return v;
 }
 
+// (__uuidof: the import library's IID_IAccessible is not the interface's.)
+bool ObjectOf(HWND w, LONG object, Com<IAccessible> &acc)
+{
+    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    return w && SUCCEEDED(AccessibleObjectFromWindow(w, static_cast<DWORD>(object), __uuidof(IAccessible),
+                                                     reinterpret_cast<void **>(&acc)));
+}
+
 bool ClientObject(HWND w, Com<IAccessible> &acc)
 {
-    return w && SUCCEEDED(AccessibleObjectFromWindow(w, static_cast<DWORD>(OBJID_CLIENT), IID_IAccessible,
-                                                     reinterpret_cast<void **>(&acc)));
+    return ObjectOf(w, OBJID_CLIENT, acc);
+}
+
+long RoleOfObject(HWND w, LONG object)
+{
+    Com<IAccessible> acc;
+    VARIANT role;
+    VariantInit(&role);
+    if (!ObjectOf(w, object, acc) || acc->get_accRole(Self(), &role) != S_OK || role.vt != VT_I4)
+        return 0;
+    return role.lVal;
 }
 
 } // namespace
@@ -134,12 +151,13 @@ std::wstring AccessibleDescription(Native w)
 
 long AccessibleRole(Native w)
 {
-    Com<IAccessible> acc;
-    VARIANT role;
-    VariantInit(&role);
-    if (!ClientObject(W(w), acc) || acc->get_accRole(Self(), &role) != S_OK || role.vt != VT_I4)
-        return 0;
-    return role.lVal;
+    // The window object tells a dialog or an alert; a plain window's kind
+    // is its client's.
+    const long window = RoleOfObject(W(w), OBJID_WINDOW);
+    if (window != 0 && window != ROLE_SYSTEM_WINDOW)
+        return window;
+    const long client = RoleOfObject(W(w), OBJID_CLIENT);
+    return client != 0 ? client : window;
 }
 
 Role RoleOf(long msaaRole)

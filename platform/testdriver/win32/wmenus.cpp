@@ -22,6 +22,10 @@ namespace
 {
 
 constexpr UINT marker = WM_APP + 0x3A5;
+// A pull-down's loop posts itself messages while it handles input (the
+// item a mnemonic opens is opened by a posted Enter): the marker goes to
+// the back of the queue this many times before the test goes on.
+constexpr WPARAM markerRounds = 4;
 
 struct Fibers {
     void *test = nullptr;
@@ -38,9 +42,9 @@ Fibers &F()
     return f;
 }
 
-void PostMarker()
+void PostMarker(WPARAM round = 0)
 {
-    PostThreadMessageW(GetCurrentThreadId(), marker, 0, 0);
+    PostThreadMessageW(GetCurrentThreadId(), marker, round, 0);
 }
 
 LRESULT CALLBACK Filter(int code, WPARAM wp, LPARAM lp)
@@ -48,6 +52,10 @@ LRESULT CALLBACK Filter(int code, WPARAM wp, LPARAM lp)
     auto *m = reinterpret_cast<MSG *>(lp);
     Fibers &f = F();
     if (code == MSGF_MENU && m && m->message == marker && GetCurrentFiber() == f.menu) {
+        if (m->wParam + 1 < markerRounds) {
+            PostMarker(m->wParam + 1);
+            return TRUE;
+        }
         f.waiting = true;
         SwitchToFiber(f.test);
         f.waiting = false;
