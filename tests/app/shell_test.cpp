@@ -176,7 +176,9 @@ TEST_F(Shell, CommandTable)
         EXPECT_EQ(Command(c.command, c.dialogs.size(), &repainted), c.dialogs);
         EXPECT_EQ(appState.statusText, std::string(c.statusAfter));
         EXPECT_EQ(repainted, c.repaints);
+#ifndef _WIN32 // Windows prints through GDI, not through the fake lp
         EXPECT_EQ(FileExists("lp.in"), c.prints);
+#endif
         EXPECT_FALSE(FileExists("PRINT.DAT"));
     }
 }
