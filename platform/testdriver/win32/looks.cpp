@@ -70,11 +70,11 @@ void AltKey(HWND window, char letter)
         wn::Activate(top);
     wn::Native target = wn::Focused() ? wn::Focused() : w;
     const wd::Modifiers alt{false, false, true};
-    const char lower = (letter >= 'A' && letter <= 'Z') ? static_cast<char>(letter - 'A' + 'a') : letter;
+    // The key alone: TranslateMessage in the backend's loop makes its
+    // WM_SYSCHAR, as for a user's key.
     wd::StartOnMenuFiber(
         [&] {
             wd::Press(target, wd::Vk::Letter, alt, letter);
-            wd::PostCharacter(target, static_cast<wchar_t>(static_cast<unsigned char>(lower)), true);
             wd::Release(target, wd::Vk::Letter, alt, letter);
             wd::ReleaseModifiers();
         },

@@ -195,8 +195,8 @@ bool DecodeImage(const unsigned char *bytes, std::size_t size, bool icon, Image 
 {
     CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
     Com<IWICImagingFactory> factory;
-    if (FAILED(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_IWICImagingFactory,
-                                reinterpret_cast<void **>(&factory))))
+    if (FAILED(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
+                                IID_IWICImagingFactory, reinterpret_cast<void **>(&factory))))
         return false;
     Com<IWICStream> stream;
     if (FAILED(factory->CreateStream(&stream)) ||
@@ -230,16 +230,17 @@ bool DecodeImage(const unsigned char *bytes, std::size_t size, bool icon, Image 
                 IsEqualGUID(format, GUID_WICPixelFormat32bppPBGRA);
     Com<IWICPalette> palette;
     UINT colours = 0;
-    if (bits <= 8 && SUCCEEDED(factory->CreatePalette(&palette)) && SUCCEEDED(frame->CopyPalette(palette.p)) &&
-        SUCCEEDED(palette->GetColorCount(&colours)) && colours > 0) {
+    if (bits <= 8 && SUCCEEDED(factory->CreatePalette(&palette)) &&
+        SUCCEEDED(frame->CopyPalette(palette.p)) && SUCCEEDED(palette->GetColorCount(&colours)) &&
+        colours > 0) {
         std::vector<WICColor> table(colours);
         palette->GetColors(colours, table.data(), &colours);
         out.palette.assign(table.begin(), table.begin() + colours);
     }
     Com<IWICFormatConverter> converter;
     if (FAILED(factory->CreateFormatConverter(&converter)) ||
-        FAILED(converter->Initialize(frame.p, GUID_WICPixelFormat32bppBGRA, WICBitmapDitherTypeNone, nullptr, 0,
-                                     WICBitmapPaletteTypeCustom)))
+        FAILED(converter->Initialize(frame.p, GUID_WICPixelFormat32bppBGRA, WICBitmapDitherTypeNone, nullptr,
+                                     0, WICBitmapPaletteTypeCustom)))
         return false;
     out.pixels.assign(static_cast<std::size_t>(width) * height, 0);
     if (FAILED(converter->CopyPixels(nullptr, width * 4, static_cast<UINT>(out.pixels.size() * 4),

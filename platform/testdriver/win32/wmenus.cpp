@@ -28,12 +28,14 @@ constexpr UINT marker = WM_APP + 0x3A5;
 constexpr WPARAM markerRounds = 4;
 
 struct Fibers {
+    HWND markerWindow = nullptr;
     void *test = nullptr;
     void *menu = nullptr;
     bool waiting = false; // the menu fiber is suspended inside a pull-down's loop
     bool done = true;
     std::function<void()> work;
     HHOOK hook = nullptr;
+    HHOOK destroying = nullptr;
 };
 
 Fibers &F()
@@ -44,7 +46,20 @@ Fibers &F()
 
 void PostMarker(WPARAM round = 0)
 {
-    PostThreadMessageW(GetCurrentThreadId(), marker, round, 0);
+    PostMessageW(F().markerWindow, marker, round, 0);
+}
+
+// Outside a pull-down's loop the marker comes here; it goes round the queue
+// too, since the input may yet open a pull-down (TranslateMessage posts
+// the WM_SYSCHAR that does so behind it).
+LRESULT CALLBACK MarkerProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
+{
+    if (msg == marker) {
+        if (wp + 1 < markerRounds)
+            PostMarker(wp + 1);
+        return 0;
+    }
+    return DefWindowProcW(hwnd, msg, wp, lp);
 }
 
 LRESULT CALLBACK Filter(int code, WPARAM wp, LPARAM lp)
@@ -61,6 +76,18 @@ LRESULT CALLBACK Filter(int code, WPARAM wp, LPARAM lp)
         f.waiting = false;
         return TRUE; // the marker is used up
     }
+    return CallNextHookEx(nullptr, code, wp, lp);
+}
+
+// A top-level window that ends while a pull-down's loop waits on the fiber
+// (a test that failed before closing it) ends the pull-down first: the
+// loop would otherwise wake to an owner that is gone.
+LRESULT CALLBACK Destroying(int code, WPARAM wp, LPARAM lp)
+{
+    if (code == HCBT_DESTROYWND && F().waiting &&
+        !(GetWindowLongPtrW(reinterpret_cast<HWND>(wp), GWL_STYLE) & WS_CHILD))
+        for (int attempt = 0; attempt < 10 && F().waiting; ++attempt)
+            ResumeMenuFiber(EndMenus);
     return CallNextHookEx(nullptr, code, wp, lp);
 }
 
@@ -86,9 +113,20 @@ bool Enter()
     }
     if (!f.menu)
         f.menu = CreateFiber(8u << 20, MenuFiber, nullptr);
+    if (!f.markerWindow) {
+        WNDCLASSW wc{};
+        wc.lpfnWndProc = MarkerProc;
+        wc.hInstance = GetModuleHandleW(nullptr);
+        wc.lpszClassName = L"TallivarDriverMarker";
+        RegisterClassW(&wc);
+        f.markerWindow = CreateWindowExW(0, wc.lpszClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                                         wc.hInstance, nullptr);
+    }
     if (!f.hook)
         f.hook = SetWindowsHookExW(WH_MSGFILTER, Filter, nullptr, GetCurrentThreadId());
-    return f.menu && f.hook;
+    if (!f.destroying)
+        f.destroying = SetWindowsHookExW(WH_CBT, Destroying, nullptr, GetCurrentThreadId());
+    return f.menu && f.hook && f.markerWindow;
 }
 
 } // namespace
