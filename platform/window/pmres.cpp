@@ -79,3 +79,35 @@ const ImageTemplate *WinFindIcon(ULONG id)
 {
     return programResources ? FindById(programResources->icons, programResources->iconCount, id) : nullptr;
 }
+
+namespace
+{
+
+// Text `id` of a string or message table into buffer (at most max - 1
+// bytes and a NUL); the number of bytes, 0 (and "") when there is none.
+LONG LoadText(const StringTemplate *table, std::size_t count, ULONG id, LONG max, PSZ buffer)
+{
+    const StringTemplate *t = table ? FindById(table, count, id) : nullptr;
+    const char *text = t && t->text ? t->text : "";
+    if (max <= 0 || !buffer)
+        return 0;
+    LONG n = 0;
+    for (; n < max - 1 && text[n] != '\0'; ++n)
+        buffer[n] = text[n];
+    buffer[n] = '\0';
+    return n;
+}
+
+} // namespace
+
+LONG WinLoadString(HAB, HMODULE, ULONG id, LONG cchMax, PSZ pchBuffer)
+{
+    const ResourceCatalogue *c = programResources;
+    return LoadText(c ? c->strings : nullptr, c ? c->stringCount : 0, id, cchMax, pchBuffer);
+}
+
+LONG WinLoadMessage(HAB, HMODULE, ULONG id, LONG cchMax, PSZ pchBuffer)
+{
+    const ResourceCatalogue *c = programResources;
+    return LoadText(c ? c->messages : nullptr, c ? c->messageCount : 0, id, cchMax, pchBuffer);
+}

@@ -22,7 +22,6 @@
 #include <QWindow>
 
 #include <cmath>
-#include <cstdio>
 
 #include "platform/window/qt/pmaccess.h"
 #include "platform/window/qt/pmcontrols.h"
@@ -442,48 +441,6 @@ BOOL WinDismissDlg(HWND hwndDlg, ULONG usResult)
             w->hide();
     }
     return TRUE;
-}
-
-MRESULT WinDefDlgProc(HWND hwndDlg, ULONG msg, MPARAM mp1, MPARAM mp2)
-{
-    switch (msg) {
-    case WM_COMMAND:
-        WinDismissDlg(hwndDlg, SHORT1FROMMP(mp1));
-        return nullptr;
-    case WM_CLOSE:
-        WinDismissDlg(hwndDlg, DID_CANCEL);
-        return nullptr;
-    case WM_INITDLG:
-        return MRFROMLONG(FALSE);
-    default:
-        (void)mp2;
-        return nullptr;
-    }
-}
-
-MRESULT WinSendDlgItemMsg(HWND hwndDlg, ULONG idItem, ULONG msg, MPARAM mp1, MPARAM mp2)
-{
-    return WinSendMsg(WinWindowFromID(hwndDlg, idItem), msg, mp1, mp2);
-}
-
-BOOL WinSetDlgItemText(HWND hwndDlg, ULONG idItem, PCSZ pszText)
-{
-    return WinSetWindowText(WinWindowFromID(hwndDlg, idItem), pszText);
-}
-
-BOOL WinSetDlgItemShort(HWND hwndDlg, ULONG idItem, USHORT usValue, BOOL fSigned)
-{
-    char text[8];
-    if (fSigned)
-        std::snprintf(text, sizeof text, "%d", static_cast<int>(static_cast<SHORT>(usValue)));
-    else
-        std::snprintf(text, sizeof text, "%u", static_cast<unsigned>(usValue));
-    return WinSetDlgItemText(hwndDlg, idItem, text);
-}
-
-ULONG WinQueryDlgItemText(HWND hwndDlg, ULONG idItem, LONG lMaxText, PSZ pszText)
-{
-    return static_cast<ULONG>(WinQueryWindowText(WinWindowFromID(hwndDlg, idItem), lMaxText, pszText));
 }
 
 BOOL WinSetFocus(HWND, HWND hwndFocus)

@@ -1,4 +1,4 @@
-// Pointers, alarms, message boxes and the string and message tables.
+// Pointers, alarms and message boxes.
 //
 // The wait pointer is one application override cursor at most: showing it
 // twice stacks nothing, and the arrow takes it away whatever happened in
@@ -18,27 +18,6 @@ namespace
 // Pointer handles are the pointer numbers offset so that none is 0.
 constexpr HPOINTER pointerBase = 0x5000;
 bool waitShown = false;
-
-const StringTemplate *FindText(const StringTemplate *table, std::size_t count, ULONG id)
-{
-    for (std::size_t i = 0; i < count; ++i)
-        if (table[i].id == id)
-            return &table[i];
-    return nullptr;
-}
-
-LONG LoadText(bool messages, ULONG id, LONG cchMax, PSZ buffer)
-{
-    const ResourceCatalogue *c = WinQueryProgramResources();
-    const StringTemplate *t = nullptr;
-    if (c)
-        t = messages ? FindText(c->messages, c->messageCount, id) : FindText(c->strings, c->stringCount, id);
-    if (!t || !t->text) {
-        CopyOut("", cchMax, buffer);
-        return 0;
-    }
-    return CopyOut(t->text, cchMax, buffer);
-}
 
 } // namespace
 
@@ -136,14 +115,4 @@ ULONG WinMessageBox(HWND, HWND hwndOwner, PCSZ pszText, PCSZ pszCaption, ULONG, 
     default:
         return MBID_OK;
     }
-}
-
-LONG WinLoadString(HAB, HMODULE, ULONG id, LONG cchMax, PSZ pchBuffer)
-{
-    return LoadText(false, id, cchMax, pchBuffer);
-}
-
-LONG WinLoadMessage(HAB, HMODULE, ULONG id, LONG cchMax, PSZ pchBuffer)
-{
-    return LoadText(true, id, cchMax, pchBuffer);
 }

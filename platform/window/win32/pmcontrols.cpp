@@ -142,6 +142,8 @@ void SetEntryText(HWND entry, const std::string &cp437)
     WindowRecord *r = Find(entry);
     if (!r || !r->native)
         return;
+    if (auto *e = ExtraOf<EntryExtra>(entry))
+        e->typed = false; // a change the program makes never moves the focus on
     wn::SetText(r->native, Widen437(cp437));
     // A figure's cursor rests at its start, from where a screen reader
     // reads the whole line when the focus comes.
@@ -154,17 +156,56 @@ void PressButton(HWND button)
     WindowRecord *r = Find(button);
     if (!r || !r->native || !wn::IsEnabled(r->native))
         return;
-    Deliver(r->owner, WM_COMMAND, MPFROMSHORT(static_cast<USHORT>(r->id)), MPFROM2SHORT(CMDSRC_PUSHBUTTON, FALSE));
+    Deliver(r->owner, WM_COMMAND, MPFROMSHORT(static_cast<USHORT>(r->id)),
+            MPFROM2SHORT(CMDSRC_PUSHBUTTON, FALSE));
 }
 
-void NameForScreenReaders(HWND)
+void NameForScreenReaders(HWND dialog)
 {
-    // Windows names an edit or list box by the static text before it.
+    // Windows names an edit or list box by the static text before it. A
+    // dialog without a title bar is named by what it shows: the static
+    // texts that name no field (a notice's message), never the template's
+    // title, which nobody sees.
+    WindowRecord *d = Find(dialog);
+    if (!d || !d->native)
+        return;
+    const DlgTemplate *t = WinFindDlgTemplate(d->id);
+    if (!t || (t->frameFlags & FCF_TITLEBAR))
+        return;
+    std::string message;
+    const WindowRecord *label = nullptr;
+    auto add = [&message](const WindowRecord *r) {
+        if (!message.empty())
+            message += ' ';
+        message += r->text;
+    };
+    for (HWND c : d->children) {
+        const WindowRecord *r = Find(c);
+        if (!r)
+            continue;
+        if (r->kind == WindowKind::Entry || r->kind == WindowKind::ListBox) {
+            label = nullptr;
+            continue;
+        }
+        if (label)
+            add(label);
+        label = r->kind == WindowKind::Static && (r->style & 0x000F) != SS_ICON ? r : nullptr;
+    }
+    if (label)
+        add(label);
+    if (!message.empty())
+        wn::SetAccessibleName(d->native, Widen437(message));
 }
 
 void SetAccessibleDescription(HWND hwnd, const std::string &cp437)
 {
     descriptions[hwnd] = cp437;
+    // A frame's status: its client (which holds the focus, and shows no
+    // text of its own) is named by it, and the change is announced.
+    WindowRecord *r = Find(hwnd);
+    if (r && r->kind == WindowKind::Frame)
+        if (void *client = NativeOf(WinWindowFromID(hwnd, FID_CLIENT)))
+            wn::SetAccessibleName(client, Widen437(cp437));
 }
 
 std::string AccessibleDescription(HWND hwnd)
@@ -224,10 +265,10 @@ void ChildRect(HWND child, LONG &x, LONG &y, LONG &cx, LONG &cy)
         wn::ChildRect(r->native, left, top, width, height);
     if (parent)
         wn::ClientSize(parent, pcx, pcy);
-    x = left;
-    y = pcy - (top + height);
-    cx = width;
-    cy = height;
+    x = FromNative(left);
+    y = FromNative(pcy - (top + height));
+    cx = FromNative(width);
+    cy = FromNative(height);
 }
 
 void PlaceChild(HWND child, LONG x, LONG y, LONG cx, LONG cy, ULONG fl)
@@ -240,10 +281,10 @@ void PlaceChild(HWND child, LONG x, LONG y, LONG cx, LONG cy, ULONG fl)
     int pcx = 0, pcy = 0;
     if (void *parent = NativeOf(r->parent))
         wn::ClientSize(parent, pcx, pcy);
-    LONG width = (fl & SWP_SIZE) ? cx : ocx;
-    LONG height = (fl & SWP_SIZE) ? cy : ocy;
-    LONG left = (fl & SWP_MOVE) ? x : ox;
-    LONG bottom = (fl & SWP_MOVE) ? y : oy;
+    int width = ToNative((fl & SWP_SIZE) ? cx : ocx);
+    int height = ToNative((fl & SWP_SIZE) ? cy : ocy);
+    int left = ToNative((fl & SWP_MOVE) ? x : ox);
+    int bottom = ToNative((fl & SWP_MOVE) ? y : oy);
     wn::Place(r->native, left, pcy - (bottom + height), width, height, true, true);
 }
 

@@ -13,7 +13,6 @@
 // focused list box (LN_ENTER), or else presses the BS_DEFAULT button;
 // Escape sends WM_COMMAND DID_CANCEL.
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -156,11 +155,14 @@ void *FontFromNameSize(const char *nameSize)
     char *end = nullptr;
     long size = std::strtol(nameSize, &end, 10);
     static constexpr int pixelsBySize[] = {7, 7, 8, 10, 11, 12};
-    const int pixels = size < 0 ? 7 : size <= 5 ? pixelsBySize[size] : static_cast<int>(std::min(size, 40L)) + 7;
+    const int pixels = size < 0    ? 7
+                       : size <= 5 ? pixelsBySize[size]
+                                   : static_cast<int>(std::min(size, 40L)) + 7;
     const bool fixed = end && *end == '.' && std::strcmp(end + 1, "System VIO") == 0;
     // Windows' font heights are cell heights: the character-cell font of
     // `pixels` keeps its advance near 0.6 of it.
-    return wn::FontOf(fixed ? pixels : std::max<int>(pixels, DialogFontPixels()), fixed);
+    const int native = static_cast<int>(std::lround(pixels * Scale()));
+    return wn::FontOf(fixed ? native : std::max(native, DialogFontPixels()), fixed);
 }
 
 wn::ControlSpec SpecOf(const DlgItemTemplate &item, int dialogHeight)
@@ -175,7 +177,8 @@ wn::ControlSpec SpecOf(const DlgItemTemplate &item, int dialogHeight)
     c.text = Widen437(item.text);
     c.visible = (item.style & WS_VISIBLE) != 0;
     c.disabled = (item.style & WS_DISABLED) != 0;
-    c.tabStop = (item.style & WS_TABSTOP) != 0 || (item.style & ES_READONLY && ClassIs(item.windowClass, WC_ENTRYFIELD));
+    c.tabStop = (item.style & WS_TABSTOP) != 0 ||
+                (item.style & ES_READONLY && ClassIs(item.windowClass, WC_ENTRYFIELD));
     c.group = (item.style & WS_GROUP) != 0;
     if (item.fontNameSize)
         c.font = FontFromNameSize(item.fontNameSize);
@@ -183,7 +186,8 @@ wn::ControlSpec SpecOf(const DlgItemTemplate &item, int dialogHeight)
         if ((item.style & 0x000F) == SS_ICON) {
             c.kind = wn::Control::Icon;
             const char *name = item.text ? item.text : "";
-            if (const ImageTemplate *icon = WinFindIcon(name[0] == '#' ? std::strtoul(name + 1, nullptr, 10) : 0)) {
+            if (const ImageTemplate *icon =
+                    WinFindIcon(name[0] == '#' ? std::strtoul(name + 1, nullptr, 10) : 0)) {
                 c.icon = icon->bytes;
                 c.iconSize = icon->size;
             }
@@ -201,10 +205,11 @@ wn::ControlSpec SpecOf(const DlgItemTemplate &item, int dialogHeight)
         c.border = (item.style & ES_MARGIN) != 0;
         if (c.border) {
             // The margin lies around the text area the template gives.
-            c.x -= 3;
-            c.y -= 3;
-            c.cx += 6;
-            c.cy += 6;
+            const int margin = ToNative(3);
+            c.x -= margin;
+            c.y -= margin;
+            c.cx += 2 * margin;
+            c.cy += 2 * margin;
         }
     } else if (ClassIs(item.windowClass, WC_LISTBOX)) {
         // A list in the character-cell font holds round lines, by the
@@ -231,7 +236,7 @@ HWND BuildDialog(HWND hwndParent, HWND hwndOwner, PFNWP pfnDlgProc, const DlgTem
     spec.cx = static_cast<int>(std::lround(t->cx * DialogUnitX()));
     spec.cy = static_cast<int>(std::lround(t->cy * DialogUnitY()));
     spec.x = static_cast<int>(std::lround(t->x * DialogUnitX()));
-    spec.y = ScreenTopFromBottom(static_cast<LONG>(std::lround(t->y * DialogUnitY())), spec.cy);
+    spec.y = NativeTopFromBottom(static_cast<int>(std::lround(t->y * DialogUnitY())), spec.cy);
     spec.font = wn::FontOf(DialogFontPixels(), false);
     for (std::size_t i = 0; i < t->count; ++i)
         spec.controls.push_back(SpecOf(t->items[i], spec.cy));
@@ -239,11 +244,14 @@ HWND BuildDialog(HWND hwndParent, HWND hwndOwner, PFNWP pfnDlgProc, const DlgTem
     if (!native)
         return NULLHANDLE;
     HWND parent = hwndParent ? hwndParent : HWND_DESKTOP;
-    HWND dialog = CreateWindowRecord(WindowKind::Dialog, parent, hwndOwner, t->id, t->style, pfnDlgProc, native);
+    HWND dialog =
+        CreateWindowRecord(WindowKind::Dialog, parent, hwndOwner, t->id, t->style, pfnDlgProc, native);
     auto extra = std::make_unique<DialogExtra>();
     DialogExtra *d = extra.get();
     Find(dialog)->extra = std::move(extra);
     Find(dialog)->text = t->title ? t->title : "";
+    if (t->frameFlags & FCF_SYSMENU)
+        CreateSystemMenu(dialog, dialog, false);
     for (std::size_t i = 0; i < t->count; ++i)
         if (HWND c = AdoptControl(dialog, t->items[i], wn::ControlOf(native, t->items[i].id)))
             d->controls.push_back(c);
@@ -436,45 +444,4 @@ BOOL WinDismissDlg(HWND hwndDlg, ULONG usResult)
             wn::Show(w, false);
     }
     return TRUE;
-}
-
-MRESULT WinDefDlgProc(HWND hwndDlg, ULONG msg, MPARAM mp1, MPARAM)
-{
-    switch (msg) {
-    case WM_COMMAND:
-        WinDismissDlg(hwndDlg, SHORT1FROMMP(mp1));
-        return nullptr;
-    case WM_CLOSE:
-        WinDismissDlg(hwndDlg, DID_CANCEL);
-        return nullptr;
-    case WM_INITDLG:
-        return MRFROMLONG(FALSE);
-    default:
-        return nullptr;
-    }
-}
-
-MRESULT WinSendDlgItemMsg(HWND hwndDlg, ULONG idItem, ULONG msg, MPARAM mp1, MPARAM mp2)
-{
-    return WinSendMsg(WinWindowFromID(hwndDlg, idItem), msg, mp1, mp2);
-}
-
-BOOL WinSetDlgItemText(HWND hwndDlg, ULONG idItem, PCSZ pszText)
-{
-    return WinSetWindowText(WinWindowFromID(hwndDlg, idItem), pszText);
-}
-
-BOOL WinSetDlgItemShort(HWND hwndDlg, ULONG idItem, USHORT usValue, BOOL fSigned)
-{
-    char text[8];
-    if (fSigned)
-        std::snprintf(text, sizeof text, "%d", static_cast<int>(static_cast<SHORT>(usValue)));
-    else
-        std::snprintf(text, sizeof text, "%u", static_cast<unsigned>(usValue));
-    return WinSetDlgItemText(hwndDlg, idItem, text);
-}
-
-ULONG WinQueryDlgItemText(HWND hwndDlg, ULONG idItem, LONG lMaxText, PSZ pszText)
-{
-    return static_cast<ULONG>(WinQueryWindowText(WinWindowFromID(hwndDlg, idItem), lMaxText, pszText));
 }

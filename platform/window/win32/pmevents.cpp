@@ -2,8 +2,8 @@
 // contract's messages: the one place where Event, Key and typed characters
 // from wnative.h reach the window records.
 //
-// Keys: F1 goes to the help code, Alt+Space opens the system menu of the
-// frame or dialog; in a dialog the list box's own keys come first, then the
+// Keys: F1 goes to the help code (Alt+Space and F10 are Windows' own, which
+// open the system menu and the action bar); in a dialog the list box's own keys come first, then the
 // dialog manager's (Tab, Enter, Escape, arrows). While a modal wait runs,
 // no key and no character is taken.
 #include "platform/window/win32/pmwin32.h"
@@ -71,6 +71,7 @@ std::intptr_t wn::OnEvent(Native window, Event event, std::intptr_t a, std::intp
     switch (r->kind) {
     case WindowKind::Frame:
     case WindowKind::Dialog:
+    case WindowKind::Help:
         return TopLevelEvent(hwnd, r, event, a, b);
     case WindowKind::Client:
         if (event == Event::Paint)
@@ -94,20 +95,16 @@ bool wn::OnKey(Native focus, Key key, bool repeat)
         HelpKeyPressed(top);
         return true;
     }
-    if (key == Key::AltSpace) {
-        if (!SystemPullDown(top))
-            return false;
-        ShowSystemMenu(top);
-        return true;
-    }
+    if (key == Key::AltSpace)
+        return false; // Windows opens the system menu itself
     WindowRecord *t = Find(top);
     if (!t || t->kind != WindowKind::Dialog)
         return false;
     if (repeat && key == Key::Enter)
         return true;
     HWND control = hwnd == top ? NULLHANDLE : hwnd;
-    if (WindowRecord *c = Find(control); c && c->kind == WindowKind::ListBox &&
-                                         HandleListKey(control, static_cast<int>(key)))
+    if (WindowRecord *c = Find(control);
+        c && c->kind == WindowKind::ListBox && HandleListKey(control, static_cast<int>(key)))
         return true;
     return HandleDialogKey(top, control, static_cast<int>(key));
 }

@@ -48,6 +48,12 @@ MRESULT FrameProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
 
 void FrameMinimised(HWND frame, bool minimised)
 {
+    // Windows reports every size; the client hears only a change of state.
+    static std::map<HWND, bool> wasMinimised;
+    bool &was = wasMinimised[frame];
+    if (was == minimised)
+        return;
+    was = minimised;
     HWND client = WinWindowFromID(frame, FID_CLIENT);
     if (!client)
         return;
@@ -84,9 +90,10 @@ HWND WinCreateStdWindow(HWND hwndParent, ULONG flStyle, PULONG pflCreateFlags, P
     SWP task{};
     WinQueryTaskSizePos(1, 0, &task);
     void *clientNative = nullptr;
-    void *frameNative = wn::CreateFrame(Widen437(pszTitle), (fcf & FCF_TITLEBAR) != 0, (fcf & FCF_SYSMENU) != 0,
-                                        (fcf & FCF_MINBUTTON) != 0, task.x, ScreenTopFromBottom(task.y, task.cy),
-                                        task.cx, task.cy, &clientNative);
+    void *frameNative = wn::CreateFrame(
+        Widen437(pszTitle), (fcf & FCF_TITLEBAR) != 0, (fcf & FCF_SYSMENU) != 0, (fcf & FCF_MINBUTTON) != 0,
+        ToNative(task.x), NativeTopFromBottom(ToNative(task.y), ToNative(task.cy)), ToNative(task.cx),
+        ToNative(task.cy), &clientNative);
     if (!frameNative)
         return NULLHANDLE;
     HWND frame = CreateWindowRecord(WindowKind::Frame, hwndParent ? hwndParent : HWND_DESKTOP, NULLHANDLE,
@@ -94,8 +101,8 @@ HWND WinCreateStdWindow(HWND hwndParent, ULONG flStyle, PULONG pflCreateFlags, P
     Find(frame)->text = pszTitle ? pszTitle : "";
     HWND client = NULLHANDLE;
     if (clientClass)
-        client = CreateWindowRecord(WindowKind::Client, frame, frame, FID_CLIENT, styleClient | clientClass->style,
-                                    clientClass->proc, clientNative);
+        client = CreateWindowRecord(WindowKind::Client, frame, frame, FID_CLIENT,
+                                    styleClient | clientClass->style, clientClass->proc, clientNative);
     HWND notify = client ? client : frame;
     if (fcf & FCF_SYSMENU)
         CreateSystemMenu(frame, notify, (fcf & FCF_MINBUTTON) != 0);

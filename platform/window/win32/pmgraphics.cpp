@@ -7,6 +7,7 @@
 // baseline and the bitmap's lower-left corner are flipped here. A one-bit
 // picture is drawn with its set bits in the foreground colour and its clear
 // bits in the background colour, each pel a whole block when scaled.
+#include <cmath>
 #include <cstring>
 #include <map>
 
@@ -56,12 +57,19 @@ HPS NewSpace(HWND hwnd)
     return h;
 }
 
+// A window's client height in pels.
 int HeightOf(HWND hwnd)
 {
     int cx = 0, cy = 0;
     if (void *w = NativeOf(hwnd))
         wn::ClientSize(w, cx, cy);
-    return cy;
+    return FromNative(cy);
+}
+
+// The client's text font in pels: the dialog font's size.
+void *PaintFont()
+{
+    return wn::FontOf(static_cast<int>(std::lround(DialogFontPixels() / Scale())), false);
 }
 
 std::uint32_t Le(const unsigned char *p, int n)
@@ -96,7 +104,8 @@ bool ReadOneBit(const unsigned char *b, std::size_t size, Picture &out)
         return false;
     out.rows.resize(static_cast<std::size_t>(out.stride) * height);
     for (int y = 0; y < height; ++y) {
-        const unsigned char *src = b + offset + static_cast<std::size_t>(out.stride) * (bottomUp ? height - 1 - y : y);
+        const unsigned char *src =
+            b + offset + static_cast<std::size_t>(out.stride) * (bottomUp ? height - 1 - y : y);
         unsigned char *dst = out.rows.data() + static_cast<std::size_t>(out.stride) * y;
         for (int i = 0; i < out.stride; ++i)
             dst[i] = invert ? static_cast<unsigned char>(~src[i]) : src[i];
@@ -139,8 +148,13 @@ wn::Rgb ColourOf(LONG colour, bool foreground)
 void PaintClient(HWND hwnd, void *dc)
 {
     painting[hwnd] = dc;
+    // The program paints in pels; the device context scales them to the
+    // screen's pixels (a whole number of pixels a pel at 192 dpi: crisp).
+    wn::ScaleDc(dc, Scale());
     int cx = 0, cy = 0;
     wn::ClientSize(NativeOf(hwnd), cx, cy);
+    cx = FromNative(cx);
+    cy = FromNative(cy);
     RECTL rect{0, 0, cx, cy};
     if (LONGFROMMR(Deliver(hwnd, WM_ERASEBACKGROUND, nullptr, MPFROMP(&rect))) != 0)
         wn::FillRect(dc, 0, 0, cx, cy, wn::FaceColour());
@@ -188,7 +202,7 @@ BOOL WinQueryWindowRect(HWND hwnd, PRECTL prclDest)
         return FALSE;
     int cx = 0, cy = 0;
     wn::ClientSize(w, cx, cy);
-    *prclDest = RECTL{0, 0, cx, cy};
+    *prclDest = RECTL{0, 0, FromNative(cx), FromNative(cy)};
     return TRUE;
 }
 
@@ -259,7 +273,7 @@ LONG GpiCharStringAt(HPS hps, const POINTL *pptlStart, LONG lCount, PCCH pchStri
     if (!ps->dc)
         return 1;
     std::wstring text = Widen437(std::string_view(pchString, static_cast<std::size_t>(lCount)));
-    void *font = wn::FontOf(DialogFontPixels(), false);
+    void *font = PaintFont();
     int baseline = HeightOf(ps->hwnd) - pptlStart->y;
     if (ps->backMix == BM_OVERPAINT) {
         double average;

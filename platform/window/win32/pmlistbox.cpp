@@ -94,7 +94,8 @@ std::size_t AddBlock(HWND hwnd, LBOXBLOCK &block, LONG where)
     const std::size_t at = where >= 0 ? static_cast<std::size_t>(where) : x->items.size();
     const char *longest = nullptr;
     const std::size_t n = x->items.AddBlock(
-        block, sorted, where == LIT_SORTASCENDING ? ItemOrder::Ascending : ItemOrder::Descending, at, longest);
+        block, sorted, where == LIT_SORTASCENDING ? ItemOrder::Ascending : ItemOrder::Descending, at,
+        longest);
     if (!Refill(hwnd))
         return 0; // the list box could not hold them: nothing shows
     Measure(hwnd, longest);
@@ -215,8 +216,9 @@ MRESULT ListProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
     }
     case LM_QUERYITEMTEXTLENGTH: {
         LONG index = IndexFrom(mp1, count);
-        return index >= 0 ? MRFROMLONG(static_cast<ULONG>(x->items.at(static_cast<std::size_t>(index)).size()))
-                          : error;
+        return index >= 0
+                   ? MRFROMLONG(static_cast<ULONG>(x->items.at(static_cast<std::size_t>(index)).size()))
+                   : error;
     }
     case LM_QUERYITEMTEXT: {
         std::size_t i = SHORT1FROMMP(mp1);

@@ -38,9 +38,13 @@ struct MenuExtra : WindowExtra {
     bool bar = false;
     ~MenuExtra() override
     {
-        // A pull-down goes with the bar or menu that holds it.
-        if (native && bar)
+        // A pull-down goes with the bar that holds it; the bar leaves its
+        // frame first.
+        if (native && bar) {
+            if (void *frame = NativeOf(top))
+                wn::SetMenuBar(frame, nullptr);
             wn::DestroyMenu(native);
+        }
     }
 };
 
@@ -355,7 +359,6 @@ HWND SystemPullDown(HWND top)
     return NULLHANDLE;
 }
 
-
 HWND CreateActionBar(HWND frame, HWND notify, const MenuTemplate *t)
 {
     HWND menu = BuildPullDown(frame, FID_MENU, notify, frame, t ? t->items : nullptr, t ? t->count : 0);
@@ -387,7 +390,15 @@ void MenuCommand(HWND top, USHORT id, bool system)
     if (!LocateMenuItem(top, id, holder))
         return;
     (void)system;
-    if (MenuExtra *m = MenuOf(holder))
+    MenuExtra *m = MenuOf(holder);
+    if (!m)
+        return;
+    // An action-bar command opens no pull-down, yet the owner hears the
+    // menu being used first, as for a pull-down.
+    if (m->bar)
+        Deliver(m->notify, WM_INITMENU, MPFROMSHORT(static_cast<USHORT>(Find(holder)->id)),
+                MPFROMHWND(holder));
+    if ((m = MenuOf(holder)) != nullptr)
         PostCommand(m->notify, id, CMDSRC_MENU);
 }
 

@@ -1,4 +1,4 @@
-// Pointers, alarms, message boxes and the string and message tables.
+// Pointers, alarms and message boxes.
 //
 // The wait pointer is Windows' wait cursor, set now and kept while it is
 // asked for: windows' own cursors (the arrow of their classes) come back
@@ -16,27 +16,6 @@ namespace
 
 // Pointer handles are the pointer numbers offset so that none is 0.
 constexpr HPOINTER pointerBase = 0x5000;
-
-const StringTemplate *FindText(const StringTemplate *table, std::size_t count, ULONG id)
-{
-    for (std::size_t i = 0; i < count; ++i)
-        if (table[i].id == id)
-            return &table[i];
-    return nullptr;
-}
-
-LONG LoadText(bool messages, ULONG id, LONG cchMax, PSZ buffer)
-{
-    const ResourceCatalogue *c = WinQueryProgramResources();
-    const StringTemplate *t = nullptr;
-    if (c)
-        t = messages ? FindText(c->messages, c->messageCount, id) : FindText(c->strings, c->stringCount, id);
-    if (!t || !t->text) {
-        CopyOut("", cchMax, buffer);
-        return 0;
-    }
-    return CopyOut(t->text, cchMax, buffer);
-}
 
 } // namespace
 
@@ -92,7 +71,8 @@ ULONG WinMessageBox(HWND, HWND hwndOwner, PCSZ pszText, PCSZ pszCaption, ULONG, 
     wn::BoxButtons buttons = (flStyle & 0x000F) == MB_OKCANCEL ? wn::BoxButtons::OkCancel
                              : (flStyle & 0x000F) == MB_YESNO  ? wn::BoxButtons::YesNo
                                                                : wn::BoxButtons::Ok;
-    int answer = wn::ShowMessageBox(NativeOf(ownerTop), Widen437(call.text), Widen437(call.caption), icon, buttons);
+    int answer =
+        wn::ShowMessageBox(NativeOf(ownerTop), Widen437(call.text), Widen437(call.caption), icon, buttons);
     ReturnFocus(previouslyActive, ownerTop);
     switch (answer) {
     case 2:
@@ -104,14 +84,4 @@ ULONG WinMessageBox(HWND, HWND hwndOwner, PCSZ pszText, PCSZ pszCaption, ULONG, 
     default:
         return MBID_OK;
     }
-}
-
-LONG WinLoadString(HAB, HMODULE, ULONG id, LONG cchMax, PSZ pchBuffer)
-{
-    return LoadText(false, id, cchMax, pchBuffer);
-}
-
-LONG WinLoadMessage(HAB, HMODULE, ULONG id, LONG cchMax, PSZ pchBuffer)
-{
-    return LoadText(true, id, cchMax, pchBuffer);
 }

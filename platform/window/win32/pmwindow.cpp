@@ -217,7 +217,8 @@ BOOL WinInvalidateRect(HWND hwnd, const RECTL *prcl, BOOL fIncludeChildren)
     ++Hooks().invalidations;
     int cx = 0, cy = 0;
     wn::ClientSize(w, cx, cy);
-    const int rect[4] = {prcl->xLeft, cy - prcl->yTop, prcl->xRight, cy - prcl->yBottom};
+    const int rect[4] = {ToNative(prcl->xLeft), cy - ToNative(prcl->yTop), ToNative(prcl->xRight),
+                         cy - ToNative(prcl->yBottom)};
     wn::Invalidate(w, rect);
     return TRUE;
 }
@@ -232,10 +233,10 @@ BOOL WinQueryWindowPos(HWND hwnd, PSWP pswp)
     if (IsTopLevel(r)) {
         int x, y, cx, cy;
         wn::OuterRect(r->native, x, y, cx, cy);
-        pswp->cx = cx;
-        pswp->cy = cy;
-        pswp->x = x;
-        pswp->y = ScreenTopFromBottom(y, cy);
+        pswp->cx = FromNative(cx);
+        pswp->cy = FromNative(cy);
+        pswp->x = FromNative(x);
+        pswp->y = FromNative(NativeTopFromBottom(y, cy));
         if (wn::IsMinimised(r->native))
             pswp->fl |= SWP_MINIMIZE;
     } else {
@@ -255,12 +256,13 @@ BOOL WinSetWindowPos(HWND hwnd, HWND, LONG x, LONG y, LONG cx, LONG cy, ULONG fl
     if (IsTopLevel(r) && (fl & (SWP_SIZE | SWP_MOVE))) {
         int ox, oy, ocx, ocy;
         wn::OuterRect(w, ox, oy, ocx, ocy);
-        LONG height = (fl & SWP_SIZE) ? cy : ocy;
-        LONG top = (fl & SWP_MOVE) ? ScreenTopFromBottom(y, height) : oy;
+        int height = (fl & SWP_SIZE) ? ToNative(cy) : ocy;
+        int top = NativeTopFromBottom(ToNative(y), height);
         // A frame keeps its lower-left corner when only its size changes.
         if (!(fl & SWP_MOVE))
             top = oy + ocy - height;
-        wn::Place(w, (fl & SWP_MOVE) ? x : ox, top, (fl & SWP_SIZE) ? cx : ocx, height, true, true);
+        wn::Place(w, (fl & SWP_MOVE) ? ToNative(x) : ox, top, (fl & SWP_SIZE) ? ToNative(cx) : ocx, height,
+                  true, true);
     } else if (fl & (SWP_SIZE | SWP_MOVE)) {
         PlaceChild(hwnd, x, y, cx, cy, fl);
     }

@@ -15,7 +15,8 @@ bool ListSetCount(Native list, std::size_t count)
 
 bool ListInsert(Native list, std::size_t at, const std::wstring &text)
 {
-    LRESULT r = SendMessageW(W(list), LB_INSERTSTRING, static_cast<WPARAM>(at), reinterpret_cast<LPARAM>(text.c_str()));
+    LRESULT r = SendMessageW(W(list), LB_INSERTSTRING, static_cast<WPARAM>(at),
+                             reinterpret_cast<LPARAM>(text.c_str()));
     return r != LB_ERR && r != LB_ERRSPACE;
 }
 
@@ -55,6 +56,23 @@ long ListTop(Native list)
 void ListSetTop(Native list, long row)
 {
     SendMessageW(W(list), LB_SETTOPINDEX, static_cast<WPARAM>(row), 0);
+}
+
+std::size_t ListCount(Native list)
+{
+    LRESULT r = SendMessageW(W(list), LB_GETCOUNT, 0, 0);
+    return r == LB_ERR ? 0 : static_cast<std::size_t>(r);
+}
+
+std::wstring ListText(Native list, std::size_t row)
+{
+    LRESULT n = SendMessageW(W(list), LB_GETTEXTLEN, static_cast<WPARAM>(row), 0);
+    if (n == LB_ERR)
+        return std::wstring();
+    std::wstring text(static_cast<std::size_t>(n) + 1, L'\0');
+    n = SendMessageW(W(list), LB_GETTEXT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(text.data()));
+    text.resize(n == LB_ERR ? 0 : static_cast<std::size_t>(n));
+    return text;
 }
 
 void ListRepaint(Native list)

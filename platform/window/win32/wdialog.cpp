@@ -61,9 +61,11 @@ DWORD StyleOf(const ControlSpec &c)
     switch (c.kind) {
     case Control::Static:
         style |= SS_NOPREFIX | (c.align == 1 ? SS_CENTER : c.align == 2 ? SS_RIGHT : SS_LEFT);
-        if (c.verticalCentre && !c.wordBreak && c.align == 0)
+        // A line without DT_WORDBREAK is one line, vertically centred with
+        // DT_VCENTER; a text that breaks at words keeps its lines.
+        if (!c.wordBreak && c.align == 0)
             style = (style & ~DWORD(SS_TYPEMASK)) | SS_LEFTNOWORDWRAP;
-        if (c.verticalCentre)
+        if (c.verticalCentre && !c.wordBreak)
             style |= SS_CENTERIMAGE;
         break;
     case Control::Icon:
@@ -149,8 +151,8 @@ HICON IconFromIco(const unsigned char *bytes, std::size_t size, int pixels)
     DWORD offset = best[12] | (best[13] << 8) | (best[14] << 16) | (static_cast<DWORD>(best[15]) << 24);
     if (offset > size || length > size - offset)
         return nullptr;
-    return CreateIconFromResourceEx(const_cast<BYTE *>(bytes + offset), length, TRUE, 0x00030000, pixels, pixels,
-                                    LR_DEFAULTCOLOR);
+    return CreateIconFromResourceEx(const_cast<BYTE *>(bytes + offset), length, TRUE, 0x00030000, pixels,
+                                    pixels, LR_DEFAULTCOLOR);
 }
 
 void Lay(HWND dialog, const DialogSpec &spec)
@@ -191,12 +193,14 @@ void DrawRow(const DRAWITEMSTRUCT &d)
     const bool selected = (d.itemState & ODS_SELECTED) != 0;
     if (d.itemID != static_cast<UINT>(-1)) {
         FillRect(dc, d.rcItem.left, d.rcItem.top, d.rcItem.right, d.rcItem.bottom,
-                 selected ? Rgb{GetRValue(GetSysColor(COLOR_HIGHLIGHT)), GetGValue(GetSysColor(COLOR_HIGHLIGHT)),
-                                GetBValue(GetSysColor(COLOR_HIGHLIGHT))}
-                          : WindowColour());
+                 selected
+                     ? Rgb{GetRValue(GetSysColor(COLOR_HIGHLIGHT)), GetGValue(GetSysColor(COLOR_HIGHLIGHT)),
+                           GetBValue(GetSysColor(COLOR_HIGHLIGHT))}
+                     : WindowColour());
         std::wstring text;
         if (OnRowText(N(d.hwndItem), static_cast<long>(d.itemID), text)) {
-            HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(d.hwndItem, WM_GETFONT, 0, 0)));
+            HGDIOBJ old =
+                SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(d.hwndItem, WM_GETFONT, 0, 0)));
             SetBkMode(dc, TRANSPARENT);
             SetTextColor(dc, GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
             RECT r = d.rcItem;
@@ -249,6 +253,12 @@ INT_PTR CALLBACK DialogProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
     case WM_CLOSE:
         OnEvent(N(hwnd), Event::Close);
         return TRUE;
+    case WM_SETCURSOR:
+        if (KeepWaitPointer()) {
+            SetWindowLongPtrW(hwnd, DWLP_MSGRESULT, TRUE);
+            return TRUE;
+        }
+        return FALSE;
     case WM_ACTIVATE:
         OnEvent(N(hwnd), Event::Activate, LOWORD(wp) != WA_INACTIVE ? 1 : 0);
         return FALSE;
@@ -301,8 +311,8 @@ Native CreateDialogFrom(const DialogSpec &spec, Native owner)
     // The template must start on a four-byte boundary: copy it into DWORDs.
     std::vector<DWORD> aligned((bytes.size() + 3) / 4);
     std::memcpy(aligned.data(), bytes.data(), bytes.size());
-    return N(CreateDialogIndirectParamW(Instance(), reinterpret_cast<LPCDLGTEMPLATEW>(aligned.data()), W(owner),
-                                        DialogProc, reinterpret_cast<LPARAM>(&spec)));
+    return N(CreateDialogIndirectParamW(Instance(), reinterpret_cast<LPCDLGTEMPLATEW>(aligned.data()),
+                                        W(owner), DialogProc, reinterpret_cast<LPARAM>(&spec)));
 }
 
 Native ControlOf(Native dialog, unsigned id)

@@ -26,6 +26,10 @@ LRESULT CALLBACK ClientProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
     }
     case WM_ERASEBKGND:
         return 1; // the paint fills what it must
+    case WM_SETCURSOR:
+        if (KeepWaitPointer())
+            return TRUE;
+        return DefWindowProcW(hwnd, msg, wp, lp);
     case WM_LBUTTONDOWN:
         SetFocus(hwnd);
         return 0;
@@ -69,6 +73,10 @@ LRESULT CALLBACK FrameProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
             OnEvent(N(hwnd), Event::Command, static_cast<std::intptr_t>(wp), 1);
             return 0;
         }
+        break;
+    case WM_SETCURSOR:
+        if (KeepWaitPointer())
+            return TRUE;
         break;
     case WM_INITMENUPOPUP:
         OnEvent(N(hwnd), Event::InitMenu, static_cast<std::intptr_t>(wp), HIWORD(lp) ? 1 : 0);
@@ -155,8 +163,8 @@ void ChildRect(Native w, int &x, int &y, int &cx, int &cy)
     cy = r.bottom - r.top;
 }
 
-Native CreateFrame(const std::wstring &title, bool titleBar, bool systemMenu, bool minimise, int x, int y, int cx,
-                   int cy, Native *client)
+Native CreateFrame(const std::wstring &title, bool titleBar, bool systemMenu, bool minimise, int x, int y,
+                   int cx, int cy, Native *client)
 {
     RegisterClasses();
     DWORD style = WS_OVERLAPPED | WS_CLIPCHILDREN;
@@ -168,8 +176,8 @@ Native CreateFrame(const std::wstring &title, bool titleBar, bool systemMenu, bo
         style |= WS_SYSMENU;
     if (minimise)
         style |= WS_MINIMIZEBOX;
-    HWND frame = CreateWindowExW(0, frameClass, title.c_str(), style, x, y, cx, cy, nullptr, nullptr, Instance(),
-                                 nullptr);
+    HWND frame = CreateWindowExW(0, frameClass, title.c_str(), style, x, y, cx, cy, nullptr, nullptr,
+                                 Instance(), nullptr);
     if (!frame)
         return nullptr;
     RECT r{};
@@ -213,13 +221,22 @@ void SetMenuBar(Native frame, void *bar)
 
 void FillSystemMenu(Native top, const std::vector<MenuEntry> &added)
 {
-    GetSystemMenu(W(top), TRUE); // Windows' own items again
+    // Windows' own items stay (the menu may be open now); the program's
+    // come after them and are replaced whole. Windows' items end with
+    // Close, whatever its language.
     HMENU menu = GetSystemMenu(W(top), FALSE);
     if (!menu)
         return;
     // A fixed frame cannot be sized or maximised: those items go.
     DeleteMenu(menu, SC_SIZE, MF_BYCOMMAND);
     DeleteMenu(menu, SC_MAXIMIZE, MF_BYCOMMAND);
+    int count = GetMenuItemCount(menu);
+    int ownEnd = 0;
+    for (int i = 0; i < count; ++i)
+        if (GetMenuItemID(menu, i) == SC_CLOSE)
+            ownEnd = i + 1;
+    while (GetMenuItemCount(menu) > ownEnd)
+        RemoveMenu(menu, static_cast<UINT>(ownEnd), MF_BYPOSITION);
     Fill(menu, added);
 }
 
@@ -230,7 +247,8 @@ void PopupSystemMenu(Native top)
     HMENU menu = GetSystemMenu(W(top), FALSE);
     if (!menu)
         return;
-    UINT id = TrackPopupMenu(menu, TPM_RETURNCMD | TPM_LEFTALIGN | TPM_TOPALIGN, r.left, r.top, 0, W(top), nullptr);
+    UINT id =
+        TrackPopupMenu(menu, TPM_RETURNCMD | TPM_LEFTALIGN | TPM_TOPALIGN, r.left, r.top, 0, W(top), nullptr);
     if (id)
         PostMessageW(W(top), WM_SYSCOMMAND, id, 0);
 }

@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstring>
 #include <deque>
+#include <map>
 #include <unordered_map>
 
 #include "platform/system/cp437.h"
@@ -27,8 +28,11 @@ namespace
 
 std::vector<WindowRecord> &Table()
 {
-    static std::vector<WindowRecord> table(1); // slot 0 is never used
-    return table;
+    // Kept for the process's life and never destroyed: windows still alive
+    // when the program exits must not reach Windows from a static
+    // destructor, after its own windows have gone.
+    static auto *table = new std::vector<WindowRecord>(1); // slot 0 is never used
+    return *table;
 }
 std::vector<std::size_t> freeSlots;
 std::unordered_map<void *, HWND> byNative;
@@ -162,9 +166,6 @@ void DestroyWindowTree(HWND hwnd)
         c.erase(std::remove(c.begin(), c.end(), hwnd), c.end());
     }
     void *native = r->native;
-    // A native child goes with its native parent; only the top one is
-    // destroyed here.
-    bool parentGoes = native && p && p->native && wn::ParentOf(native) == p->native && !p->live;
     if (native)
         byNative.erase(native);
     r->live = false;
@@ -173,7 +174,9 @@ void DestroyWindowTree(HWND hwnd)
     std::unique_ptr<WindowExtra> extra = std::move(r->extra);
     freeSlots.push_back(SlotOf(hwnd));
     extra.reset();
-    if (native && !parentGoes)
+    // Children first, the window last: each native window goes with its
+    // record.
+    if (native)
         wn::Destroy(native);
 }
 
@@ -316,6 +319,22 @@ std::wstring MnemonicText(const char *cp437)
 
 // ---- screen and dialog units ----------------------------------------------------------
 
+double Scale()
+{
+    static const double scale = std::max(1.0, wn::ScreenDpi() / 96.0);
+    return scale;
+}
+
+int ToNative(LONG pels)
+{
+    return static_cast<int>(std::lround(pels * Scale()));
+}
+
+LONG FromNative(int pixels)
+{
+    return static_cast<LONG>(std::lround(pixels / Scale()));
+}
+
 ScreenSize Screen()
 {
     const TestHooks &h = Hooks();
@@ -325,37 +344,47 @@ ScreenSize Screen()
     wn::ScreenPixels(cx, cy);
     if (cx <= 0 || cy <= 0)
         return {1024, 768};
-    return {cx, cy};
+    return {FromNative(cx), FromNative(cy)};
 }
 
 double DialogUnitX()
 {
-    return DialogUnitsFor(Screen().cx).x;
+    return DialogUnitsFor(Screen().cx).x * Scale();
 }
 
 double DialogUnitY()
 {
-    return DialogUnitsFor(Screen().cx).y;
+    return DialogUnitsFor(Screen().cx).y * Scale();
 }
 
 int DialogFontPixels()
 {
-    const DialogUnits c = DialogUnitsFor(Screen().cx);
+    const double ux = DialogUnitX(), uy = DialogUnitY();
+    // Measured once for each screen class.
+    static std::map<std::pair<double, double>, int> known;
+    if (auto it = known.find({ux, uy}); it != known.end())
+        return it->second;
     int pixels = 6;
-    for (int size = pixels; size <= 48; ++size) {
+    for (int size = pixels; size <= 96; ++size) {
         double average = 0;
         int height = 0;
         wn::FontMetrics(wn::FontOf(size, false), average, height);
-        if (average > 4 * c.x || height > 8 * c.y)
+        if (average > 4 * ux || height > 8 * uy)
             break;
         pixels = size;
     }
+    known[{ux, uy}] = pixels;
     return pixels;
 }
 
 LONG ScreenTopFromBottom(LONG y, LONG height)
 {
     return Screen().cy - (y + height);
+}
+
+int NativeTopFromBottom(int y, int height)
+{
+    return ToNative(Screen().cy) - (y + height);
 }
 
 // ---- focus --------------------------------------------------------------------------

@@ -12,12 +12,15 @@
 // on delivery.
 //
 // Seams for the parts written beside this backend:
-//   the help window (pmhelp on Win32) makes its instance with
-//     PmCreateObjectWindow, hears F1 through PmSetHelpKeyHandler, makes its
-//     own native window through wnative.h's CreateTopWindow, and gives the
-//     focus back with ReturnFocus;
+//   the help window (pmhelp on Win32; it replaces helppending.cpp) makes its
+//     instance with PmCreateObjectWindow, hears F1 through
+//     PmSetHelpKeyHandler, makes its native window in a w*.cpp file of its
+//     own (wwin.h) and gives it a record of kind Help (CreateWindowRecord):
+//     its close box then posts it WM_CLOSE and activation sends WM_ACTIVATE,
+//     as for a dialog. It gives the focus back with ReturnFocus;
 //   the test driver's Win32 part works through Hooks(), Find/NativeOf,
-//     Pump, ListItemText and LocateMenuItem/MenuItemsOf.
+//     Pump, ListItemText/ListItemCount, LocateMenuItem and ChooseMenuItem,
+//     and acts as a user through wnative.h (PostKey, PostCharacter, OnKey).
 #pragma once
 
 #include <functional>
@@ -143,20 +146,28 @@ std::wstring MnemonicText(const char *cp437);
 struct ScreenSize {
     LONG cx, cy;
 };
+// The program measures in logical pixels (a pel), Windows in the screen's
+// own: Scale() native pixels a pel (the screen's dots per inch / 96, at
+// least 1), and the conversions.
+double Scale();
+int ToNative(LONG pels);
+LONG FromNative(int pixels);
 // The screen size the program sees (SV_CXSCREEN, SV_CYSCREEN): the test
 // hook's, else the primary screen's in logical pixels.
 ScreenSize Screen();
-// Dialog units in pixels, by the screen class as in the Qt backend
-// (DialogUnitsFor): x a quarter of the dialog font's average character at
-// most, y an eighth of its height.
+// Dialog units in native pixels, by the screen class as in the Qt backend
+// (DialogUnitsFor, on the logical screen width) times Scale(): x a quarter
+// of the dialog font's average character at most, y an eighth of its height.
 double DialogUnitX();
 double DialogUnitY();
-// The pixel height of the dialog font: the largest whose average character
-// is no wider than 4 x-units and whose line no higher than 8 y-units.
+// The native pixel height of the dialog font: the largest whose average
+// character is no wider than 4 x-units and whose line no higher than 8
+// y-units.
 int DialogFontPixels();
 // The platform's lower-left origin and Windows' upper-left, for a top-level
-// window of height h on the screen.
+// window of height h on the screen: in pels, and in native pixels.
 LONG ScreenTopFromBottom(LONG y, LONG height);
+int NativeTopFromBottom(int y, int height);
 
 // ---- focus ------------------------------------------------------------------------
 // Gives the focus back once a window has closed: to `previous` (the window

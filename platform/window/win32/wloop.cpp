@@ -158,6 +158,67 @@ void StopTimer(unsigned id)
     timers.erase(id);
 }
 
+void PostKey(Native target, Key key)
+{
+    WPARAM vk = 0;
+    switch (key) {
+    case Key::Enter:
+        vk = VK_RETURN;
+        break;
+    case Key::Escape:
+        vk = VK_ESCAPE;
+        break;
+    case Key::Tab:
+    case Key::Backtab:
+        vk = VK_TAB;
+        break;
+    case Key::Up:
+        vk = VK_UP;
+        break;
+    case Key::Down:
+        vk = VK_DOWN;
+        break;
+    case Key::Left:
+        vk = VK_LEFT;
+        break;
+    case Key::Right:
+        vk = VK_RIGHT;
+        break;
+    case Key::Home:
+        vk = VK_HOME;
+        break;
+    case Key::End:
+        vk = VK_END;
+        break;
+    case Key::F1:
+        vk = VK_F1;
+        break;
+    case Key::AltSpace:
+        PostMessageW(W(target), WM_SYSKEYDOWN, VK_SPACE, 0x20000001);
+        PostMessageW(W(target), WM_SYSKEYUP, VK_SPACE, 0xE0000001);
+        return;
+    case Key::Other:
+        return;
+    }
+    PostMessageW(W(target), WM_KEYDOWN, vk, 1);
+    PostMessageW(W(target), WM_KEYUP, vk, 0xC0000001);
+}
+
+void PostCharacter(Native target, wchar_t c)
+{
+    PostMessageW(W(target), WM_CHAR, static_cast<WPARAM>(c), 1);
+}
+
+void PostSystemCommand(Native top, unsigned id)
+{
+    PostMessageW(W(top), WM_SYSCOMMAND, id, 0);
+}
+
+void PostClose(Native top)
+{
+    PostMessageW(W(top), WM_CLOSE, 0, 0);
+}
+
 // ---- native windows ----------------------------------------------------------------
 
 void Destroy(Native w)
@@ -177,6 +238,12 @@ std::wstring GetText(Native w)
     n = GetWindowTextW(W(w), text.data(), n + 1);
     text.resize(static_cast<std::size_t>(n > 0 ? n : 0));
     return text;
+}
+
+void SetAccessibleName(Native w, const std::wstring &name)
+{
+    SetWindowTextW(W(w), name.c_str());
+    NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, W(w), OBJID_CLIENT, CHILDID_SELF);
 }
 
 void Show(Native w, bool show)

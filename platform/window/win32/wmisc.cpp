@@ -66,13 +66,27 @@ void Beep(bool error)
     MessageBeep(error ? MB_ICONHAND : MB_OK);
 }
 
+namespace
+{
+bool waitShown = false;
+}
+
 void ShowWaitPointer(bool wait)
 {
+    waitShown = wait;
     SetCursor(LoadCursorW(nullptr, wait ? IDC_WAIT : IDC_ARROW));
 }
 
+bool KeepWaitPointer()
+{
+    if (!waitShown)
+        return false;
+    SetCursor(LoadCursorW(nullptr, IDC_WAIT));
+    return true;
+}
+
 int ShowMessageBox(Native owner, const std::wstring &text, const std::wstring &caption, BoxIcon icon,
-               BoxButtons buttons)
+                   BoxButtons buttons)
 {
     UINT style = MB_SETFOREGROUND;
     switch (icon) {
@@ -120,7 +134,8 @@ void *FontOf(int pixels, bool fixedPitch)
     lf.lfWeight = FW_NORMAL;
     lf.lfCharSet = DEFAULT_CHARSET;
     lf.lfQuality = CLEARTYPE_QUALITY;
-    lf.lfPitchAndFamily = static_cast<BYTE>(fixedPitch ? (FIXED_PITCH | FF_MODERN) : (VARIABLE_PITCH | FF_SWISS));
+    lf.lfPitchAndFamily =
+        static_cast<BYTE>(fixedPitch ? (FIXED_PITCH | FF_MODERN) : (VARIABLE_PITCH | FF_SWISS));
     lstrcpynW(lf.lfFaceName, (fixedPitch ? fixedFace : dialogFace).c_str(), LF_FACESIZE);
     HFONT font = CreateFontIndirectW(&lf);
     fonts[key] = font;
@@ -149,6 +164,16 @@ void FontMetrics(void *font, double &averageWidth, int &height)
 }
 
 // ---- painting ---------------------------------------------------------------------
+
+void ScaleDc(void *dc, double scale)
+{
+    if (scale == 1.0)
+        return;
+    HDC hdc = static_cast<HDC>(dc);
+    SetGraphicsMode(hdc, GM_ADVANCED);
+    XFORM x{static_cast<FLOAT>(scale), 0, 0, static_cast<FLOAT>(scale), 0, 0};
+    SetWorldTransform(hdc, &x);
+}
 
 void FillRect(void *dc, int left, int top, int right, int bottom, Rgb colour)
 {

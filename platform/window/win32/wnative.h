@@ -21,21 +21,21 @@ using Native = void *;
 
 // ---- what happened to a native window (Windows side -> contract side) ------
 enum class Event {
-    Wake,          // a posted message waits
-    Close,         // the title bar's close, Alt+F4
-    Activate,      // a = 1 activated, 0 deactivated
-    Command,       // a menu item or accelerator: a = id, b = 1 system menu, 2 accelerator
-    InitMenu,      // a pull-down opens: a = the native menu
-    Minimised,     // a = 1 minimised, 0 restored
-    Paint,         // a client paints: a = the device context
-    Clicked,       // a push button was pressed
-    Changed,       // an entry field's text changed
-    FocusIn,       // a control took the focus
-    FocusOut,      // a control lost it
-    Selected,      // a list box's selection changed
-    Entered,       // a list box item was double-clicked
-    DrawItem,      // an owner-drawn list row: a = the device context, b = &DrawItemArgs
-    DpiChanged,    // a = the new dots per inch
+    Wake,       // a posted message waits
+    Close,      // the title bar's close, Alt+F4
+    Activate,   // a = 1 activated, 0 deactivated
+    Command,    // a menu item or accelerator: a = id, b = 1 system menu, 2 accelerator
+    InitMenu,   // a pull-down opens: a = the native menu
+    Minimised,  // a = 1 minimised, 0 restored
+    Paint,      // a client paints: a = the device context
+    Clicked,    // a push button was pressed
+    Changed,    // an entry field's text changed
+    FocusIn,    // a control took the focus
+    FocusOut,   // a control lost it
+    Selected,   // a list box's selection changed
+    Entered,    // a list box item was double-clicked
+    DrawItem,   // an owner-drawn list row: a = the device context, b = &DrawItemArgs
+    DpiChanged, // a = the new dots per inch
 };
 struct DrawItemArgs {
     long row;
@@ -65,6 +65,20 @@ bool PumpNative(bool wait);
 unsigned StartTimer(unsigned ms);
 bool TimerExpired(unsigned id);
 void StopTimer(unsigned id);
+
+// What a user's keyboard and window manager do, posted to a native window
+// as Windows would post them (for tests and the test driver): a key down
+// and up, a typed character, a system-menu command by the program's id, a
+// close request. (Backtab posted is Tab: Windows reads Shift from the
+// keyboard's state, which posting does not change.)
+void PostKey(Native target, Key key);
+void PostCharacter(Native target, wchar_t c);
+void PostSystemCommand(Native top, unsigned id);
+void PostClose(Native top);
+
+// What a screen reader reads as a window's name (its window text, not shown
+// for a client or a dialog without a title bar), its change announced.
+void SetAccessibleName(Native w, const std::wstring &name);
 
 // ---- native windows ----------------------------------------------------------
 void Destroy(Native w);
@@ -102,7 +116,7 @@ enum class BoxButtons { Ok, OkCancel, YesNo };
 // MessageBoxW, modal to `owner` (may be null); the answer: 1 OK, 2 Cancel,
 // 6 Yes, 7 No.
 int ShowMessageBox(Native owner, const std::wstring &text, const std::wstring &caption, BoxIcon icon,
-               BoxButtons buttons);
+                   BoxButtons buttons);
 
 // ---- fonts ----------------------------------------------------------------------
 // A font of `pixels` height: the dialog font (proportional) or a fixed-pitch
@@ -119,6 +133,8 @@ void FontMetrics(void *font, double &averageWidth, int &height);
 struct Rgb {
     unsigned char r, g, b;
 };
+// Makes a device context draw `scale` pixels for each unit given.
+void ScaleDc(void *dc, double scale);
 void FillRect(void *dc, int left, int top, int right, int bottom, Rgb colour);
 void DrawString(void *dc, int x, int baseline, const std::wstring &text, Rgb colour, void *font);
 void DrawBits(void *dc, const unsigned char *rows, int width, int height, int stride, int left, int top,
@@ -183,6 +199,9 @@ void ListSelect(Native list, long row);
 long ListCaret(Native list);
 long ListTop(Native list);
 void ListSetTop(Native list, long row);
+// The rows a list box holds (LB_GETCOUNT), and a string list's row text.
+std::size_t ListCount(Native list);
+std::wstring ListText(Native list, std::size_t row);
 // Repaints the rows (after a change the list box cannot see).
 void ListRepaint(Native list);
 // The width a horizontal scroll bar must reach, in pixels.
@@ -205,8 +224,8 @@ void *FontOfWindow(Native w);
 void ChildRect(Native w, int &x, int &y, int &cx, int &cy);
 // A frame (hidden) and its client filling it: a title bar, system menu and
 // minimise button as asked, a fixed border; the outer rectangle given.
-Native CreateFrame(const std::wstring &title, bool titleBar, bool systemMenu, bool minimise, int x, int y, int cx,
-                   int cy, Native *client);
+Native CreateFrame(const std::wstring &title, bool titleBar, bool systemMenu, bool minimise, int x, int y,
+                   int cx, int cy, Native *client);
 // A native menu's items, rebuilt whole from these.
 struct MenuEntry {
     unsigned id = 0;

@@ -39,5 +39,8 @@ inline Native N(HWND h)
 
 // The module instance of the program.
 HINSTANCE Instance();
+// WM_SETCURSOR of our windows: while the wait pointer is asked for, it
+// stays whatever window the mouse crosses (true: the message is handled).
+bool KeepWaitPointer();
 
 } // namespace wn
