@@ -9,8 +9,9 @@ TALLIVAR_WINDOWS_PACKAGES=(
 )
 
 # windows_tests [CTEST-ARGS...] : builds build-windows/ and runs its tests
-# through CTest, each under Wine (the cross-compiling emulator), in a Wine
-# prefix of this run's own. The prefix is made once before any test
+# (the GUI tests above the platform through the Win32 test driver, and the
+# Windows build's own) through CTest, each under Wine (the cross-compiling
+# emulator), in a Wine prefix of this run's own. The prefix is made once before any test
 # (several tests making it at once would fail), without the Mono and Gecko
 # installers' prompts and with Wine's null graphics driver (no display
 # needed); its Wine server is kept running while the tests run and ended

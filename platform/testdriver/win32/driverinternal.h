@@ -3,16 +3,12 @@
 
 #include <string>
 
-#include "platform/testdriver/testdriver.h"
+#include "platform/testdriver/driverstate.h"
 #include "platform/testdriver/win32/wdriver.h"
 
 namespace pmtest
 {
 
-// Puts the driver's hooks into the window layer (once).
-void InstallHooks();
-// Records a failure the driver found.
-void Fail(const std::string &what);
 // Presses and releases `key` in `target` (nothing when it is null), and
 // lets the backend's loop handle both.
 void SendNamedKey(wn::Native target, KeyName key);
