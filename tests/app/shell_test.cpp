@@ -176,7 +176,9 @@ TEST_F(Shell, CommandTable)
         EXPECT_EQ(Command(c.command, c.dialogs.size(), &repainted), c.dialogs);
         EXPECT_EQ(appState.statusText, std::string(c.statusAfter));
         EXPECT_EQ(repainted, c.repaints);
+#ifndef _WIN32 // Windows prints through GDI, not through the fake lp
         EXPECT_EQ(FileExists("lp.in"), c.prints);
+#endif
         EXPECT_FALSE(FileExists("PRINT.DAT"));
     }
 }
@@ -382,11 +384,18 @@ TEST_F(Shell, StartUpGoesOnWhateverTheSoundDoes)
                               std::string(800, '\x80');
     for (bool pipe : {false, true}) {
         SCOPED_TRACE(pipe ? "golf.wav is a pipe" : "the player never ends");
-        std::filesystem::remove("golf.wav");
+#ifdef _WIN32
         if (pipe)
+            continue; // Windows has no named pipes among a folder's files
+#endif
+        std::filesystem::remove("golf.wav");
+        if (pipe) {
+#ifndef _WIN32
             ASSERT_EQ(mkfifo("golf.wav", 0600), 0);
-        else
+#endif
+        } else {
             WriteFile("golf.wav", sound);
+        }
         {
             testsupport::Watchdog bound(std::chrono::seconds(10), "start-up with a sound that never ends");
             Start();

@@ -69,7 +69,7 @@ void Shell::SetUp()
     pmtest::SetDialogTimeoutForTests(3000);
     std::filesystem::create_directory("bin");
     oldPath_ = std::getenv("PATH");
-    setenv("PATH", (dir.path().string() + "/bin:" + oldPath_).c_str(), 1);
+    testsupport::SetEnvironment("PATH", dir.path().string() + "/bin:" + oldPath_);
     FakeProgram("lp", 0);
     helpFolders_ = {dir.path().string()};
     SetHelpLibraryFoldersForTests(&helpFolders_);
@@ -81,7 +81,7 @@ void Shell::TearDown()
     if (started_)
         ::TearDown();
     SetHelpLibraryFoldersForTests(nullptr);
-    setenv("PATH", oldPath_.c_str(), 1);
+    testsupport::SetEnvironment("PATH", oldPath_);
     pmtest::Reset();
 }
 

@@ -79,9 +79,11 @@ const AppendCase appendCases[] = {
      ID_GOLFER_LAST_NAME, "Smith", Breakage::FileIsADirectory},
     {"course, short write", DLG_COURSE_ADDITION, CourseAdditionDialog, "COURSE.DAT", 88, ID_COURSE_NAME,
      "Lakeside Links", Breakage::ShortWrite},
+#ifndef _WIN32 // Windows has no named pipes among the files of a folder
     // An open of a pipe for writing used to wait for a reader for ever.
     {"course, register is a pipe", DLG_COURSE_ADDITION, CourseAdditionDialog, "COURSE.DAT", 88,
      ID_COURSE_NAME, "Lakeside Links", Breakage::FileIsAPipe},
+#endif
 };
 
 class FailedAppend : public RegisterDialogs, public ::testing::WithParamInterface<AppendCase>
@@ -102,7 +104,9 @@ TEST_P(FailedAppend, IsShownAndKeepsTheDialogOpen)
     if (c.breakage == Breakage::FileIsADirectory) {
         std::filesystem::create_directory(c.fileName);
     } else if (c.breakage == Breakage::FileIsAPipe) {
+#ifndef _WIN32
         ASSERT_EQ(mkfifo(c.fileName, 0600), 0);
+#endif
     } else {
         WriteFile(c.fileName, before);
         writeCall = FirstAppendCall(c.fileName, c.recordSize, "write");

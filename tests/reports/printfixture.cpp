@@ -30,7 +30,7 @@ void Printing::TearDown()
     DosSetExecLimits(nullptr);
     syscall_faults::Clear();
     DialogTest::TearDown();
-    setenv("PATH", savedPath_.c_str(), 1);
+    testsupport::SetEnvironment("PATH", savedPath_);
 }
 
 void Printing::UseFakeLp(FakeLp behaviour)
@@ -39,7 +39,7 @@ void Printing::UseFakeLp(FakeLp behaviour)
     std::filesystem::remove_all(bin);
     std::filesystem::create_directory(bin);
     if (behaviour == FakeLp::Missing) {
-        setenv("PATH", bin.c_str(), 1);
+        testsupport::SetEnvironment("PATH", bin.string());
         return;
     }
     const std::string here = dir.path().string();
@@ -62,7 +62,7 @@ void Printing::UseFakeLp(FakeLp behaviour)
     }
     std::ofstream(bin / "lp") << script;
     std::filesystem::permissions(bin / "lp", std::filesystem::perms::owner_all);
-    setenv("PATH", (bin.string() + ":" + savedPath_).c_str(), 1);
+    testsupport::SetEnvironment("PATH", bin.string() + ":" + savedPath_);
 }
 
 std::string Printing::Printed() const

@@ -290,12 +290,12 @@ TEST_F(BadInput, AReportThatCannotBeWrittenSaysSo)
         MakeNotAFile(kind, PRINT_FILE);
         // Should the report reach the print command anyway, it finds no printer.
         const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
-        setenv("PATH", dir.path().c_str(), 1);
+        testsupport::SetEnvironment("PATH", dir.path().string());
         {
             testsupport::Watchdog bound(std::chrono::seconds(10), std::string("a report to a ") + kind);
             WriteReport(ReportKind::AllData);
         }
-        setenv("PATH", path.c_str(), 1);
+        testsupport::SetEnvironment("PATH", path);
         const std::vector<std::string> texts = MessageTexts();
         EXPECT_EQ(texts.size(), 1u);
         EXPECT_TRUE(Mentions(texts, PRINT_FILE)) << "the message does not name the report file";

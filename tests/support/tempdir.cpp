@@ -1,6 +1,7 @@
 #include "tests/support/tempdir.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <random>
@@ -54,6 +55,15 @@ std::string ReadFile(const std::string &name)
 bool FileExists(const std::string &name)
 {
     return std::filesystem::exists(std::filesystem::symlink_status(name));
+}
+
+void SetEnvironment(const char *name, const std::string &value)
+{
+#ifdef _WIN32
+    _putenv_s(name, value.c_str());
+#else
+    setenv(name, value.c_str(), 1);
+#endif
 }
 
 } // namespace testsupport

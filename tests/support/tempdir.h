@@ -36,5 +36,8 @@ class InTempDir : public ::testing::Test
 void WriteFile(const std::string &name, const std::string &bytes);
 std::string ReadFile(const std::string &name); // "" for a missing file
 bool FileExists(const std::string &name);
+// Sets an environment variable of this process (setenv, or _putenv_s on
+// Windows).
+void SetEnvironment(const char *name, const std::string &value);
 
 } // namespace testsupport

@@ -50,7 +50,8 @@ windows_build() {
 }
 
 # windows_tests [CTEST-ARGS...] : builds (windows_build) and runs the tests
-# of build-windows/ through CTest, each under Wine (the cross-compiling
+# of build-windows/ (the GUI tests above the platform through the Win32 test
+# driver, and the Windows build's own) through CTest, each under Wine (the cross-compiling
 # emulator), in a Wine prefix of this run's own. The prefix is made once before any test
 # (several tests making it at once would fail), without the Mono and Gecko
 # installers' prompts and with Wine's null graphics driver (no display

@@ -11,10 +11,8 @@
 #include <QPixmap>
 #include <QTest>
 
-#include <cstdio>
-#include <deque>
-
 #include "platform/system/cp437.h"
+#include "platform/testdriver/driverstate.h"
 #include "platform/testdriver/qt/driverinternal.h"
 #include "platform/window/qt/pmcontrols.h"
 #include "platform/window/qt/pmcore.h"
@@ -23,85 +21,25 @@
 
 namespace pmtest
 {
-namespace
-{
-
-struct DriverState {
-    bool installed = false;
-    std::deque<std::function<void(HWND)>> scripts;
-    std::deque<std::function<ULONG(const MessageBoxRecord &)>> answers;
-    std::vector<MessageBoxRecord> boxes;
-    std::vector<std::string> failures;
-    std::function<void(const std::string &)> failureHandler;
-    std::function<void(HWND, ULONG, MPARAM, MPARAM)> userHook;
-    bool spying = false;
-    HWND spied = NULLHANDLE;
-    std::vector<SpiedMessage> spiedMessages;
-    int timeout = 20000;
-};
-
-DriverState &State()
-{
-    static DriverState state;
-    return state;
-}
-
-void Fail(const std::string &what)
-{
-    DriverState &s = State();
-    s.failures.push_back(what);
-    std::fprintf(stderr, "pmtest: %s\n", what.c_str());
-    if (s.failureHandler)
-        s.failureHandler(what);
-}
-
-} // namespace
 
 void InstallHooks()
 {
-    DriverState &s = State();
-    if (s.installed)
+    static bool installed = false;
+    if (installed)
         return;
-    s.installed = true;
+    installed = true;
     pm::TestHooks &h = pm::Hooks();
-    h.dialogShown = [](HWND dialog) {
-        DriverState &st = State();
-        if (st.scripts.empty())
-            return;
-        auto script = std::move(st.scripts.front());
-        st.scripts.pop_front();
-        script(dialog);
+    h.dialogShown = core::DialogShown;
+    h.dialogTimeout = core::DialogTimeout;
+    h.dialogAbandoned = [](HWND, const std::string &title) { core::DialogAbandoned(title); };
+    h.messageBox = [](const pm::MessageBoxCall &call) {
+        return core::AnswerMessageBox(MessageBoxRecord{call.owner, call.text, call.caption, call.style});
     };
-    h.dialogTimeout = [] { return State().timeout; };
-    h.dialogAbandoned = [](HWND, const std::string &title) {
-        Fail("dialog \"" + title + "\" was left open; ended with DID_CANCEL");
-    };
-    h.messageBox = [](const pm::MessageBoxCall &call) -> ULONG {
-        DriverState &st = State();
-        MessageBoxRecord record{call.owner, call.text, call.caption, call.style};
-        st.boxes.push_back(record);
-        if (st.answers.empty()) // as a user in a hurry: the first button
-            return (call.style & 0x000F) == MB_YESNO ? MBID_YES : MBID_OK;
-        auto a = std::move(st.answers.front());
-        st.answers.pop_front();
-        return a(record);
-    };
-    h.messageHook = [](HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
-        DriverState &st = State();
-        if (st.spying && (st.spied == NULLHANDLE || st.spied == hwnd))
-            st.spiedMessages.push_back(SpiedMessage{hwnd, msg, LONGFROMMP(mp1), LONGFROMMP(mp2)});
-        if (st.userHook)
-            st.userHook(hwnd, msg, mp1, mp2);
-    };
+    h.messageHook = core::MessageDelivered;
 }
 
 namespace
 {
-
-void Install()
-{
-    InstallHooks();
-}
 
 QWidget *Control(HWND dialog, ULONG id)
 {
@@ -162,39 +100,6 @@ QPoint ItemCentre(QAbstractItemView *view, int index)
 }
 
 } // namespace
-
-void OnNextDialog(std::function<void(HWND)> script)
-{
-    Install();
-    State().scripts.push_back(std::move(script));
-}
-
-std::size_t PendingScripts()
-{
-    return State().scripts.size();
-}
-
-void SetDialogTimeoutForTests(int milliseconds)
-{
-    Install();
-    State().timeout = milliseconds;
-}
-
-std::vector<std::string> Failures()
-{
-    return State().failures;
-}
-
-void ClearFailures()
-{
-    State().failures.clear();
-}
-
-void SetFailureHandler(std::function<void(const std::string &)> handler)
-{
-    Install();
-    State().failureHandler = std::move(handler);
-}
 
 void Type(HWND dialog, ULONG id, const std::string &cp437)
 {
@@ -534,23 +439,6 @@ std::size_t LiveWindows()
     return pm::LiveWindowCount();
 }
 
-std::vector<MessageBoxRecord> MessageBoxes()
-{
-    Install();
-    return State().boxes;
-}
-
-void ClearMessageBoxes()
-{
-    State().boxes.clear();
-}
-
-void OnNextMessageBox(std::function<ULONG(const MessageBoxRecord &)> answer)
-{
-    Install();
-    State().answers.push_back(std::move(answer));
-}
-
 int AlarmCount()
 {
     return pm::Hooks().alarms;
@@ -579,43 +467,10 @@ bool Grab(HWND window, const std::string &pngPath, double scale)
     return picture.save(QString::fromStdString(pngPath), "PNG");
 }
 
-void SetMessageHook(std::function<void(HWND, ULONG, MPARAM, MPARAM)> hook)
-{
-    Install();
-    State().userHook = std::move(hook);
-}
-
-void SpyOn(HWND window)
-{
-    Install();
-    DriverState &s = State();
-    s.spying = true;
-    s.spied = window;
-    s.spiedMessages.clear();
-}
-
-std::vector<SpiedMessage> SpiedMessages()
-{
-    return State().spiedMessages;
-}
-
-void StopSpy()
-{
-    State().spying = false;
-}
-
 void Reset()
 {
-    Install();
-    DriverState &s = State();
-    s.scripts.clear();
-    s.answers.clear();
-    s.boxes.clear();
-    s.userHook = nullptr;
-    s.spying = false;
-    s.spied = NULLHANDLE;
-    s.spiedMessages.clear();
-    s.timeout = 20000;
+    InstallHooks();
+    core::Reset();
     pm::Hooks().alarms = 0;
     pm::Hooks().invalidations = 0;
     SetScreenSize(0, 0);
