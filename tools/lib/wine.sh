@@ -28,7 +28,11 @@ wine_make_prefix() {
 # openbox.
 wine_display_up() {
   local side=$1 _
-  mkdir -p "$side/config"
+  # No key bindings of openbox's own: Alt+Space is the program's (its
+  # system menu), as on Windows.
+  mkdir -p "$side/config/openbox"
+  printf '%s\n' '<?xml version="1.0"?>' '<openbox_config xmlns="http://openbox.org/3.4/rc"><keyboard/></openbox_config>' \
+    >"$side/config/openbox/rc.xml"
   start_xvfb "$side" "${2:-1024x768}" || return 1
   XDG_CONFIG_HOME="$side/config" openbox --sm-disable </dev/null >/dev/null 2>&1 &
   window_manager=$!
