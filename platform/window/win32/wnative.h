@@ -240,7 +240,8 @@ struct MenuEntry {
     unsigned id = 0;
     std::wstring text; // with "&" mnemonics
     bool separator = false, disabled = false, checked = false;
-    void *submenu = nullptr; // a native pull-down
+    void *submenu = nullptr;   // a native pull-down
+    bool ampersandKey = false; // chosen by typing "&" (shown as "&&")
 };
 void *CreateMenuBar();
 void *CreatePullDown();
