@@ -4,7 +4,7 @@ cmake_policy(SET CMP0057 NEW) # if(... IN_LIST ...)
 # Windows has: no C or C++ runtime, no thread library, nothing to ship.
 #   cmake -DOBJDUMP=... -DFILES=a.exe;b.exe -P imports.cmake
 set(allowed kernel32.dll user32.dll gdi32.dll winmm.dll winspool.drv advapi32.dll shell32.dll
-    comctl32.dll comdlg32.dll ole32.dll msvcrt.dll)
+    comctl32.dll comdlg32.dll ole32.dll oleaut32.dll oleacc.dll msvcrt.dll)
 # msvcrt.dll is part of Windows itself (the mingw-w64 C runtime calls it);
 # the ones that must not appear are libstdc++, libgcc and libwinpthread.
 foreach(file IN LISTS FILES)

@@ -31,6 +31,8 @@ struct EntryExtra : WindowExtra {
 };
 
 std::map<HWND, std::string> descriptions;
+// Each frame's unseen status bar object, made with its first status.
+std::map<HWND, void *> statusObjects;
 
 MRESULT StaticProc(HWND, ULONG, MPARAM, MPARAM)
 {
@@ -160,30 +162,59 @@ void PressButton(HWND button)
             MPFROM2SHORT(CMDSRC_PUSHBUTTON, FALSE));
 }
 
+namespace
+{
+
+// A label's text as it is read: blanks at its ends dropped, runs of them one.
+std::string Simplified(const std::string &text)
+{
+    std::string out;
+    for (char c : text) {
+        const bool blank = c == ' ' || c == '\t' || c == '\r' || c == '\n';
+        if (blank) {
+            if (!out.empty() && out.back() != ' ')
+                out += ' ';
+        } else {
+            out += c;
+        }
+    }
+    if (!out.empty() && out.back() == ' ')
+        out.pop_back();
+    return out;
+}
+
+} // namespace
+
 void NameForScreenReaders(HWND dialog)
 {
-    // Windows names an edit or list box by the static text before it. A
-    // dialog without a title bar is named by what it shows: the static
-    // texts that name no field (a notice's message), never the template's
-    // title, which nobody sees.
+    // Each field and list is named by the static text just before it, a
+    // list without one by its dialog's title. A dialog without a title bar
+    // that shows a message (static texts naming no field) is an alert named
+    // and described by it, never by the template's title, which nobody
+    // sees; any other dialog is a dialog.
     WindowRecord *d = Find(dialog);
     if (!d || !d->native)
         return;
     const DlgTemplate *t = WinFindDlgTemplate(d->id);
-    if (!t || (t->frameFlags & FCF_TITLEBAR))
-        return;
+    const bool titled = t && (t->frameFlags & FCF_TITLEBAR);
     std::string message;
     const WindowRecord *label = nullptr;
     auto add = [&message](const WindowRecord *r) {
         if (!message.empty())
             message += ' ';
-        message += r->text;
+        message += Simplified(r->text);
     };
     for (HWND c : d->children) {
         const WindowRecord *r = Find(c);
         if (!r)
             continue;
         if (r->kind == WindowKind::Entry || r->kind == WindowKind::ListBox) {
+            if (r->native) {
+                if (label)
+                    wn::GiveAccessibleName(r->native, Widen437(Simplified(label->text)));
+                else if (r->kind == WindowKind::ListBox && titled)
+                    wn::GiveAccessibleName(r->native, Widen437(d->text));
+            }
             label = nullptr;
             continue;
         }
@@ -193,8 +224,14 @@ void NameForScreenReaders(HWND dialog)
     }
     if (label)
         add(label);
-    if (!message.empty())
-        wn::SetAccessibleName(d->native, Widen437(message));
+    if (!titled && !message.empty()) {
+        const std::wstring text = Widen437(message);
+        wn::SetAccessibleName(d->native, text);
+        wn::GiveAccessibleDescription(d->native, text);
+        wn::GiveAccessibleRole(d->native, wn::AccessibleRole::Alert);
+    } else {
+        wn::GiveAccessibleRole(d->native, wn::AccessibleRole::Dialog);
+    }
 }
 
 void SetAccessibleDescription(HWND hwnd, const std::string &cp437)
@@ -202,10 +239,24 @@ void SetAccessibleDescription(HWND hwnd, const std::string &cp437)
     descriptions[hwnd] = cp437;
     // A frame's status: its client (which holds the focus, and shows no
     // text of its own) is named by it, and the change is announced.
+    // A frame's status is also its description, its client's, and the name
+    // of its status object.
     WindowRecord *r = Find(hwnd);
-    if (r && r->kind == WindowKind::Frame)
-        if (void *client = NativeOf(WinWindowFromID(hwnd, FID_CLIENT)))
-            wn::SetAccessibleName(client, Widen437(cp437));
+    if (!r || !r->native)
+        return;
+    const std::wstring text = Widen437(cp437);
+    wn::GiveAccessibleDescription(r->native, text);
+    if (r->kind == WindowKind::Frame) {
+        if (void *client = NativeOf(WinWindowFromID(hwnd, FID_CLIENT))) {
+            wn::SetAccessibleName(client, text);
+            wn::GiveAccessibleDescription(client, text);
+        }
+        auto it = statusObjects.find(hwnd);
+        if (it == statusObjects.end() || wn::ParentOf(it->second) != r->native)
+            it = statusObjects.insert_or_assign(hwnd, wn::MakeStatusObject(r->native)).first;
+        if (it->second)
+            wn::GiveAccessibleName(it->second, text);
+    }
 }
 
 std::string AccessibleDescription(HWND hwnd)

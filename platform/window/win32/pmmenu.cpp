@@ -104,6 +104,7 @@ std::vector<wn::MenuEntry> EntriesOf(HWND menu, bool programOnly)
         e.disabled = (item.attribute & MIA_DISABLED) != 0;
         e.checked = (item.attribute & MIA_CHECKED) != 0;
         e.text = MnemonicText(item.text.c_str());
+        e.ampersandKey = item.text.find("~&") != std::string::npos;
         if (MenuExtra *sub = MenuOf(item.submenu))
             e.submenu = sub->native;
         out.push_back(e);

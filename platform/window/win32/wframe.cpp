@@ -13,6 +13,24 @@ namespace
 
 const wchar_t frameClass[] = L"TallivarFrame";
 const wchar_t clientClass[] = L"TallivarClient";
+// The item data marking a menu item chosen by typing "&".
+constexpr ULONG_PTR ampersandKeyMark = 0x26;
+
+// The item of `menu` a typed "&" chooses, as WM_MENUCHAR answers: Windows
+// takes "&&" for a plain "&", never a mnemonic.
+LRESULT AmpersandItem(HMENU menu)
+{
+    const int n = GetMenuItemCount(menu);
+    for (int i = 0; i < n; ++i) {
+        MENUITEMINFOW info{};
+        info.cbSize = sizeof info;
+        info.fMask = MIIM_DATA | MIIM_STATE;
+        if (GetMenuItemInfoW(menu, static_cast<UINT>(i), TRUE, &info) &&
+            info.dwItemData == ampersandKeyMark && !(info.fState & MFS_DISABLED))
+            return MAKELRESULT(i, MNC_EXECUTE);
+    }
+    return MAKELRESULT(0, MNC_IGNORE);
+}
 
 LRESULT CALLBACK ClientProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
 {
@@ -78,6 +96,10 @@ LRESULT CALLBACK FrameProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
         if (KeepWaitPointer())
             return TRUE;
         break;
+    case WM_MENUCHAR:
+        if (LOWORD(wp) == L'&')
+            return AmpersandItem(reinterpret_cast<HMENU>(lp));
+        break;
     case WM_INITMENUPOPUP:
         OnEvent(N(hwnd), Event::InitMenu, static_cast<std::intptr_t>(wp), HIWORD(lp) ? 1 : 0);
         return 0;
@@ -134,6 +156,13 @@ void Fill(HMENU menu, const std::vector<MenuEntry> &entries)
             AppendMenuW(menu, flags | MF_POPUP, reinterpret_cast<UINT_PTR>(e.submenu), e.text.c_str());
         else
             AppendMenuW(menu, flags, e.id, e.text.c_str());
+        if (e.ampersandKey) {
+            MENUITEMINFOW info{};
+            info.cbSize = sizeof info;
+            info.fMask = MIIM_DATA;
+            info.dwItemData = ampersandKeyMark;
+            SetMenuItemInfoW(menu, static_cast<UINT>(GetMenuItemCount(menu) - 1), TRUE, &info);
+        }
     }
 }
 

@@ -120,6 +120,23 @@ int ShowMessageBox(Native owner, const std::wstring &text, const std::wstring &c
     return MessageBoxW(W(owner), text.c_str(), caption.c_str(), style);
 }
 
+namespace
+{
+
+// The advance of a digit in `font`, in pixels.
+int Advance(HFONT font)
+{
+    HDC dc = GetDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, font);
+    SIZE size{};
+    GetTextExtentPoint32W(dc, L"0", 1, &size);
+    SelectObject(dc, old);
+    ReleaseDC(nullptr, dc);
+    return size.cx;
+}
+
+} // namespace
+
 void *FontOf(int pixels, bool fixedPitch)
 {
     static std::map<std::pair<int, bool>, HFONT> fonts;
@@ -138,6 +155,18 @@ void *FontOf(int pixels, bool fixedPitch)
         static_cast<BYTE>(fixedPitch ? (FIXED_PITCH | FF_MODERN) : (VARIABLE_PITCH | FF_SWISS));
     lstrcpynW(lf.lfFaceName, (fixedPitch ? fixedFace : dialogFace).c_str(), LF_FACESIZE);
     HFONT font = CreateFontIndirectW(&lf);
+    if (fixedPitch) {
+        // The character-cell font's advance is 0.6 of its height at most,
+        // as the lists of round lines are made for; a face whose whole-pixel
+        // advance comes out wider is narrowed to the widest that is not.
+        const double cell = 0.6021 * pixels;
+        for (int width = static_cast<int>(cell + 0.01); font && width > 1 && Advance(font) > cell + 0.01;
+             --width) {
+            DeleteObject(font);
+            lf.lfWidth = width;
+            font = CreateFontIndirectW(&lf);
+        }
+    }
     fonts[key] = font;
     return font;
 }

@@ -79,6 +79,15 @@ void PostClose(Native top);
 // What a screen reader reads as a window's name (its window text, not shown
 // for a client or a dialog without a title bar), its change announced.
 void SetAccessibleName(Native w, const std::wstring &name);
+// What a screen reader reads of a window in place of what Windows would
+// find (waccess.cpp): a name (a field's, never its text), a description,
+// a role; each change announced.
+enum class AccessibleRole { Dialog, Alert, StatusBar };
+void GiveAccessibleName(Native w, const std::wstring &name);
+void GiveAccessibleDescription(Native w, const std::wstring &description);
+void GiveAccessibleRole(Native w, AccessibleRole role);
+// An unseen child of `frame` a screen reader reads as its status bar.
+Native MakeStatusObject(Native frame);
 
 // ---- native windows ----------------------------------------------------------
 void Destroy(Native w);
@@ -231,7 +240,8 @@ struct MenuEntry {
     unsigned id = 0;
     std::wstring text; // with "&" mnemonics
     bool separator = false, disabled = false, checked = false;
-    void *submenu = nullptr; // a native pull-down
+    void *submenu = nullptr;   // a native pull-down
+    bool ampersandKey = false; // chosen by typing "&" (shown as "&&")
 };
 void *CreateMenuBar();
 void *CreatePullDown();
