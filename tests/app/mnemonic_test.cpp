@@ -13,7 +13,7 @@ namespace
 
 using shelltest::Shell;
 
-TEST_F(Shell, AmpersandIsTheMnemonicOfPrintGolferAndCourse)
+TEST_F(Shell, AmpersandIsUnderlinedInPrintGolferAndCourse)
 {
     Start();
     pmtest::AltKey(appState.frameWindow, 'p');
@@ -30,8 +30,15 @@ TEST_F(Shell, AmpersandIsTheMnemonicOfPrintGolferAndCourse)
     const double textStart = g.left - pmtest::MenuTextWidth("Choosen ");
     EXPECT_NEAR(amp.left, textStart + pmtest::MenuTextWidth("Choosen Golfer "), 1.5);
     EXPECT_NEAR(amp.right - amp.left + 1, pmtest::MenuTextWidth("&"), 1.5);
+}
 
-    // The key: with nothing chosen, command 604 shows notice 4500.
+TEST_F(Shell, AmpersandChoosesPrintGolferAndCourse)
+{
+    Start();
+    pmtest::AltKey(appState.frameWindow, 'p');
+    ASSERT_TRUE(pmtest::MenuOpen()) << "Alt+P opens no pull-down";
+
+    // With nothing chosen, command 604 shows notice 4500.
     std::vector<ULONG> opened;
     pmtest::OnNextDialog([&opened](HWND dialog) {
         opened.push_back(WinQueryWindowUShort(dialog, QWS_ID));
