@@ -24,7 +24,20 @@ void InstallHooks()
     h.messageBox = [](const pm::MessageBoxCall &call) {
         return core::AnswerMessageBox(MessageBoxRecord{call.owner, call.text, call.caption, call.style});
     };
-    h.messageHook = core::MessageDelivered;
+    h.messageHook = [](HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+        // A frame that ends while a pull-down waits on the menu fiber (a
+        // test that ended with it open) has the pull-down closed first, from
+        // here rather than from a hook of the window system's: the fiber
+        // may only run where no callback of the window system has begun
+        // since it stopped (Wine returns from them in the order entered),
+        // and the pull-down's loop cannot end once its owner is gone.
+        if (msg == WM_DESTROY) {
+            const pm::WindowRecord *r = pm::Find(hwnd);
+            if (r && r->kind == pm::WindowKind::Frame)
+                CloseMenus();
+        }
+        core::MessageDelivered(hwnd, msg, mp1, mp2);
+    };
 }
 
 void Settle()

@@ -35,7 +35,6 @@ struct Fibers {
     bool done = true;
     std::function<void()> work;
     HHOOK hook = nullptr;
-    HHOOK destroying = nullptr;
 };
 
 Fibers &F()
@@ -79,18 +78,6 @@ LRESULT CALLBACK Filter(int code, WPARAM wp, LPARAM lp)
     return CallNextHookEx(nullptr, code, wp, lp);
 }
 
-// A top-level window that ends while a pull-down's loop waits on the fiber
-// (a test that failed before closing it) ends the pull-down first: the
-// loop would otherwise wake to an owner that is gone.
-LRESULT CALLBACK Destroying(int code, WPARAM wp, LPARAM lp)
-{
-    if (code == HCBT_DESTROYWND && F().waiting &&
-        !(GetWindowLongPtrW(reinterpret_cast<HWND>(wp), GWL_STYLE) & WS_CHILD))
-        for (int attempt = 0; attempt < 10 && F().waiting; ++attempt)
-            ResumeMenuFiber(EndMenus);
-    return CallNextHookEx(nullptr, code, wp, lp);
-}
-
 void WINAPI MenuFiber(void *)
 {
     for (;;) {
@@ -124,8 +111,6 @@ bool Enter()
     }
     if (!f.hook)
         f.hook = SetWindowsHookExW(WH_MSGFILTER, Filter, nullptr, GetCurrentThreadId());
-    if (!f.destroying)
-        f.destroying = SetWindowsHookExW(WH_CBT, Destroying, nullptr, GetCurrentThreadId());
     return f.menu && f.hook && f.markerWindow;
 }
 

@@ -32,6 +32,112 @@ LRESULT AmpersandItem(HMENU menu)
     return MAKELRESULT(0, MNC_IGNORE);
 }
 
+// The item typed "&" chooses is drawn by the frame: a standard menu shows
+// "&&" as a plain "&" and has no way to underline it. It is measured and
+// drawn as the other items are: its text after the check-mark column in the
+// menu font, the "&" underlined where the keyboard cues show the others'.
+HFONT CreateMenuFont()
+{
+    NONCLIENTMETRICSW metrics{};
+    metrics.cbSize = sizeof metrics;
+    if (!SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0))
+        return nullptr;
+    return CreateFontIndirectW(&metrics.lfMenuFont);
+}
+
+// The text shown for an item's "&&"-and-mnemonic string, and where the
+// lone "&" (written "&&") stands in it.
+std::wstring Shown(const std::wstring &text, std::size_t &ampersandAt)
+{
+    std::wstring shown;
+    ampersandAt = std::wstring::npos;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == L'&' && i + 1 < text.size()) {
+            ++i;
+            if (text[i] == L'&' && ampersandAt == std::wstring::npos)
+                ampersandAt = shown.size();
+        }
+        shown += text[i];
+    }
+    return shown;
+}
+
+// A standard item's text starts this far past the check-mark column and
+// has this much room above and below it together, so the drawn item lines
+// up with the items around it.
+constexpr int checkGap = 4;
+constexpr int textRoom = 4;
+
+void MeasureAmpersandItem(HWND frame, MEASUREITEMSTRUCT &m)
+{
+    wchar_t text[256] = {};
+    GetMenuStringW(GetMenu(frame), m.itemID, text, 256, MF_BYCOMMAND);
+    std::size_t at = 0;
+    const std::wstring shown = Shown(text, at);
+    HDC dc = GetDC(frame);
+    HFONT font = CreateMenuFont();
+    HGDIOBJ old = SelectObject(dc, font);
+    SIZE size{};
+    GetTextExtentPoint32W(dc, shown.c_str(), static_cast<int>(shown.size()), &size);
+    TEXTMETRICW tm{};
+    GetTextMetricsW(dc, &tm);
+    SelectObject(dc, old);
+    DeleteObject(font);
+    ReleaseDC(frame, dc);
+    m.itemWidth = static_cast<UINT>(size.cx + checkGap);
+    m.itemHeight = static_cast<UINT>(std::max<int>(tm.tmHeight + textRoom, GetSystemMetrics(SM_CYMENUCHECK)));
+}
+
+void DrawAmpersandItem(const DRAWITEMSTRUCT &d)
+{
+    HMENU menu = reinterpret_cast<HMENU>(d.hwndItem);
+    wchar_t text[256] = {};
+    GetMenuStringW(menu, d.itemID, text, 256, MF_BYCOMMAND);
+    const bool selected = d.itemState & ODS_SELECTED, grayed = d.itemState & (ODS_GRAYED | ODS_DISABLED);
+    FillRect(d.hDC, &d.rcItem, GetSysColorBrush(selected ? COLOR_HIGHLIGHT : COLOR_MENU));
+    HFONT font = CreateMenuFont();
+    HGDIOBJ old = SelectObject(d.hDC, font);
+    SetBkMode(d.hDC, TRANSPARENT);
+    SetTextColor(d.hDC, GetSysColor(grayed     ? COLOR_GRAYTEXT
+                                    : selected ? COLOR_HIGHLIGHTTEXT
+                                               : COLOR_MENUTEXT));
+    RECT r = d.rcItem;
+    r.left += GetSystemMetrics(SM_CXMENUCHECK) + checkGap;
+    const UINT flags =
+        DT_SINGLELINE | DT_VCENTER | DT_LEFT | ((d.itemState & ODS_NOACCEL) ? DT_HIDEPREFIX : 0);
+    DrawTextW(d.hDC, text, -1, &r, flags);
+    std::size_t at = 0;
+    const std::wstring shown = Shown(text, at);
+    if (at != std::wstring::npos && !(d.itemState & ODS_NOACCEL)) {
+        // The underline Windows would give a mnemonic there, cut to the
+        // width of the "&": the text before it, then a prefixed letter at
+        // least as wide, drawn as underline only.
+        SIZE before{}, amp{};
+        GetTextExtentPoint32W(d.hDC, shown.c_str(), static_cast<int>(at), &before);
+        GetTextExtentPoint32W(d.hDC, L"&", 1, &amp);
+        wchar_t wide = L'W';
+        int widest = 0;
+        for (wchar_t c : {L'W', L'M', L'@', L'_'}) {
+            SIZE s{};
+            GetTextExtentPoint32W(d.hDC, &c, 1, &s);
+            if (s.cx > widest) {
+                widest = s.cx;
+                wide = c;
+            }
+        }
+        std::wstring probe;
+        for (std::size_t i = 0; i < at; ++i)
+            probe += shown[i] == L'&' ? std::wstring(L"&&") : std::wstring(1, shown[i]);
+        probe += L'&';
+        probe += wide;
+        RECT u = r;
+        u.right = std::min<LONG>(r.right, r.left + before.cx + std::min<LONG>(amp.cx, widest));
+        DrawTextW(d.hDC, probe.c_str(), -1, &u, DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_PREFIXONLY);
+    }
+    SelectObject(d.hDC, old);
+    DeleteObject(font);
+}
+
 LRESULT CALLBACK ClientProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
 {
     switch (msg) {
@@ -100,6 +206,22 @@ LRESULT CALLBACK FrameProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
         if (LOWORD(wp) == L'&')
             return AmpersandItem(reinterpret_cast<HMENU>(lp));
         break;
+    case WM_MEASUREITEM: {
+        auto *m = reinterpret_cast<MEASUREITEMSTRUCT *>(lp);
+        if (m && m->CtlType == ODT_MENU && m->itemData == ampersandKeyMark) {
+            MeasureAmpersandItem(hwnd, *m);
+            return TRUE;
+        }
+        break;
+    }
+    case WM_DRAWITEM: {
+        const auto *d = reinterpret_cast<const DRAWITEMSTRUCT *>(lp);
+        if (d && d->CtlType == ODT_MENU && d->itemData == ampersandKeyMark) {
+            DrawAmpersandItem(*d);
+            return TRUE;
+        }
+        break;
+    }
     case WM_INITMENUPOPUP:
         OnEvent(N(hwnd), Event::InitMenu, static_cast<std::intptr_t>(wp), HIWORD(lp) ? 1 : 0);
         return 0;
@@ -159,7 +281,8 @@ void Fill(HMENU menu, const std::vector<MenuEntry> &entries)
         if (e.ampersandKey) {
             MENUITEMINFOW info{};
             info.cbSize = sizeof info;
-            info.fMask = MIIM_DATA;
+            info.fMask = MIIM_DATA | MIIM_FTYPE;
+            info.fType = MFT_OWNERDRAW;
             info.dwItemData = ampersandKeyMark;
             SetMenuItemInfoW(menu, static_cast<UINT>(GetMenuItemCount(menu) - 1), TRUE, &info);
         }
