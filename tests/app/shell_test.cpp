@@ -17,6 +17,7 @@
 #include "app/startup.h"
 #include "platform/system/dos.h"
 #include "platform/testdriver/testdriver.h"
+#include "platform/window/pminternal.h"
 #include "platform/window/pmres.h"
 #include "records/records.h"
 #include "records/roundrecord.h"
@@ -268,6 +269,17 @@ TEST_F(Shell, NoticeEndsWithOneWhateverEndsIt)
     for (auto key : {pmtest::KeyName::Escape, pmtest::KeyName::Enter, pmtest::KeyName::Space}) {
         pmtest::OnNextDialog([key](HWND dialog) { pmtest::Key(dialog, key); });
         EXPECT_EQ(WinDlgBox(HWND_DESKTOP, appState.frameWindow, NoticeProc, NULLHANDLE, 4500, nullptr), 1u);
+    }
+}
+
+TEST_F(Shell, FocusComesBackToTheMainWindowWhenADialogEnds)
+{
+    Start();
+    EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), appState.clientWindow) << "at start";
+    for (USHORT id : {CMD_ABOUT, CMD_GOLFER_ADD, CMD_COURSE_CHOOSE, CMD_ROUNDS_ADD}) {
+        Command(id, 1);
+        EXPECT_EQ(WinQueryActiveWindow(HWND_DESKTOP), appState.frameWindow) << "after command " << id;
+        EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), appState.clientWindow) << "after command " << id;
     }
 }
 
