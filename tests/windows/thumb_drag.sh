@@ -11,17 +11,7 @@
 #   thumb_drag.sh THUMBDRAG_EXE
 set -euo pipefail
 exe=$(realpath "$1")
-source "$(dirname "$0")/../app/x11.sh"
-for tool in wine wineboot wineserver openbox xprop; do
-  command -v "$tool" >/dev/null || fail "$tool is not installed"
-done
-source "$(dirname "$0")/../../tools/lib/wine.sh"
-
-work=$(mktemp -d)
-x11_extra_cleanup='rm -rf "$work"'
-export WINEPREFIX=$work/prefix
-trap 'wine_cleanup; x11_cleanup' EXIT
-wine_make_prefix || fail "the Wine prefix was not made"
+source "$(dirname "$0")/wine_x11.sh"
 wine_display_up "$x11_side/display" || fail "the virtual display did not start"
 wine_server_up || fail "Wine did not start a program"
 
