@@ -14,7 +14,7 @@
 #include "platform/window/pmres.h"
 #include "platform/window/win32/wincore.h"
 #include "platform/window/win32/wnative.h"
-#include "tests/windows/win32/nativedpi.h"
+#include "tests/windows/win32/nativesend.h"
 
 namespace
 {
@@ -120,9 +120,9 @@ class Frame : public ::testing::Test
         int ox, oy, ocx, ocy, ccx, ccy;
         wn::OuterRect(native, ox, oy, ocx, ocy);
         wn::ClientSize(native, ccx, ccy);
-        nativedpi::SendDpiChanged(native, Dpi(times), x, y,
-                                  ocx - ccx + static_cast<int>(std::lround(clientCx * times)),
-                                  ocy - ccy + static_cast<int>(std::lround(clientCy * times)));
+        nativesend::DpiChanged(native, Dpi(times), x, y,
+                               ocx - ccx + static_cast<int>(std::lround(clientCx * times)),
+                               ocy - ccy + static_cast<int>(std::lround(clientCy * times)));
     }
 };
 
@@ -302,7 +302,7 @@ TEST_F(Frame, ADialogOpenThroughADpiChangeStaysUsableAndTheNextIsMadeAtTheNewSca
         void *native = pm::NativeOf(dialog);
         int x, y, cx, cy;
         wn::OuterRect(native, x, y, cx, cy);
-        nativedpi::SendDpiChanged(native, Dpi(1.5), x, y, cx * 3 / 2, cy * 3 / 2);
+        nativesend::DpiChanged(native, Dpi(1.5), x, y, cx * 3 / 2, cy * 3 / 2);
         pm::Pump(false);
         EXPECT_TRUE(WinIsWindowVisible(dialog));
         EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), WinWindowFromID(dialog, idEntry));

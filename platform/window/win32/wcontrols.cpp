@@ -30,6 +30,12 @@ LRESULT CALLBACK ThumbProc(HWND w, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR, DWO
             SendMessageW(w, LB_SETTOPINDEX, static_cast<WPARAM>(info.nTrackPos), 0);
             return 0;
         }
+        // Let go where the drag last showed, should the bar no longer hold
+        // the tracked position: that row is at the top already.
+        LRESULT top = SendMessageW(w, LB_GETTOPINDEX, 0, 0);
+        if (LOWORD(wp) == SB_THUMBPOSITION && top > 0xFFFF &&
+            (static_cast<unsigned>(top) & 0xFFFF) == HIWORD(wp))
+            return 0;
     } else if (msg == WM_NCDESTROY) {
         RemoveWindowSubclass(w, ThumbProc, THUMB_SUBCLASS_ID);
     }
