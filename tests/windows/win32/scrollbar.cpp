@@ -17,8 +17,9 @@ bool Vertical(void *list, Place &place)
         return false;
     const RECT &r = info.rcScrollBar;
     place.x = (r.left + r.right) / 2;
-    place.trackTop = r.top + info.dxyLineButton;
-    place.trackBottom = r.bottom - info.dxyLineButton;
+    const int arrow = GetSystemMetrics(SM_CYVSCROLL);
+    place.trackTop = r.top + arrow;
+    place.trackBottom = r.bottom - arrow;
     place.thumbTop = r.top + info.xyThumbTop;
     place.thumbBottom = r.top + info.xyThumbBottom;
     return true;
