@@ -9,18 +9,7 @@
 set -euo pipefail
 windows_exe=$(realpath "$1")
 linux_exe=$(realpath "$2")
-source "$(dirname "$0")/../app/x11.sh"
-for tool in wine wineboot wineserver openbox xprop xwininfo cmp od; do
-  command -v "$tool" >/dev/null || fail "$tool is not installed"
-done
-
-source "$(dirname "$0")/../../tools/lib/wine.sh"
-
-work=$(mktemp -d)
-x11_extra_cleanup='rm -rf "$work"'
-export WINEPREFIX=$work/prefix
-trap 'wine_cleanup; x11_cleanup' EXIT
-wine_make_prefix || fail "the Wine prefix was not made"
+source "$(dirname "$0")/wine_x11.sh" xwininfo cmp od
 
 notes=()
 

@@ -15,6 +15,7 @@
 #include "platform/window/pmres.h"
 #include "platform/window/win32/wincore.h"
 #include "platform/window/win32/wnative.h"
+#include "tests/windows/win32/nativesend.h"
 
 namespace
 {
@@ -346,6 +347,14 @@ TEST_F(Dialogs, AMillionRoundLinesInTheVirtualList)
         EXPECT_EQ(LONGFROMMR(
                       WinSendDlgItemMsg(dialog, idLines, LM_QUERYSELECTION, MPFROMSHORT(LIT_FIRST), nullptr)),
                   rows - 2);
+        // A thumb let go past 16 bits: the row it was dragged to stays at
+        // the top, not the row its low 16 bits name (41,248), whether the
+        // bar still holds the position or not.
+        for (long barHolds : {-1L, 7L}) {
+            WinSendDlgItemMsg(dialog, idLines, LM_SETTOPINDEX, MPFROMLONG(500000), nullptr);
+            nativesend::ThumbReleased(list, 500000, barHolds);
+            EXPECT_EQ(wn::ListTop(list), 500000) << barHolds;
+        }
         WinSendDlgItemMsg(dialog, idLines, LM_DELETEALL, nullptr, nullptr);
         EXPECT_EQ(wn::ListCount(list), 0u);
         WinDismissDlg(dialog, DID_OK);

@@ -48,6 +48,17 @@ std::intptr_t TopLevelEvent(HWND hwnd, WindowRecord *r, wn::Event event, std::in
     case wn::Event::InitMenu:
         MenuOpening(hwnd, reinterpret_cast<void *>(a), b == 1);
         return 0;
+    case wn::Event::DpiChanged:
+        // The main window has taken the size Windows suggests for the new
+        // screen; its picture and text are painted again at that screen's
+        // scale, and so is everything made from now on. An open dialog
+        // keeps the layout it was made with.
+        if (r->kind == WindowKind::Frame) {
+            SetDpi(static_cast<int>(a));
+            if (void *client = NativeOf(WinWindowFromID(hwnd, FID_CLIENT)))
+                wn::Invalidate(client, nullptr);
+        }
+        return 0;
     default:
         return 0;
     }

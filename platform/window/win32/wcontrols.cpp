@@ -2,10 +2,52 @@
 //
 // LB_SETCOUNT is checked: a list box that cannot hold the count answers
 // LB_ERRSPACE, and the contract's side then reports the list as not filled.
+//
+// A dragged thumb: WM_VSCROLL carries only 16 bits of the thumb's position,
+// and a round list has up to millions of rows, so each list box takes the
+// position of a thumb being dragged (and let go) from its scroll bar in
+// full (SIF_TRACKPOS) and shows that row at the top itself, whatever the
+// list box would make of the 16 bits.
 #include "platform/window/win32/wwin.h"
 
 namespace wn
 {
+namespace
+{
+
+constexpr UINT_PTR THUMB_SUBCLASS_ID = 0x7B0B;
+
+LRESULT CALLBACK ThumbProc(HWND w, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR, DWORD_PTR)
+{
+    if (msg == WM_VSCROLL && (LOWORD(wp) == SB_THUMBTRACK || LOWORD(wp) == SB_THUMBPOSITION)) {
+        SCROLLINFO info{};
+        info.cbSize = sizeof info;
+        info.fMask = SIF_TRACKPOS;
+        // Only a position the bar holds that the message's 16 bits agree
+        // with: a message of other origin goes to the list box as it is.
+        if (GetScrollInfo(w, SB_VERT, &info) && info.nTrackPos >= 0 &&
+            (static_cast<unsigned>(info.nTrackPos) & 0xFFFF) == HIWORD(wp)) {
+            SendMessageW(w, LB_SETTOPINDEX, static_cast<WPARAM>(info.nTrackPos), 0);
+            return 0;
+        }
+        // Let go where the drag last showed, should the bar no longer hold
+        // the tracked position: that row is at the top already.
+        LRESULT top = SendMessageW(w, LB_GETTOPINDEX, 0, 0);
+        if (LOWORD(wp) == SB_THUMBPOSITION && top > 0xFFFF &&
+            (static_cast<unsigned>(top) & 0xFFFF) == HIWORD(wp))
+            return 0;
+    } else if (msg == WM_NCDESTROY) {
+        RemoveWindowSubclass(w, ThumbProc, THUMB_SUBCLASS_ID);
+    }
+    return DefSubclassProc(w, msg, wp, lp);
+}
+
+} // namespace
+
+void TrackThumbInFull(HWND list)
+{
+    SetWindowSubclass(list, ThumbProc, THUMB_SUBCLASS_ID, 0);
+}
 
 bool ListSetCount(Native list, std::size_t count)
 {

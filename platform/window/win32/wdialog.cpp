@@ -178,6 +178,8 @@ void Lay(HWND dialog, const DialogSpec &spec)
                 SendMessageW(control, STM_SETICON, reinterpret_cast<WPARAM>(icon), 0);
             SetWindowPos(control, nullptr, c.x, c.y, c.cx, c.cy, SWP_NOZORDER | SWP_NOACTIVATE);
         }
+        if (c.kind == Control::ListBox || c.kind == Control::VirtualList)
+            TrackThumbInFull(control);
         if (c.kind == Control::VirtualList && font) {
             double average;
             int height;

@@ -319,10 +319,22 @@ std::wstring MnemonicText(const char *cp437)
 
 // ---- screen and dialog units ----------------------------------------------------------
 
+namespace
+{
+double scale = 0; // 0: not yet asked of the screen
+}
+
 double Scale()
 {
-    static const double scale = std::max(1.0, wn::ScreenDpi() / 96.0);
+    if (scale <= 0)
+        scale = std::max(1.0, wn::ScreenDpi() / 96.0);
     return scale;
+}
+
+void SetDpi(int dpi)
+{
+    if (dpi > 0)
+        scale = std::max(1.0, dpi / 96.0);
 }
 
 int ToNative(LONG pels)

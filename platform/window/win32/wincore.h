@@ -150,6 +150,10 @@ struct ScreenSize {
 // own: Scale() native pixels a pel (the screen's dots per inch / 96, at
 // least 1), and the conversions.
 double Scale();
+// The main window moved to a screen of `dpi` dots per inch (a live DPI
+// change): Scale() follows it from now on, for what is painted, placed and
+// made after it.
+void SetDpi(int dpi);
 int ToNative(LONG pels);
 LONG FromNative(int pixels);
 // The screen size the program sees (SV_CXSCREEN, SV_CYSCREEN): the test

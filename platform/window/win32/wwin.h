@@ -42,5 +42,8 @@ HINSTANCE Instance();
 // WM_SETCURSOR of our windows: while the wait pointer is asked for, it
 // stays whatever window the mouse crosses (true: the message is handled).
 bool KeepWaitPointer();
+// Makes a list box show the row its thumb is dragged to past the 16 bits
+// of WM_VSCROLL (wcontrols.cpp).
+void TrackThumbInFull(HWND list);
 
 } // namespace wn
