@@ -39,8 +39,6 @@ std::map<std::string, ClassInfo> &Classes()
     return classes;
 }
 
-void (*helpKeyHandler)(HWND) = nullptr;
-
 class ClientWidget : public QWidget
 {
   public:
@@ -132,10 +130,8 @@ class GlobalKeys : public QObject
             ShowSystemMenu(top);
             return true;
         }
-        if (key->key() == Qt::Key_F1 && helpKeyHandler) {
-            helpKeyHandler(top);
+        if (key->key() == Qt::Key_F1 && HelpKeyPressed(top))
             return true;
-        }
         if (key->key() == Qt::Key_F10 && key->modifiers() == Qt::NoModifier) {
             // F10 goes to the action bar: its first pull-down after the
             // system menu's entry opens.
@@ -162,30 +158,9 @@ void InstallGlobalKeys()
     qApp->installEventFilter(keys);
 }
 
-void HelpKeyPressed(HWND top)
-{
-    if (helpKeyHandler)
-        helpKeyHandler(top);
-}
-
-void PostCommand(HWND target, USHORT id, USHORT source)
-{
-    WinPostMsg(target, WM_COMMAND, MPFROMSHORT(id), MPFROM2SHORT(source, FALSE));
-}
-
 } // namespace pm
 
 using namespace pm;
-
-void PmSetHelpKeyHandler(void (*handler)(HWND))
-{
-    helpKeyHandler = handler;
-}
-
-HWND PmCreateObjectWindow(PFNWP proc, ULONG id)
-{
-    return CreateWindowRecord(WindowKind::Object, HWND_OBJECT, NULLHANDLE, id, 0, proc, nullptr);
-}
 
 BOOL WinRegisterClass(HAB, PCSZ pszClassName, PFNWP pfnWndProc, ULONG flStyle, ULONG)
 {
