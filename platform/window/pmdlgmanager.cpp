@@ -150,3 +150,20 @@ bool DialogKey(HWND dialog, HWND focus, DialogKeyName key)
 }
 
 } // namespace pm
+
+using namespace pm;
+
+BOOL WinDismissDlg(HWND hwndDlg, ULONG usResult)
+{
+    DialogState *d = DialogStateOf(hwndDlg);
+    if (!d)
+        return FALSE;
+    if (!d->dismissed) {
+        d->dismissed = true;
+        d->result = usResult;
+        // The dialog leaves the screen at once; its window ends when
+        // WinDlgBox returns.
+        HideDialog(hwndDlg);
+    }
+    return TRUE;
+}

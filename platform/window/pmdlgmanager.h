@@ -48,5 +48,8 @@ bool CanTakeFocus(HWND control);
 void FocusFromKey(HWND control, int direction, bool tabStops);
 // A click on a push button, as the mouse or Enter gives it.
 void PressButton(HWND button);
+// Takes a dismissed dialog off the screen (its window ends when WinDlgBox
+// returns).
+void HideDialog(HWND dialog);
 
 } // namespace pm

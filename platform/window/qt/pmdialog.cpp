@@ -133,6 +133,12 @@ void FocusFromKey(HWND control, int direction, bool)
                                           : Qt::BacktabFocusReason);
 }
 
+void HideDialog(HWND dialog)
+{
+    if (QWidget *w = WidgetOf(dialog))
+        w->hide();
+}
+
 bool HandleDialogKey(HWND dialog, HWND focus, QKeyEvent *e)
 {
     DialogExtra *d = DialogOf(dialog);
@@ -309,22 +315,6 @@ ULONG WinDlgBox(HWND hwndParent, HWND hwndOwner, PFNWP pfnDlgProc, HMODULE, ULON
     if (!t || !pfnDlgProc)
         return DID_ERROR;
     return RunDialog(BuildDialog(hwndParent, hwndOwner, pfnDlgProc, t), hwndOwner, pCreateParams);
-}
-
-BOOL WinDismissDlg(HWND hwndDlg, ULONG usResult)
-{
-    DialogExtra *d = DialogOf(hwndDlg);
-    if (!d)
-        return FALSE;
-    if (!d->dismissed) {
-        d->dismissed = true;
-        d->result = usResult;
-        // The dialog leaves the screen at once; its window ends when
-        // WinDlgBox returns.
-        if (QWidget *w = WidgetOf(hwndDlg))
-            w->hide();
-    }
-    return TRUE;
 }
 
 BOOL WinSetFocus(HWND, HWND hwndFocus)

@@ -17,6 +17,7 @@
 
 #include <map>
 
+#include "platform/window/pmframes.h"
 #include "platform/window/pmres.h"
 #include "platform/window/qt/pmaccess.h"
 #include "platform/window/qt/pmcore.h"
@@ -28,16 +29,6 @@ namespace pm
 {
 namespace
 {
-
-struct ClassInfo {
-    PFNWP proc;
-    ULONG style;
-};
-std::map<std::string, ClassInfo> &Classes()
-{
-    static std::map<std::string, ClassInfo> classes;
-    return classes;
-}
 
 class ClientWidget : public QWidget
 {
@@ -98,21 +89,6 @@ class FrameWidget : public QWidget
 
 // The frame's own procedure: what the program sends the frame goes on to
 // the client.
-MRESULT FrameProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
-{
-    switch (msg) {
-    case WM_CLOSE:
-    case WM_COMMAND:
-    case WM_HELP:
-    case WM_SYSCOMMAND:
-        if (HWND client = WinWindowFromID(hwnd, FID_CLIENT))
-            return Deliver(client, msg, mp1, mp2);
-        return nullptr;
-    default:
-        return nullptr;
-    }
-}
-
 class GlobalKeys : public QObject
 {
   protected:
@@ -162,14 +138,6 @@ void InstallGlobalKeys()
 
 using namespace pm;
 
-BOOL WinRegisterClass(HAB, PCSZ pszClassName, PFNWP pfnWndProc, ULONG flStyle, ULONG)
-{
-    if (!pszClassName || !pfnWndProc)
-        return FALSE;
-    Classes()[pszClassName] = ClassInfo{pfnWndProc, flStyle};
-    return TRUE;
-}
-
 HWND WinCreateStdWindow(HWND hwndParent, ULONG flStyle, PULONG pflCreateFlags, PCSZ pszClientClass,
                         PCSZ pszTitle, ULONG styleClient, HMODULE, ULONG idResources, PHWND phwndClient)
 {
@@ -179,10 +147,9 @@ HWND WinCreateStdWindow(HWND hwndParent, ULONG flStyle, PULONG pflCreateFlags, P
     ULONG fcf = pflCreateFlags ? *pflCreateFlags : 0;
     const ClassInfo *clientClass = nullptr;
     if (pszClientClass) {
-        auto it = Classes().find(pszClientClass);
-        if (it == Classes().end())
+        clientClass = FindClass(pszClientClass);
+        if (!clientClass)
             return NULLHANDLE;
-        clientClass = &it->second;
     }
 
     auto *frameWidget = new FrameWidget;
@@ -240,14 +207,6 @@ HWND WinCreateStdWindow(HWND hwndParent, ULONG flStyle, PULONG pflCreateFlags, P
     if ((flStyle & WS_VISIBLE) && Find(frame))
         frameWidget->show();
     return frame;
-}
-
-BOOL WinDestroyWindow(HWND hwnd)
-{
-    if (!Find(hwnd))
-        return FALSE;
-    DestroyWindowTree(hwnd);
-    return TRUE;
 }
 
 ULONG WinQueryTaskSizePos(HAB, ULONG, PSWP pswp)

@@ -281,6 +281,12 @@ void FocusFromKey(HWND control, int, bool tabStops)
     FocusControl(control, tabStops);
 }
 
+void HideDialog(HWND dialog)
+{
+    if (void *w = NativeOf(dialog))
+        wn::Show(w, false);
+}
+
 bool HandleDialogKey(HWND dialog, HWND focus, int keyCode)
 {
     switch (static_cast<wn::Key>(keyCode)) {
@@ -319,20 +325,4 @@ ULONG WinDlgBox(HWND hwndParent, HWND hwndOwner, PFNWP pfnDlgProc, HMODULE, ULON
     if (!dialog)
         return DID_ERROR;
     return RunDialog(dialog, hwndOwner, pCreateParams);
-}
-
-BOOL WinDismissDlg(HWND hwndDlg, ULONG usResult)
-{
-    DialogExtra *d = DialogOf(hwndDlg);
-    if (!d)
-        return FALSE;
-    if (!d->dismissed) {
-        d->dismissed = true;
-        d->result = usResult;
-        // The dialog leaves the screen at once; its window ends when
-        // WinDlgBox returns.
-        if (void *w = NativeOf(hwndDlg))
-            wn::Show(w, false);
-    }
-    return TRUE;
 }

@@ -59,14 +59,6 @@ BOOL WinTerminate(HAB)
     return TRUE;
 }
 
-BOOL WinDestroyWindow(HWND hwnd)
-{
-    if (!Find(hwnd))
-        return FALSE;
-    DestroyWindowTree(hwnd);
-    return TRUE;
-}
-
 BOOL WinSetWindowText(HWND hwnd, PCSZ pszText)
 {
     WindowRecord *r = Find(hwnd);
