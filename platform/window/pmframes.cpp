@@ -20,10 +20,16 @@ std::map<std::string, ClassInfo> &Classes()
 
 } // namespace
 
-const ClassInfo *FindClass(PCSZ name)
+bool FindClientClass(PCSZ name, const ClassInfo *&clientClass)
 {
+    clientClass = nullptr;
+    if (!name)
+        return true;
     auto it = Classes().find(name);
-    return it == Classes().end() ? nullptr : &it->second;
+    if (it == Classes().end())
+        return false;
+    clientClass = &it->second;
+    return true;
 }
 
 MRESULT FrameProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)

@@ -11,8 +11,10 @@ struct ClassInfo {
     PFNWP proc;
     ULONG style;
 };
-// The class registered under `name`, null when none.
-const ClassInfo *FindClass(PCSZ name);
+// The client class WinCreateStdWindow names: `clientClass` is the class
+// registered under `name`, null when no name is given; false when the
+// name is not registered.
+bool FindClientClass(PCSZ name, const ClassInfo *&clientClass);
 // The frame's own procedure: what the program sends the frame goes on to
 // the client.
 MRESULT FrameProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);

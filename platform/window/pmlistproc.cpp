@@ -37,16 +37,24 @@ bool InsertPosition(const ItemStore &items, MPARAM mp1, const char *text, std::s
     return true;
 }
 
-bool BlockOfItems(MPARAM mp1, MPARAM mp2, LBOXBLOCK &block, LONG &where)
+MRESULT InsertBlock(ULONG msg, MPARAM mp1, MPARAM mp2,
+                    const std::function<std::size_t(LBOXBLOCK &block, LONG where)> &add)
 {
+    if (msg == LM_INSERTITEMBLOCK) {
+        auto *block = static_cast<LBOXBLOCK *>(PVOIDFROMMP(mp2));
+        if (!block)
+            return MRFROMLONG(0);
+        return MRFROMLONG(
+            static_cast<ULONG>(add(*block, IndexFrom(mp1, std::numeric_limits<std::size_t>::max(), true))));
+    }
     const auto *info = static_cast<const LBOXINFO *>(PVOIDFROMMP(mp1));
     const auto *texts = static_cast<const PCSZ *>(PVOIDFROMMP(mp2));
     if (!info || (!texts && info->ulItemCount > 0))
-        return false;
+        return MRFROMLONG(0);
+    LBOXBLOCK block;
     for (ULONG i = 0; i < info->ulItemCount; ++i)
         block.Append(texts[i] ? texts[i] : "", texts[i] ? std::strlen(texts[i]) : 0);
-    where = info->lItemIndex;
-    return true;
+    return MRFROMLONG(static_cast<ULONG>(add(block, info->lItemIndex)));
 }
 
 std::size_t AddBlockAt(ItemStore &items, LBOXBLOCK &block, LONG where, const char *&longest)

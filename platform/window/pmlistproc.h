@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 
 #include "platform/window/liststore.h"
 #include "platform/window/pminternal.h"
@@ -20,9 +21,11 @@ LONG IndexFrom(MPARAM mp1, std::size_t count, bool codes = false);
 // Where LM_INSERTITEM puts `text` in the store by its mp1 (a position, the
 // end, or a sort order): false when it names none.
 bool InsertPosition(const ItemStore &items, MPARAM mp1, const char *text, std::size_t &at);
-// The items of LM_INSERTMULTITEMS as a block, and where they go; false
-// when the message carries none.
-bool BlockOfItems(MPARAM mp1, MPARAM mp2, LBOXBLOCK &block, LONG &where);
+// Answers LM_INSERTMULTITEMS and LM_INSERTITEMBLOCK: `add` adds the block
+// of items at `where` (a position, the end, or a sort order) and gives the
+// number added.
+MRESULT InsertBlock(ULONG msg, MPARAM mp1, MPARAM mp2,
+                    const std::function<std::size_t(LBOXBLOCK &block, LONG where)> &add);
 // Adds a block of items at `where` (a position, the end, or a sort order):
 // the number added, and the longest text among them.
 std::size_t AddBlockAt(ItemStore &items, LBOXBLOCK &block, LONG where, const char *&longest);

@@ -146,11 +146,8 @@ HWND WinCreateStdWindow(HWND hwndParent, ULONG flStyle, PULONG pflCreateFlags, P
     InstallAccessibility();
     ULONG fcf = pflCreateFlags ? *pflCreateFlags : 0;
     const ClassInfo *clientClass = nullptr;
-    if (pszClientClass) {
-        clientClass = FindClass(pszClientClass);
-        if (!clientClass)
-            return NULLHANDLE;
-    }
+    if (!FindClientClass(pszClientClass, clientClass))
+        return NULLHANDLE;
 
     auto *frameWidget = new FrameWidget;
     Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint;

@@ -252,28 +252,16 @@ MRESULT ListProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
         v->Measure(m->items.text(at));
         return MRFROMLONG(static_cast<ULONG>(at));
     }
-    case LM_INSERTMULTITEMS: {
+    case LM_INSERTMULTITEMS:
+    case LM_INSERTITEMBLOCK:
         // Many items in one step: the model is rebuilt once, where one
         // LM_INSERTITEM an item would tell the view about every row.
-        LBOXBLOCK block;
-        LONG where;
-        if (!BlockOfItems(mp1, mp2, block, where))
-            return MRFROMLONG(0);
-        const char *longest = nullptr;
-        const std::size_t n = m->AddBlock(block, where, longest);
-        v->Measure(longest);
-        return MRFROMLONG(static_cast<ULONG>(n));
-    }
-    case LM_INSERTITEMBLOCK: {
-        auto *block = static_cast<LBOXBLOCK *>(PVOIDFROMMP(mp2));
-        if (!block)
-            return MRFROMLONG(0);
-        const char *longest = nullptr;
-        const std::size_t n =
-            m->AddBlock(*block, IndexFrom(mp1, std::numeric_limits<std::size_t>::max(), true), longest);
-        v->Measure(longest);
-        return MRFROMLONG(static_cast<ULONG>(n));
-    }
+        return InsertBlock(msg, mp1, mp2, [m, v](LBOXBLOCK &block, LONG where) {
+            const char *longest = nullptr;
+            const std::size_t n = m->AddBlock(block, where, longest);
+            v->Measure(longest);
+            return n;
+        });
     case LM_DELETEITEM: {
         LONG index = IndexFrom(mp1, count);
         if (index < 0)

@@ -43,11 +43,8 @@ HWND WinCreateStdWindow(HWND hwndParent, ULONG flStyle, PULONG pflCreateFlags, P
     EnsureWindowSystem();
     ULONG fcf = pflCreateFlags ? *pflCreateFlags : 0;
     const ClassInfo *clientClass = nullptr;
-    if (pszClientClass) {
-        clientClass = FindClass(pszClientClass);
-        if (!clientClass)
-            return NULLHANDLE;
-    }
+    if (!FindClientClass(pszClientClass, clientClass))
+        return NULLHANDLE;
     SWP task{};
     WinQueryTaskSizePos(1, 0, &task);
     void *clientNative = nullptr;

@@ -113,20 +113,10 @@ MRESULT ListProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
         Measure(hwnd, text.c_str());
         return MRFROMLONG(static_cast<ULONG>(at));
     }
-    case LM_INSERTMULTITEMS: {
-        LBOXBLOCK block;
-        LONG where;
-        if (!BlockOfItems(mp1, mp2, block, where))
-            return MRFROMLONG(0);
-        return MRFROMLONG(static_cast<ULONG>(AddBlock(hwnd, block, where)));
-    }
-    case LM_INSERTITEMBLOCK: {
-        auto *block = static_cast<LBOXBLOCK *>(PVOIDFROMMP(mp2));
-        if (!block)
-            return MRFROMLONG(0);
-        return MRFROMLONG(static_cast<ULONG>(
-            AddBlock(hwnd, *block, IndexFrom(mp1, std::numeric_limits<std::size_t>::max(), true))));
-    }
+    case LM_INSERTMULTITEMS:
+    case LM_INSERTITEMBLOCK:
+        return InsertBlock(msg, mp1, mp2,
+                           [hwnd](LBOXBLOCK &block, LONG where) { return AddBlock(hwnd, block, where); });
     case LM_DELETEITEM: {
         LONG index = IndexFrom(mp1, count);
         if (index < 0)
