@@ -1,5 +1,5 @@
-// The table behind HFILE, the same on every backend; private to
-// platform/system.
+// The table behind HFILE, and the checks of a handle's calls, the same on
+// every backend; private to platform/system.
 //
 // A handle names a slot: the slot number in the low 16 bits and the slot's
 // generation in the high 16 bits, so a handle that has been closed stays
@@ -8,6 +8,7 @@
 // one thread.
 #pragma once
 
+#include "platform/system/dos.h"
 #include "platform/system/os2def.h"
 
 #include <cstddef>
@@ -60,5 +61,42 @@ template <typename File> class HandleTable
     static constexpr std::size_t kMaxSlots = 0xFFFF; // handles live in the low 16 bits
     std::vector<File> files_;
 };
+
+// The checks DosRead makes before it reads from the slot `f` (null for a
+// handle that names none): the handle, the arguments, the access.
+template <typename File> APIRET CheckRead(const File *f, const void *buffer, ULONG cb, const ULONG *actual)
+{
+    if (!f)
+        return ERROR_INVALID_HANDLE;
+    if (!actual || (!buffer && cb > 0))
+        return ERROR_INVALID_PARAMETER;
+    if (!f->canRead)
+        return ERROR_ACCESS_DENIED;
+    return NO_ERROR;
+}
+
+// The checks DosWrite makes before it writes.
+template <typename File> APIRET CheckWrite(const File *f, const void *buffer, ULONG cb)
+{
+    if (!f)
+        return ERROR_INVALID_HANDLE;
+    if (!buffer && cb > 0)
+        return ERROR_INVALID_PARAMETER;
+    if (!f->canWrite)
+        return ERROR_ACCESS_DENIED;
+    return NO_ERROR;
+}
+
+// The checks DosSetFileSizeL makes before it sets the size.
+template <typename File> APIRET CheckSetSize(const File *f, LONGLONG size)
+{
+    if (!f)
+        return ERROR_INVALID_HANDLE;
+    if (!f->canWrite)
+        return ERROR_ACCESS_DENIED;
+    if (size < 0)
+        return ERROR_INVALID_PARAMETER;
+    return NO_ERROR;
+}
 
 } // namespace dosinternal

@@ -16,13 +16,7 @@
 
 #include "platform/window/pm.h"
 #include "platform/window/pmhelplib.h"
-
-// Given by every backend's window core: the frame or dialog in which F1
-// was pressed goes to `handler` (null: F1 does nothing).
-void PmSetHelpKeyHandler(void (*handler)(HWND activeFrame));
-// Given by every backend's window core: a window with no face of its own
-// whose messages go to `proc`.
-HWND PmCreateObjectWindow(PFNWP proc, ULONG id);
+#include "platform/window/pmtable.h" // PmSetHelpKeyHandler, PmCreateObjectWindow
 
 namespace pm
 {

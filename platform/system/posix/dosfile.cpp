@@ -426,12 +426,8 @@ APIRET DosRead(HFILE hFile, PVOID pBuffer, ULONG cbRead, PULONG pcbActual)
     if (pcbActual)
         *pcbActual = 0;
     OpenFile *f = Lookup(hFile);
-    if (!f)
-        return ERROR_INVALID_HANDLE;
-    if (!pcbActual || (!pBuffer && cbRead > 0))
-        return ERROR_INVALID_PARAMETER;
-    if (!f->canRead)
-        return ERROR_ACCESS_DENIED;
+    if (APIRET rc = dosinternal::CheckRead(f, pBuffer, cbRead, pcbActual); rc != NO_ERROR)
+        return rc;
     if (cbRead == 0)
         return NO_ERROR;
     size_t got = 0;
@@ -447,12 +443,8 @@ APIRET DosWrite(HFILE hFile, const void *pBuffer, ULONG cbWrite, PULONG pcbActua
     if (pcbActual)
         *pcbActual = 0;
     OpenFile *f = Lookup(hFile);
-    if (!f)
-        return ERROR_INVALID_HANDLE;
-    if (!pBuffer && cbWrite > 0)
-        return ERROR_INVALID_PARAMETER;
-    if (!f->canWrite)
-        return ERROR_ACCESS_DENIED;
+    if (APIRET rc = dosinternal::CheckWrite(f, pBuffer, cbWrite); rc != NO_ERROR)
+        return rc;
     size_t done = 0;
     APIRET rc = WriteAll(f->fd, pBuffer, cbWrite, &done);
     if (pcbActual)
@@ -486,12 +478,8 @@ APIRET DosSetFilePtrL(HFILE hFile, LONGLONG ib, ULONG method, PLONGLONG pibActua
 APIRET DosSetFileSizeL(HFILE hFile, LONGLONG cbSize)
 {
     OpenFile *f = Lookup(hFile);
-    if (!f)
-        return ERROR_INVALID_HANDLE;
-    if (!f->canWrite)
-        return ERROR_ACCESS_DENIED;
-    if (cbSize < 0)
-        return ERROR_INVALID_PARAMETER;
+    if (APIRET rc = dosinternal::CheckSetSize(f, cbSize); rc != NO_ERROR)
+        return rc;
     if (sys::Ftruncate(f->fd, cbSize) != 0)
         return FromErrno(errno, Doing::Writing);
     return NO_ERROR;

@@ -239,12 +239,8 @@ APIRET DosRead(HFILE hFile, PVOID pBuffer, ULONG cbRead, PULONG pcbActual)
     if (pcbActual)
         *pcbActual = 0;
     OpenFile *f = Lookup(hFile);
-    if (!f)
-        return ERROR_INVALID_HANDLE;
-    if (!pcbActual || (!pBuffer && cbRead > 0))
-        return ERROR_INVALID_PARAMETER;
-    if (!f->canRead)
-        return ERROR_ACCESS_DENIED;
+    if (APIRET rc = dosinternal::CheckRead(f, pBuffer, cbRead, pcbActual); rc != NO_ERROR)
+        return rc;
     auto *to = static_cast<unsigned char *>(pBuffer);
     ULONG done = 0;
     while (done < cbRead) {
@@ -269,12 +265,8 @@ APIRET DosWrite(HFILE hFile, const void *pBuffer, ULONG cbWrite, PULONG pcbActua
     if (pcbActual)
         *pcbActual = 0;
     OpenFile *f = Lookup(hFile);
-    if (!f)
-        return ERROR_INVALID_HANDLE;
-    if (!pBuffer && cbWrite > 0)
-        return ERROR_INVALID_PARAMETER;
-    if (!f->canWrite)
-        return ERROR_ACCESS_DENIED;
+    if (APIRET rc = dosinternal::CheckWrite(f, pBuffer, cbWrite); rc != NO_ERROR)
+        return rc;
     size_t done = 0;
     APIRET rc = dosinternal::WriteAll(f->h, pBuffer, cbWrite, &done);
     if (pcbActual)
@@ -300,12 +292,8 @@ APIRET DosSetFilePtrL(HFILE hFile, LONGLONG ib, ULONG method, PLONGLONG pibActua
 APIRET DosSetFileSizeL(HFILE hFile, LONGLONG cbSize)
 {
     OpenFile *f = Lookup(hFile);
-    if (!f)
-        return ERROR_INVALID_HANDLE;
-    if (!f->canWrite)
-        return ERROR_ACCESS_DENIED;
-    if (cbSize < 0)
-        return ERROR_INVALID_PARAMETER;
+    if (APIRET rc = dosinternal::CheckSetSize(f, cbSize); rc != NO_ERROR)
+        return rc;
     // SetEndOfFile cuts at the file position: go there and come back.
     std::int64_t at = 0;
     if (!wsys::SetFilePointer(f->h, 0, 1, &at) || !wsys::SetFilePointer(f->h, cbSize, 0, nullptr))

@@ -22,22 +22,6 @@
 namespace pmtest
 {
 
-void InstallHooks()
-{
-    static bool installed = false;
-    if (installed)
-        return;
-    installed = true;
-    pm::TestHooks &h = pm::Hooks();
-    h.dialogShown = core::DialogShown;
-    h.dialogTimeout = core::DialogTimeout;
-    h.dialogAbandoned = [](HWND, const std::string &title) { core::DialogAbandoned(title); };
-    h.messageBox = [](const pm::MessageBoxCall &call) {
-        return core::AnswerMessageBox(MessageBoxRecord{call.owner, call.text, call.caption, call.style});
-    };
-    h.messageHook = core::MessageDelivered;
-}
-
 namespace
 {
 
@@ -347,27 +331,6 @@ ULONG FocusId(HWND dialog)
     return (r && r->parent == dialog) ? r->id : 0;
 }
 
-bool IsEnabled(HWND window)
-{
-    return WinIsWindowEnabled(window) != FALSE;
-}
-
-bool IsVisible(HWND window)
-{
-    return WinIsWindowVisible(window) != FALSE;
-}
-
-std::string WindowTitle(HWND window)
-{
-    pm::WindowRecord *r = pm::Find(window);
-    return r ? r->text : std::string();
-}
-
-HWND ActiveWindow()
-{
-    return WinQueryActiveWindow(HWND_DESKTOP);
-}
-
 namespace
 {
 std::string AccessibleText(HWND window, QAccessible::Text which)
@@ -429,32 +392,6 @@ std::string StatusBarText(HWND window)
     return bar ? bar->text(QAccessible::Name).toStdString() : std::string();
 }
 
-LONG Pointer()
-{
-    return pm::Hooks().pointer;
-}
-
-std::size_t LiveWindows()
-{
-    return pm::LiveWindowCount();
-}
-
-int AlarmCount()
-{
-    return pm::Hooks().alarms;
-}
-
-int InvalidationCount()
-{
-    return pm::Hooks().invalidations;
-}
-
-void SetScreenSize(LONG cx, LONG cy)
-{
-    pm::Hooks().screenCx = cx;
-    pm::Hooks().screenCy = cy;
-}
-
 bool Grab(HWND window, const std::string &pngPath, double scale)
 {
     QWidget *w = pm::WidgetOf(window);
@@ -467,13 +404,14 @@ bool Grab(HWND window, const std::string &pngPath, double scale)
     return picture.save(QString::fromStdString(pngPath), "PNG");
 }
 
-void Reset()
+void ResetBackend()
 {
-    InstallHooks();
-    core::Reset();
-    pm::Hooks().alarms = 0;
-    pm::Hooks().invalidations = 0;
-    SetScreenSize(0, 0);
+    // Qt's part keeps nothing of its own.
+}
+
+void FrameEnding(HWND)
+{
+    // Qt's pull-downs end with their frame.
 }
 
 } // namespace pmtest

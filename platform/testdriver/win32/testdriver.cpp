@@ -11,35 +11,6 @@
 namespace pmtest
 {
 
-void InstallHooks()
-{
-    static bool installed = false;
-    if (installed)
-        return;
-    installed = true;
-    pm::TestHooks &h = pm::Hooks();
-    h.dialogShown = core::DialogShown;
-    h.dialogTimeout = core::DialogTimeout;
-    h.dialogAbandoned = [](HWND, const std::string &title) { core::DialogAbandoned(title); };
-    h.messageBox = [](const pm::MessageBoxCall &call) {
-        return core::AnswerMessageBox(MessageBoxRecord{call.owner, call.text, call.caption, call.style});
-    };
-    h.messageHook = [](HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
-        // A frame that ends while a pull-down waits on the menu fiber (a
-        // test that ended with it open) has the pull-down closed first, from
-        // here rather than from a hook of the window system's: the fiber
-        // may only run where no callback of the window system has begun
-        // since it stopped (Wine returns from them in the order entered),
-        // and the pull-down's loop cannot end once its owner is gone.
-        if (msg == WM_DESTROY) {
-            const pm::WindowRecord *r = pm::Find(hwnd);
-            if (r && r->kind == pm::WindowKind::Frame)
-                CloseMenus();
-        }
-        core::MessageDelivered(hwnd, msg, mp1, mp2);
-    };
-}
-
 void Settle()
 {
     pm::Pump(false);
@@ -290,61 +261,20 @@ ULONG FocusId(HWND dialog)
     return (r && r->parent == dialog) ? r->id : 0;
 }
 
-bool IsEnabled(HWND window)
+void ResetBackend()
 {
-    return WinIsWindowEnabled(window) != FALSE;
-}
-
-bool IsVisible(HWND window)
-{
-    return WinIsWindowVisible(window) != FALSE;
-}
-
-std::string WindowTitle(HWND window)
-{
-    pm::WindowRecord *r = pm::Find(window);
-    return r ? r->text : std::string();
-}
-
-HWND ActiveWindow()
-{
-    return WinQueryActiveWindow(HWND_DESKTOP);
-}
-
-LONG Pointer()
-{
-    return pm::Hooks().pointer;
-}
-
-std::size_t LiveWindows()
-{
-    return pm::LiveWindowCount();
-}
-
-int AlarmCount()
-{
-    return pm::Hooks().alarms;
-}
-
-int InvalidationCount()
-{
-    return pm::Hooks().invalidations;
-}
-
-void SetScreenSize(LONG cx, LONG cy)
-{
-    pm::Hooks().screenCx = cx;
-    pm::Hooks().screenCy = cy;
-}
-
-void Reset()
-{
-    InstallHooks();
     CloseMenus();
-    core::Reset();
-    pm::Hooks().alarms = 0;
-    pm::Hooks().invalidations = 0;
-    SetScreenSize(0, 0);
+}
+
+void FrameEnding(HWND)
+{
+    // A pull-down left open (a test that ended with it open) is closed
+    // before its frame ends, from here rather than from a hook of the
+    // window system's: the menu fiber may only run where no callback of the
+    // window system has begun since it stopped (Wine returns from them in
+    // the order entered), and the pull-down's loop cannot end once its
+    // owner is gone.
+    CloseMenus();
 }
 
 } // namespace pmtest

@@ -51,7 +51,7 @@ StatusLine *StatusLineOf(const QWidget *client)
 const WindowRecord *RecordOf(const QWidget *w)
 {
     const WindowRecord *r = Find(HandleOfWidget(w));
-    return r && r->widget == w ? r : nullptr;
+    return r && WidgetOf(r) == w ? r : nullptr;
 }
 
 class StatusAccessible : public QAccessibleObject

@@ -340,12 +340,12 @@ void NameForScreenReaders(HWND dialog, const std::vector<HWND> &controls, bool t
                 name = ToQString(label->text).simplified();
             else if (r->kind == WindowKind::ListBox && titled)
                 name = ToQString(Find(dialog)->text);
-            r->widget->setAccessibleName(name);
+            WidgetOf(r)->setAccessibleName(name);
             // The label points at its field too; a label with an "&" would
             // make the "&" a shortcut key, so it only names its field.
-            auto *q = label ? qobject_cast<QLabel *>(label->widget.data()) : nullptr;
+            auto *q = label ? qobject_cast<QLabel *>(WidgetOf(label)) : nullptr;
             if (q && !q->text().contains(QLatin1Char('&')))
-                q->setBuddy(r->widget);
+                q->setBuddy(WidgetOf(r));
             label = nullptr;
             continue;
         }

@@ -1,12 +1,9 @@
-// The window table, message delivery and the anchor-block calls.
+// What the Qt backend adds to the window table (pmtable.cpp): widgets as
+// the records' native windows, the wake-up of Qt's event loop, texts,
+// coordinates and the anchor-block calls.
 //
-// Sent messages call the procedure at once. Posted messages wait in one
-// queue of our own; each post also posts a QEvent to a dispatcher object,
-// so whatever Qt event loop is running wakes up without polling. The
-// dispatcher delivers the oldest message, except while the program's own
-// WinGetMsg is the innermost loop: then the message is left for WinGetMsg
-// to return, and the program dispatches it. WM_QUIT is only ever returned
-// by WinGetMsg, never delivered.
+// Each post to the queue posts a QEvent to a dispatcher object, so
+// whatever Qt event loop is running wakes up and delivers it (WakeUp).
 #include "platform/window/qt/pmcore.h"
 
 #include "platform/window/pmres.h"
@@ -32,18 +29,8 @@ namespace pm
 namespace
 {
 
-std::vector<WindowRecord> &Table()
-{
-    static std::vector<WindowRecord> table(1); // slot 0 is never used
-    return table;
-}
-std::vector<std::size_t> freeSlots;
-
 const char *const handleProperty = "pmHwnd";
 
-std::deque<QMSG> postedQueue;
-// True while WinGetMsg waits and no nested loop runs inside it.
-bool getMsgIsInnermost = false;
 bool applicationOwned = false;
 
 const QEvent::Type postedEventType = static_cast<QEvent::Type>(QEvent::User + 437);
@@ -55,8 +42,7 @@ class Dispatcher : public QObject
     {
         if (e->type() != postedEventType)
             return QObject::event(e);
-        if (!getMsgIsInnermost)
-            DeliverOnePosted();
+        WakeUp();
         return true;
     }
 };
@@ -69,70 +55,33 @@ Dispatcher *TheDispatcher()
     return dispatcher;
 }
 
-std::size_t SlotOf(HWND hwnd)
-{
-    return hwnd & 0xFFFFu;
-}
-
 } // namespace
 
-TestHooks &Hooks()
+void SetNative(HWND hwnd, void *native)
 {
-    static TestHooks hooks;
-    return hooks;
+    WindowRecord *r = Find(hwnd);
+    if (!r)
+        return;
+    auto *widget = static_cast<QWidget *>(native);
+    r->native = widget;
+    if (!widget)
+        return;
+    widget->setProperty(handleProperty, QVariant::fromValue<uint>(hwnd));
+    // A widget Qt deletes while its window lives leaves the record without one.
+    QObject::connect(widget, &QObject::destroyed, [hwnd, widget] {
+        if (WindowRecord *live = Find(hwnd); live && live->native == widget)
+            live->native = nullptr;
+    });
 }
 
-HWND CreateWindowRecord(WindowKind kind, HWND parent, HWND owner, ULONG id, ULONG style, PFNWP proc,
-                        QWidget *widget)
+QWidget *WidgetOf(const WindowRecord *r)
 {
-    auto &table = Table();
-    std::size_t slot;
-    if (!freeSlots.empty()) {
-        slot = freeSlots.back();
-        freeSlots.pop_back();
-    } else {
-        slot = table.size();
-        table.emplace_back();
-    }
-    WindowRecord &r = table[slot];
-    r.generation = static_cast<USHORT>(r.generation + 1);
-    if (r.generation == 0)
-        r.generation = 1;
-    r.live = true;
-    r.kind = kind;
-    r.self = (static_cast<HWND>(r.generation) << 16) | static_cast<HWND>(slot);
-    r.parent = parent;
-    r.owner = owner;
-    r.id = id;
-    r.style = style;
-    r.proc = proc;
-    r.widget = widget;
-    r.text.clear();
-    r.children.clear();
-    r.extra.reset();
-    if (widget)
-        widget->setProperty(handleProperty, QVariant::fromValue<uint>(r.self));
-    if (WindowRecord *p = Find(parent))
-        p->children.push_back(r.self);
-    return r.self;
-}
-
-WindowRecord *Find(HWND hwnd)
-{
-    std::size_t slot = SlotOf(hwnd);
-    auto &table = Table();
-    if (slot == 0 || slot >= table.size())
-        return nullptr;
-    WindowRecord &r = table[slot];
-    if (!r.live || r.self != hwnd)
-        return nullptr;
-    return &r;
+    return r ? static_cast<QWidget *>(r->native) : nullptr;
 }
 
 QWidget *WidgetOf(HWND hwnd)
 {
-    WindowRecord *r = Find(hwnd);
-    return r ? r->widget.data() : nullptr;
+    return WidgetOf(Find(hwnd));
 }
 
 HWND HandleOfWidget(const QWidget *widget)
@@ -150,50 +99,19 @@ HWND HandleOfWidget(const QWidget *widget)
 
 HWND TopLevelHandle(const QWidget *widget)
 {
-    HWND h = HandleOfWidget(widget);
-    while (WindowRecord *r = Find(h)) {
-        if (r->kind == WindowKind::Frame || r->kind == WindowKind::Dialog)
-            return h;
-        h = r->parent;
-    }
-    return NULLHANDLE;
+    return TopLevelOf(HandleOfWidget(widget));
 }
 
-std::size_t LiveWindowCount()
+std::function<void()> ReleaseNative(WindowRecord &r, bool now)
 {
-    const auto &table = Table();
-    return static_cast<std::size_t>(
-        std::count_if(table.begin(), table.end(), [](const WindowRecord &r) { return r.live; }));
-}
-
-void DestroyWindowTree(HWND hwnd, bool now)
-{
-    if (!Find(hwnd))
-        return;
-    Deliver(hwnd, WM_DESTROY, nullptr, nullptr);
-    WindowRecord *r = Find(hwnd);
-    if (!r)
-        return;
-    std::vector<HWND> children = r->children;
-    for (HWND child : children)
-        DestroyWindowTree(child, false);
-    r = Find(hwnd);
-    if (!r)
-        return;
-    if (WindowRecord *p = Find(r->parent)) {
-        auto &c = p->children;
-        c.erase(std::remove(c.begin(), c.end(), hwnd), c.end());
-    }
-    QPointer<QWidget> widget = r->widget;
+    QPointer<QWidget> widget = WidgetOf(&r);
     // A widget whose parent widget goes too is deleted with it.
-    bool parentGoes = widget && widget->parentWidget() && !Find(r->parent);
-    r->live = false;
-    r->widget = nullptr;
-    r->children.clear();
-    std::unique_ptr<WindowExtra> extra = std::move(r->extra);
-    freeSlots.push_back(SlotOf(hwnd));
-    extra.reset();
-    if (widget && !parentGoes) {
+    bool parentGoes = widget && widget->parentWidget() && !Find(r.parent);
+    if (!widget || parentGoes)
+        return nullptr;
+    return [widget, now] {
+        if (!widget)
+            return;
         widget->setProperty(handleProperty, QVariant());
         widget->hide();
         // A widget may be in one of its own event handlers when its window
@@ -205,60 +123,23 @@ void DestroyWindowTree(HWND hwnd, bool now)
             delete widget.data();
         else
             widget->deleteLater();
-    }
+    };
 }
 
-MRESULT Deliver(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
+void EnsureLoop()
 {
-    WindowRecord *r = Find(hwnd);
-    if (!r)
-        return nullptr;
-    PFNWP proc = r->proc;
-    if (Hooks().messageHook)
-        Hooks().messageHook(hwnd, msg, mp1, mp2);
-    return proc ? proc(hwnd, msg, mp1, mp2) : nullptr;
+    EnsureApplication();
 }
 
-bool HasPostedMessages()
+void WakeLoop()
 {
-    return std::any_of(postedQueue.begin(), postedQueue.end(),
-                       [](const QMSG &m) { return m.msg != WM_QUIT; });
+    QCoreApplication::postEvent(TheDispatcher(), new QEvent(postedEventType));
 }
 
-bool DeliverOnePosted()
+bool WaitNative()
 {
-    auto it =
-        std::find_if(postedQueue.begin(), postedQueue.end(), [](const QMSG &m) { return m.msg != WM_QUIT; });
-    if (it == postedQueue.end())
-        return false;
-    QMSG m = *it;
-    postedQueue.erase(it);
-    Deliver(m.hwnd, m.msg, m.mp1, m.mp2);
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::AllEvents);
     return true;
-}
-
-NestedLoopScope::NestedLoopScope() : saved(getMsgIsInnermost)
-{
-    getMsgIsInnermost = false;
-}
-
-NestedLoopScope::~NestedLoopScope()
-{
-    getMsgIsInnermost = saved;
-}
-
-PostedMessagesHeld::PostedMessagesHeld() : saved(getMsgIsInnermost)
-{
-    getMsgIsInnermost = true;
-}
-
-PostedMessagesHeld::~PostedMessagesHeld()
-{
-    getMsgIsInnermost = saved;
-    // The wake-ups of the messages held were used up meanwhile.
-    if (!saved)
-        for (std::size_t n = postedQueue.size(); n > 0; --n)
-            QCoreApplication::postEvent(TheDispatcher(), new QEvent(postedEventType));
 }
 
 // On a Wayland session the program runs through XWayland, Qt's xcb
@@ -343,16 +224,6 @@ std::string FromQString(const QString &text)
             out += static_cast<char>(b);
     }
     return out;
-}
-
-LONG CopyOut(std::string_view text, LONG max, char *buffer)
-{
-    if (max <= 0 || !buffer)
-        return 0;
-    std::size_t n = std::min<std::size_t>(text.size(), static_cast<std::size_t>(max - 1));
-    std::memcpy(buffer, text.data(), n);
-    buffer[n] = '\0';
-    return static_cast<LONG>(n);
 }
 
 QString MnemonicText(const char *cp437)
@@ -451,139 +322,13 @@ HMQ WinCreateMsgQueue(HAB, LONG)
     return 1;
 }
 
-BOOL WinDestroyMsgQueue(HMQ)
-{
-    postedQueue.clear();
-    return TRUE;
-}
-
-// ---- messages -------------------------------------------------------------------------
-
-MRESULT WinSendMsg(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
-{
-    return Deliver(hwnd, msg, mp1, mp2);
-}
-
-BOOL WinPostMsg(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
-{
-    // NULLHANDLE posts to the queue itself (WM_QUIT); any other handle must
-    // name a live window.
-    if (hwnd != NULLHANDLE && !Find(hwnd))
-        return FALSE;
-    EnsureApplication();
-    QMSG m{};
-    m.hwnd = hwnd;
-    m.msg = msg;
-    m.mp1 = mp1;
-    m.mp2 = mp2;
-    postedQueue.push_back(m);
-    QCoreApplication::postEvent(TheDispatcher(), new QEvent(postedEventType));
-    return TRUE;
-}
-
-BOOL WinGetMsg(HAB, PQMSG pqmsg, HWND, ULONG, ULONG)
-{
-    EnsureApplication();
-    bool saved = getMsgIsInnermost;
-    getMsgIsInnermost = true;
-    for (;;) {
-        if (!postedQueue.empty()) {
-            *pqmsg = postedQueue.front();
-            postedQueue.pop_front();
-            break;
-        }
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::AllEvents);
-    }
-    getMsgIsInnermost = saved;
-    return pqmsg->msg == WM_QUIT ? FALSE : TRUE;
-}
-
-MRESULT WinDispatchMsg(HAB, PQMSG pqmsg)
-{
-    if (pqmsg->msg == WM_QUIT)
-        return nullptr;
-    return Deliver(pqmsg->hwnd, pqmsg->msg, pqmsg->mp1, pqmsg->mp2);
-}
-
-MRESULT WinDefWindowProc(HWND hwnd, ULONG msg, MPARAM, MPARAM)
-{
-    switch (msg) {
-    case WM_CLOSE:
-        // A window that does not handle its close ends the message loop.
-        WinPostMsg(hwnd, WM_QUIT, nullptr, nullptr);
-        return nullptr;
-    case WM_ERASEBACKGROUND:
-        return MRFROMLONG(FALSE);
-    default:
-        return nullptr;
-    }
-}
-
-// ---- window queries -------------------------------------------------------------------
-
-BOOL WinIsWindow(HAB, HWND hwnd)
-{
-    return Find(hwnd) ? TRUE : FALSE;
-}
-
-HWND WinQueryWindow(HWND hwnd, LONG cmd)
-{
-    WindowRecord *r = Find(hwnd);
-    if (!r)
-        return NULLHANDLE;
-    switch (cmd) {
-    case QW_PARENT:
-        return r->parent;
-    case QW_OWNER:
-        return r->owner;
-    default:
-        break;
-    }
-    WindowRecord *p = Find(r->parent);
-    if (!p || p->children.empty())
-        return NULLHANDLE;
-    const auto &c = p->children;
-    auto it = std::find(c.begin(), c.end(), hwnd);
-    switch (cmd) {
-    case QW_NEXT:
-        return (it != c.end() && it + 1 != c.end()) ? *(it + 1) : NULLHANDLE;
-    case QW_PREV:
-        return (it != c.end() && it != c.begin()) ? *(it - 1) : NULLHANDLE;
-    case QW_TOP:
-        return c.front();
-    case QW_BOTTOM:
-        return c.back();
-    default:
-        return NULLHANDLE;
-    }
-}
-
-HWND WinWindowFromID(HWND hwndParent, ULONG id)
-{
-    WindowRecord *r = Find(hwndParent);
-    if (!r)
-        return NULLHANDLE;
-    for (HWND child : r->children)
-        if (WindowRecord *c = Find(child); c && c->id == id)
-            return child;
-    return NULLHANDLE;
-}
-
-USHORT WinQueryWindowUShort(HWND hwnd, LONG index)
-{
-    WindowRecord *r = Find(hwnd);
-    if (!r || index != QWS_ID)
-        return 0;
-    return static_cast<USHORT>(r->id);
-}
-
 BOOL WinSetWindowText(HWND hwnd, PCSZ pszText)
 {
     WindowRecord *r = Find(hwnd);
     if (!r)
         return FALSE;
     std::string text = pszText ? pszText : "";
-    QWidget *w = r->widget;
+    QWidget *w = WidgetOf(r);
     switch (r->kind) {
     case WindowKind::Entry:
         if (auto *edit = qobject_cast<QLineEdit *>(w)) {
@@ -620,29 +365,12 @@ BOOL WinSetWindowText(HWND hwnd, PCSZ pszText)
     }
 }
 
-namespace
+std::string pm::WindowText(const WindowRecord &r)
 {
-std::string TextOf(WindowRecord *r)
-{
-    if (r->kind == WindowKind::Entry)
-        if (auto *edit = qobject_cast<QLineEdit *>(r->widget.data()))
+    if (r.kind == WindowKind::Entry)
+        if (auto *edit = qobject_cast<QLineEdit *>(WidgetOf(&r)))
             return FromQString(edit->text());
-    return r->text;
-}
-} // namespace
-
-LONG WinQueryWindowText(HWND hwnd, LONG cchBufferMax, PCH pchBuffer)
-{
-    WindowRecord *r = Find(hwnd);
-    if (!r)
-        return CopyOut("", cchBufferMax, pchBuffer);
-    return CopyOut(TextOf(r), cchBufferMax, pchBuffer);
-}
-
-LONG WinQueryWindowTextLength(HWND hwnd)
-{
-    WindowRecord *r = Find(hwnd);
-    return r ? static_cast<LONG>(TextOf(r).size()) : 0;
+    return r.text;
 }
 
 LONG WinQuerySysValue(HWND, LONG iSysValue)
@@ -656,11 +384,6 @@ LONG WinQuerySysValue(HWND, LONG iSysValue)
     default:
         return 0;
     }
-}
-
-BOOL WinShowWindow(HWND hwnd, BOOL fShow)
-{
-    return WinSetWindowPos(hwnd, NULLHANDLE, 0, 0, 0, 0, fShow ? SWP_SHOW : SWP_HIDE);
 }
 
 BOOL WinEnableWindow(HWND hwnd, BOOL fEnable)
@@ -698,10 +421,10 @@ HWND WinQueryActiveWindow(HWND)
 BOOL PmSetWindowDescription(HWND hwnd, PCSZ pszText)
 {
     WindowRecord *r = Find(hwnd);
-    if (!r || !r->widget)
+    if (!r || !WidgetOf(r))
         return FALSE;
     const QString text = ToQString(pszText);
-    r->widget->setAccessibleDescription(text);
+    WidgetOf(r)->setAccessibleDescription(text);
     // A frame's client is what holds the focus: it says the same.
     if (r->kind == WindowKind::Frame)
         if (QWidget *client = WidgetOf(WinWindowFromID(hwnd, FID_CLIENT))) {

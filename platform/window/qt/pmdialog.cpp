@@ -35,17 +35,11 @@ namespace pm
 namespace
 {
 
-struct DialogExtra : WindowExtra {
-    bool initialising = false;
-    bool notifying = false;
-    bool dismissed = false;
-    ULONG result = DID_ERROR;
-    std::vector<HWND> controls; // template order
-};
+using DialogExtra = DialogState;
 
 DialogExtra *DialogOf(HWND hwnd)
 {
-    return ExtraOf<DialogExtra>(hwnd);
+    return DialogStateOf(hwnd);
 }
 
 class DialogWidget : public QWidget
@@ -104,99 +98,10 @@ class DialogKeys : public QObject
     }
 };
 
-bool Focusable(HWND control)
-{
-    WindowRecord *r = Find(control);
-    if (!r || !r->widget)
-        return false;
-    if (r->kind != WindowKind::Entry && r->kind != WindowKind::ListBox && r->kind != WindowKind::Button)
-        return false;
-    return r->widget->isEnabled() && !r->widget->isHidden();
-}
-
-// Tab reaches the WS_TABSTOP controls and, after them in template order,
-// the controls that only show something (read-only entry fields, list boxes
-// without a tab stop): a screen reader user hears a figure only where the
-// focus can go. They never take the first focus.
-bool TabReaches(HWND control)
-{
-    const WindowRecord *r = Find(control);
-    if (!r)
-        return false;
-    if (r->style & WS_TABSTOP)
-        return true;
-    return (r->kind == WindowKind::Entry && (r->style & ES_READONLY)) || r->kind == WindowKind::ListBox;
-}
-
-HWND FirstTabStop(const DialogExtra *d)
-{
-    for (HWND c : d->controls)
-        if (Focusable(c) && (Find(c)->style & WS_TABSTOP))
-            return c;
-    return NULLHANDLE;
-}
-
-HWND DefaultButton(const DialogExtra *d)
-{
-    for (HWND c : d->controls) {
-        WindowRecord *r = Find(c);
-        if (r && r->kind == WindowKind::Button && (r->style & BS_DEFAULT) && r->widget &&
-            r->widget->isEnabled())
-            return c;
-    }
-    return NULLHANDLE;
-}
-
 void FocusControl(HWND control, Qt::FocusReason reason)
 {
     if (QWidget *w = WidgetOf(control))
         w->setFocus(reason);
-}
-
-// Moves among the focusable controls of [first, last) in `direction`,
-// starting after `from`; only the controls Tab reaches count when `tabStops`.
-void Walk(const DialogExtra *d, std::size_t first, std::size_t last, HWND from, int direction, bool tabStops)
-{
-    std::size_t n = last - first;
-    if (n == 0)
-        return;
-    std::size_t start = n - 1; // from nothing: the first (forward) or last (backward)
-    if (direction < 0)
-        start = 0;
-    for (std::size_t i = first; i < last; ++i)
-        if (d->controls[i] == from)
-            start = i - first;
-    for (std::size_t step = 1; step <= n; ++step) {
-        std::size_t k = (start + n + static_cast<std::size_t>(direction) * step) % n;
-        HWND c = d->controls[first + k];
-        if (Focusable(c) && (!tabStops || TabReaches(c))) {
-            // A field typed into has its text selected when Tab reaches it,
-            // a read-only figure not: there is nothing to type over.
-            const bool readOnly = (Find(c)->style & ES_READONLY) && Find(c)->kind == WindowKind::Entry;
-            FocusControl(c, readOnly        ? Qt::OtherFocusReason
-                            : direction > 0 ? Qt::TabFocusReason
-                                            : Qt::BacktabFocusReason);
-            return;
-        }
-    }
-}
-
-void MoveInGroup(HWND dialog, HWND from, int direction)
-{
-    DialogExtra *d = DialogOf(dialog);
-    std::size_t index = d->controls.size();
-    for (std::size_t i = 0; i < d->controls.size(); ++i)
-        if (d->controls[i] == from)
-            index = i;
-    if (index == d->controls.size())
-        return;
-    std::size_t first = index;
-    while (first > 0 && !(Find(d->controls[first])->style & WS_GROUP))
-        --first;
-    std::size_t last = index + 1;
-    while (last < d->controls.size() && !(Find(d->controls[last])->style & WS_GROUP))
-        ++last;
-    Walk(d, first, last, from, direction, false);
 }
 
 } // namespace
@@ -207,32 +112,31 @@ void WatchDialogKeys(QWidget *widget)
     widget->installEventFilter(keys);
 }
 
-bool DialogInitialising(HWND hwnd)
-{
-    DialogExtra *d = DialogOf(hwnd);
-    return d && d->initialising;
-}
-
 bool CanTakeFocus(HWND control)
 {
-    return Focusable(control);
-}
-
-void MoveDialogFocus(HWND dialog, HWND from, int direction)
-{
-    DialogExtra *d = DialogOf(dialog);
-    if (d)
-        Walk(d, 0, d->controls.size(), from, direction, true);
-}
-
-void Notify(HWND control, USHORT code)
-{
     WindowRecord *r = Find(control);
-    if (!r)
-        return;
-    if (DialogExtra *d = DialogOf(r->owner); d && !d->notifying)
-        return;
-    Deliver(r->owner, WM_CONTROL, MPFROM2SHORT(static_cast<USHORT>(r->id), code), MPFROMHWND(control));
+    if (!r || !WidgetOf(r))
+        return false;
+    if (r->kind != WindowKind::Entry && r->kind != WindowKind::ListBox && r->kind != WindowKind::Button)
+        return false;
+    return WidgetOf(r)->isEnabled() && !WidgetOf(r)->isHidden();
+}
+
+void FocusFromKey(HWND control, int direction, bool)
+{
+    // A field typed into has its text selected when Tab reaches it, a
+    // read-only figure not: there is nothing to type over.
+    const WindowRecord *r = Find(control);
+    const bool readOnly = (r->style & ES_READONLY) && r->kind == WindowKind::Entry;
+    FocusControl(control, readOnly        ? Qt::OtherFocusReason
+                          : direction > 0 ? Qt::TabFocusReason
+                                          : Qt::BacktabFocusReason);
+}
+
+void HideDialog(HWND dialog)
+{
+    if (QWidget *w = WidgetOf(dialog))
+        w->hide();
 }
 
 bool HandleDialogKey(HWND dialog, HWND focus, QKeyEvent *e)
@@ -243,41 +147,27 @@ bool HandleDialogKey(HWND dialog, HWND focus, QKeyEvent *e)
     Qt::KeyboardModifiers mods = e->modifiers() & ~Qt::KeypadModifier;
     if (mods & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
         return false;
-    WindowRecord *f = Find(focus);
-    WindowKind kind = f ? f->kind : WindowKind::Dialog;
     switch (e->key()) {
     case Qt::Key_Tab:
-        MoveDialogFocus(dialog, focus, (mods & Qt::ShiftModifier) ? -1 : +1);
-        return true;
+        return DialogKey(dialog, focus,
+                         (mods & Qt::ShiftModifier) ? DialogKeyName::Backtab : DialogKeyName::Tab);
     case Qt::Key_Backtab:
-        MoveDialogFocus(dialog, focus, -1);
-        return true;
+        return DialogKey(dialog, focus, DialogKeyName::Backtab);
     case Qt::Key_Return:
     case Qt::Key_Enter:
         if (e->isAutoRepeat())
             return true;
-        if (kind == WindowKind::Button)
-            PressButton(focus);
-        else if (kind == WindowKind::ListBox)
-            Notify(focus, LN_ENTER);
-        else if (HWND def = DefaultButton(d))
-            PressButton(def);
-        return true;
+        return DialogKey(dialog, focus, DialogKeyName::Enter);
     case Qt::Key_Escape:
-        Deliver(dialog, WM_COMMAND, MPFROMSHORT(DID_CANCEL), MPFROM2SHORT(CMDSRC_ACCELERATOR, FALSE));
-        return true;
+        return DialogKey(dialog, focus, DialogKeyName::Escape);
     case Qt::Key_Left:
+        return DialogKey(dialog, focus, DialogKeyName::Left);
     case Qt::Key_Right:
-        if (kind == WindowKind::Entry || kind == WindowKind::ListBox)
-            return false;
-        MoveInGroup(dialog, focus, e->key() == Qt::Key_Right ? +1 : -1);
-        return true;
+        return DialogKey(dialog, focus, DialogKeyName::Right);
     case Qt::Key_Up:
+        return DialogKey(dialog, focus, DialogKeyName::Up);
     case Qt::Key_Down:
-        if (kind == WindowKind::ListBox)
-            return false;
-        MoveInGroup(dialog, focus, e->key() == Qt::Key_Down ? +1 : -1);
-        return true;
+        return DialogKey(dialog, focus, DialogKeyName::Down);
     default:
         return false;
     }
@@ -352,7 +242,7 @@ ULONG RunDialog(HWND dialog, HWND hwndOwner, PVOID pCreateParams)
 
     d->initialising = true;
     d->notifying = true;
-    HWND first = FirstTabStop(d);
+    HWND first = FirstTabStop(d, CanTakeFocus);
     // Focus given now, while hidden, is taken up when the dialog activates.
     if (first)
         FocusControl(first, Qt::OtherFocusReason);
@@ -360,7 +250,7 @@ ULONG RunDialog(HWND dialog, HWND hwndOwner, PVOID pCreateParams)
     if ((d = DialogOf(dialog)) != nullptr) {
         d->initialising = false;
         if (LONGFROMMR(init) == FALSE) {
-            if (HWND f = FirstTabStop(d))
+            if (HWND f = FirstTabStop(d, CanTakeFocus))
                 FocusControl(f, Qt::OtherFocusReason);
         }
     }
@@ -427,28 +317,12 @@ ULONG WinDlgBox(HWND hwndParent, HWND hwndOwner, PFNWP pfnDlgProc, HMODULE, ULON
     return RunDialog(BuildDialog(hwndParent, hwndOwner, pfnDlgProc, t), hwndOwner, pCreateParams);
 }
 
-BOOL WinDismissDlg(HWND hwndDlg, ULONG usResult)
-{
-    DialogExtra *d = DialogOf(hwndDlg);
-    if (!d)
-        return FALSE;
-    if (!d->dismissed) {
-        d->dismissed = true;
-        d->result = usResult;
-        // The dialog leaves the screen at once; its window ends when
-        // WinDlgBox returns.
-        if (QWidget *w = WidgetOf(hwndDlg))
-            w->hide();
-    }
-    return TRUE;
-}
-
 BOOL WinSetFocus(HWND, HWND hwndFocus)
 {
     WindowRecord *r = Find(hwndFocus);
-    if (!r || !r->widget)
+    if (!r || !WidgetOf(r))
         return FALSE;
-    QWidget *w = r->widget;
+    QWidget *w = WidgetOf(r);
     if (r->kind == WindowKind::Frame || r->kind == WindowKind::Dialog) {
         if (!DialogInitialising(hwndFocus) && w->isVisible())
             ActivateWindow(w);

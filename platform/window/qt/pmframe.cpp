@@ -17,6 +17,7 @@
 
 #include <map>
 
+#include "platform/window/pmframes.h"
 #include "platform/window/pmres.h"
 #include "platform/window/qt/pmaccess.h"
 #include "platform/window/qt/pmcore.h"
@@ -28,18 +29,6 @@ namespace pm
 {
 namespace
 {
-
-struct ClassInfo {
-    PFNWP proc;
-    ULONG style;
-};
-std::map<std::string, ClassInfo> &Classes()
-{
-    static std::map<std::string, ClassInfo> classes;
-    return classes;
-}
-
-void (*helpKeyHandler)(HWND) = nullptr;
 
 class ClientWidget : public QWidget
 {
@@ -100,21 +89,6 @@ class FrameWidget : public QWidget
 
 // The frame's own procedure: what the program sends the frame goes on to
 // the client.
-MRESULT FrameProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
-{
-    switch (msg) {
-    case WM_CLOSE:
-    case WM_COMMAND:
-    case WM_HELP:
-    case WM_SYSCOMMAND:
-        if (HWND client = WinWindowFromID(hwnd, FID_CLIENT))
-            return Deliver(client, msg, mp1, mp2);
-        return nullptr;
-    default:
-        return nullptr;
-    }
-}
-
 class GlobalKeys : public QObject
 {
   protected:
@@ -132,10 +106,8 @@ class GlobalKeys : public QObject
             ShowSystemMenu(top);
             return true;
         }
-        if (key->key() == Qt::Key_F1 && helpKeyHandler) {
-            helpKeyHandler(top);
+        if (key->key() == Qt::Key_F1 && HelpKeyPressed(top))
             return true;
-        }
         if (key->key() == Qt::Key_F10 && key->modifiers() == Qt::NoModifier) {
             // F10 goes to the action bar: its first pull-down after the
             // system menu's entry opens.
@@ -162,38 +134,9 @@ void InstallGlobalKeys()
     qApp->installEventFilter(keys);
 }
 
-void HelpKeyPressed(HWND top)
-{
-    if (helpKeyHandler)
-        helpKeyHandler(top);
-}
-
-void PostCommand(HWND target, USHORT id, USHORT source)
-{
-    WinPostMsg(target, WM_COMMAND, MPFROMSHORT(id), MPFROM2SHORT(source, FALSE));
-}
-
 } // namespace pm
 
 using namespace pm;
-
-void PmSetHelpKeyHandler(void (*handler)(HWND))
-{
-    helpKeyHandler = handler;
-}
-
-HWND PmCreateObjectWindow(PFNWP proc, ULONG id)
-{
-    return CreateWindowRecord(WindowKind::Object, HWND_OBJECT, NULLHANDLE, id, 0, proc, nullptr);
-}
-
-BOOL WinRegisterClass(HAB, PCSZ pszClassName, PFNWP pfnWndProc, ULONG flStyle, ULONG)
-{
-    if (!pszClassName || !pfnWndProc)
-        return FALSE;
-    Classes()[pszClassName] = ClassInfo{pfnWndProc, flStyle};
-    return TRUE;
-}
 
 HWND WinCreateStdWindow(HWND hwndParent, ULONG flStyle, PULONG pflCreateFlags, PCSZ pszClientClass,
                         PCSZ pszTitle, ULONG styleClient, HMODULE, ULONG idResources, PHWND phwndClient)
@@ -203,12 +146,8 @@ HWND WinCreateStdWindow(HWND hwndParent, ULONG flStyle, PULONG pflCreateFlags, P
     InstallAccessibility();
     ULONG fcf = pflCreateFlags ? *pflCreateFlags : 0;
     const ClassInfo *clientClass = nullptr;
-    if (pszClientClass) {
-        auto it = Classes().find(pszClientClass);
-        if (it == Classes().end())
-            return NULLHANDLE;
-        clientClass = &it->second;
-    }
+    if (!FindClientClass(pszClientClass, clientClass))
+        return NULLHANDLE;
 
     auto *frameWidget = new FrameWidget;
     Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint;
@@ -265,14 +204,6 @@ HWND WinCreateStdWindow(HWND hwndParent, ULONG flStyle, PULONG pflCreateFlags, P
     if ((flStyle & WS_VISIBLE) && Find(frame))
         frameWidget->show();
     return frame;
-}
-
-BOOL WinDestroyWindow(HWND hwnd)
-{
-    if (!Find(hwnd))
-        return FALSE;
-    DestroyWindowTree(hwnd);
-    return TRUE;
 }
 
 ULONG WinQueryTaskSizePos(HAB, ULONG, PSWP pswp)

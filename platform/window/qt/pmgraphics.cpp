@@ -1,8 +1,9 @@
 // Presentation spaces, bitmaps and text drawing.
 //
-// A presentation space from WinBeginPaint (or WinGetPS) inside a client's
-// paintEvent draws with that event's QPainter; outside it draws nothing,
-// which is what a window that is not being painted should show anyway.
+// A presentation space (pmspaces.cpp) from WinBeginPaint (or WinGetPS)
+// inside a client's paintEvent draws with that event's QPainter; outside it
+// draws nothing, which is what a window that is not being painted should
+// show anyway.
 // Points are measured from the window's lower-left corner: the text
 // baseline and the bitmap's lower-left corner are flipped here.
 #include <QApplication>
@@ -13,6 +14,7 @@
 #include <map>
 
 #include "platform/window/pmres.h"
+#include "platform/window/pmspaces.h"
 #include "platform/window/qt/pmcore.h"
 #include "platform/window/qt/pmgraphics.h"
 
@@ -21,35 +23,12 @@ namespace pm
 namespace
 {
 
-struct PresentationSpace {
-    HWND hwnd = NULLHANDLE;
-    QPainter *painter = nullptr;
-    LONG foreColour = CLR_NEUTRAL;
-    LONG backColour = CLR_BACKGROUND;
-    LONG backMix = BM_LEAVEALONE;
-};
-
-std::map<HWND, QPainter *> painting;
-std::map<HPS, PresentationSpace> spaces;
-HPS nextSpace = 0x7000;
 std::map<HBITMAP, QImage> bitmaps;
 HBITMAP nextBitmap = 0x9000;
 
-PresentationSpace *SpaceOf(HPS hps)
+QPainter *PainterOf(const PresentationSpace *ps)
 {
-    auto it = spaces.find(hps);
-    return it == spaces.end() ? nullptr : &it->second;
-}
-
-HPS NewSpace(HWND hwnd)
-{
-    PresentationSpace ps;
-    ps.hwnd = hwnd;
-    auto it = painting.find(hwnd);
-    ps.painter = it == painting.end() ? nullptr : it->second;
-    HPS h = ++nextSpace;
-    spaces[h] = ps;
-    return h;
+    return static_cast<QPainter *>(ps->surface);
 }
 
 int HeightOf(HWND hwnd)
@@ -59,19 +38,6 @@ int HeightOf(HWND hwnd)
 }
 
 } // namespace
-
-void BeginClientPaint(HWND hwnd, QPainter *painter)
-{
-    painting[hwnd] = painter;
-}
-
-void EndClientPaint(HWND hwnd)
-{
-    painting.erase(hwnd);
-    for (auto &[h, ps] : spaces)
-        if (ps.hwnd == hwnd)
-            ps.painter = nullptr;
-}
 
 QColor ColourOf(LONG colour, bool foreground)
 {
@@ -110,56 +76,12 @@ QColor ColourOf(LONG colour, bool foreground)
 
 using namespace pm;
 
-HPS WinBeginPaint(HWND hwnd, HPS, PRECTL prclPaint)
-{
-    if (!Find(hwnd))
-        return NULLHANDLE;
-    if (prclPaint)
-        WinQueryWindowRect(hwnd, prclPaint);
-    return NewSpace(hwnd);
-}
-
-BOOL WinEndPaint(HPS hps)
-{
-    return spaces.erase(hps) ? TRUE : FALSE;
-}
-
-HPS WinGetPS(HWND hwnd)
-{
-    if (!Find(hwnd))
-        return NULLHANDLE;
-    return NewSpace(hwnd);
-}
-
-BOOL WinReleasePS(HPS hps)
-{
-    return spaces.erase(hps) ? TRUE : FALSE;
-}
-
 BOOL WinQueryWindowRect(HWND hwnd, PRECTL prclDest)
 {
     QWidget *w = WidgetOf(hwnd);
     if (!w || !prclDest)
         return FALSE;
     *prclDest = RECTL{0, 0, w->width(), w->height()};
-    return TRUE;
-}
-
-BOOL GpiSetBackColor(HPS hps, LONG lColor)
-{
-    PresentationSpace *ps = SpaceOf(hps);
-    if (!ps)
-        return FALSE;
-    ps->backColour = lColor;
-    return TRUE;
-}
-
-BOOL GpiSetBackMix(HPS hps, LONG lMixMode)
-{
-    PresentationSpace *ps = SpaceOf(hps);
-    if (!ps)
-        return FALSE;
-    ps->backMix = lMixMode;
     return TRUE;
 }
 
@@ -190,7 +112,7 @@ BOOL WinDrawBitmap(HPS hpsDst, HBITMAP hbm, const RECTL *prclSrc, const POINTL *
     auto it = bitmaps.find(hbm);
     if (!ps || it == bitmaps.end() || !pptlDst)
         return FALSE;
-    if (!ps->painter)
+    if (!PainterOf(ps))
         return TRUE;
     QImage image = it->second;
     if (prclSrc) {
@@ -209,9 +131,9 @@ BOOL WinDrawBitmap(HPS hpsDst, HBITMAP hbm, const RECTL *prclSrc, const POINTL *
     if (fl & DBM_STRETCH) {
         const auto *dst = reinterpret_cast<const RECTL *>(pptlDst);
         QRect target(dst->xLeft, height - dst->yTop, dst->xRight - dst->xLeft, dst->yTop - dst->yBottom);
-        ps->painter->drawImage(target, image);
+        PainterOf(ps)->drawImage(target, image);
     } else {
-        ps->painter->drawImage(QPoint(pptlDst->x, height - (pptlDst->y + image.height())), image);
+        PainterOf(ps)->drawImage(QPoint(pptlDst->x, height - (pptlDst->y + image.height())), image);
     }
     return TRUE;
 }
@@ -221,19 +143,19 @@ LONG GpiCharStringAt(HPS hps, const POINTL *pptlStart, LONG lCount, PCCH pchStri
     PresentationSpace *ps = SpaceOf(hps);
     if (!ps || !pptlStart || !pchString || lCount < 0)
         return 0;
-    if (!ps->painter)
+    if (!PainterOf(ps))
         return 1;
     QWidget *w = WidgetOf(ps->hwnd);
     QString text = ToQString(std::string_view(pchString, static_cast<std::size_t>(lCount)));
     QFont font = w ? w->font() : QApplication::font();
     QFontMetrics fm(font);
     int baseline = HeightOf(ps->hwnd) - pptlStart->y;
-    ps->painter->setFont(font);
+    PainterOf(ps)->setFont(font);
     if (ps->backMix == BM_OVERPAINT)
-        ps->painter->fillRect(
+        PainterOf(ps)->fillRect(
             QRect(pptlStart->x, baseline - fm.ascent(), fm.horizontalAdvance(text), fm.height()),
             ColourOf(ps->backColour, false));
-    ps->painter->setPen(ColourOf(ps->foreColour, true));
-    ps->painter->drawText(QPoint(pptlStart->x, baseline), text);
+    PainterOf(ps)->setPen(ColourOf(ps->foreColour, true));
+    PainterOf(ps)->drawText(QPoint(pptlStart->x, baseline), text);
     return 1;
 }

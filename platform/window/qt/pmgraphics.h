@@ -4,7 +4,7 @@
 
 #include <QColor>
 
-#include "platform/window/pm.h"
+#include "platform/window/pmspaces.h"
 
 class QPainter;
 
@@ -13,8 +13,7 @@ namespace pm
 
 // Drawing colour of a colour index.
 QColor ColourOf(LONG colour, bool foreground);
-// A client's paintEvent lends its painter to WinBeginPaint meanwhile.
-void BeginClientPaint(HWND hwnd, QPainter *painter);
-void EndClientPaint(HWND hwnd);
+// A client's paintEvent lends its QPainter to the presentation spaces
+// meanwhile (BeginClientPaint, EndClientPaint).
 
 } // namespace pm

@@ -31,6 +31,7 @@
 #include <limits>
 
 #include "platform/window/liststore.h"
+#include "platform/window/pmlistproc.h"
 #include "platform/window/qt/pmaccess.h"
 #include "platform/window/qt/pmcontrols.h"
 #include "platform/window/qt/pmcore.h"
@@ -70,11 +71,7 @@ class ListModel : public QAbstractListModel
     std::size_t AddBlock(LBOXBLOCK &block, LONG where, const char *&longest)
     {
         beginResetModel();
-        const bool sorted = where == LIT_SORTASCENDING || where == LIT_SORTDESCENDING;
-        const std::size_t at = where >= 0 ? static_cast<std::size_t>(where) : items.size();
-        const std::size_t n = items.AddBlock(
-            block, sorted, where == LIT_SORTASCENDING ? ItemOrder::Ascending : ItemOrder::Descending, at,
-            longest);
+        const std::size_t n = AddBlockAt(items, block, where, longest);
         endResetModel();
         return n;
     }
@@ -230,20 +227,6 @@ struct ListExtra : WindowExtra {
     ListModel *model = nullptr;
 };
 
-// An item index from mp1: the 16-bit form (MPFROMSHORT) and, for lists
-// longer than 65,535 items, a full 32-bit index. Where a message also
-// takes the negative codes (LIT_NONE ...), their 16-bit forms 0xFFF0 to
-// 0xFFFF mean the codes, never items. Negative when it names no item.
-LONG IndexFrom(MPARAM mp1, std::size_t count, bool codes = false)
-{
-    ULONG v = LONGFROMMP(mp1);
-    if (codes && v >= 0xFFF0 && v <= 0xFFFF)
-        return static_cast<SHORT>(v);
-    if (v < count)
-        return static_cast<LONG>(v);
-    return static_cast<LONG>(v) < 0 ? static_cast<LONG>(v) : LIT_ERROR;
-}
-
 MRESULT ListProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
 {
     ListExtra *x = ExtraOf<ListExtra>(hwnd);
@@ -257,52 +240,28 @@ MRESULT ListProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
         QModelIndexList rows = v->selectionModel()->selectedRows();
         return rows.isEmpty() ? LIT_NONE : rows.first().row();
     };
+    if (MRESULT answer; AnswerFromStore(m->items, msg, mp1, mp2, answer))
+        return answer;
     switch (msg) {
-    case LM_QUERYITEMCOUNT:
-        return MRFROMLONG(static_cast<ULONG>(count));
     case LM_INSERTITEM: {
         std::string text = mp2 ? static_cast<const char *>(mp2) : "";
-        LONG where = IndexFrom(mp1, std::numeric_limits<std::size_t>::max(), true);
         std::size_t at;
-        if (where == LIT_SORTASCENDING)
-            at = m->items.UpperBound(text.c_str(), ItemOrder::Ascending);
-        else if (where == LIT_SORTDESCENDING)
-            at = m->items.UpperBound(text.c_str(), ItemOrder::Descending);
-        else if (where == LIT_END || (where >= 0 && static_cast<std::size_t>(where) > count))
-            at = count;
-        else if (where >= 0)
-            at = static_cast<std::size_t>(where);
-        else
+        if (!InsertPosition(m->items, mp1, text.c_str(), at))
             return error;
         m->Insert(at, text);
         v->Measure(m->items.text(at));
         return MRFROMLONG(static_cast<ULONG>(at));
     }
-    case LM_INSERTMULTITEMS: {
+    case LM_INSERTMULTITEMS:
+    case LM_INSERTITEMBLOCK:
         // Many items in one step: the model is rebuilt once, where one
         // LM_INSERTITEM an item would tell the view about every row.
-        const auto *info = static_cast<const LBOXINFO *>(PVOIDFROMMP(mp1));
-        const auto *texts = static_cast<const PCSZ *>(PVOIDFROMMP(mp2));
-        if (!info || (!texts && info->ulItemCount > 0))
-            return MRFROMLONG(0);
-        LBOXBLOCK block;
-        for (ULONG i = 0; i < info->ulItemCount; ++i)
-            block.Append(texts[i] ? texts[i] : "", texts[i] ? std::strlen(texts[i]) : 0);
-        const char *longest = nullptr;
-        const std::size_t n = m->AddBlock(block, info->lItemIndex, longest);
-        v->Measure(longest);
-        return MRFROMLONG(static_cast<ULONG>(n));
-    }
-    case LM_INSERTITEMBLOCK: {
-        auto *block = static_cast<LBOXBLOCK *>(PVOIDFROMMP(mp2));
-        if (!block)
-            return MRFROMLONG(0);
-        const char *longest = nullptr;
-        const std::size_t n =
-            m->AddBlock(*block, IndexFrom(mp1, std::numeric_limits<std::size_t>::max(), true), longest);
-        v->Measure(longest);
-        return MRFROMLONG(static_cast<ULONG>(n));
-    }
+        return InsertBlock(msg, mp1, mp2, [m, v](LBOXBLOCK &block, LONG where) {
+            const char *longest = nullptr;
+            const std::size_t n = m->AddBlock(block, where, longest);
+            v->Measure(longest);
+            return n;
+        });
     case LM_DELETEITEM: {
         LONG index = IndexFrom(mp1, count);
         if (index < 0)
@@ -346,26 +305,8 @@ MRESULT ListProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
         }
         return MRFROMLONG(TRUE);
     }
-    case LM_QUERYSELECTION: {
-        LONG s = selected();
-        SHORT after = static_cast<SHORT>(SHORT1FROMMP(mp1));
-        if (s != LIT_NONE && after != LIT_FIRST && s <= after)
-            s = LIT_NONE;
-        return MRFROMLONG(static_cast<ULONG>(s));
-    }
-    case LM_QUERYITEMTEXTLENGTH: {
-        LONG index = IndexFrom(mp1, count);
-        return index >= 0
-                   ? MRFROMLONG(static_cast<ULONG>(m->items.at(static_cast<std::size_t>(index)).size()))
-                   : error;
-    }
-    case LM_QUERYITEMTEXT: {
-        std::size_t i = SHORT1FROMMP(mp1);
-        LONG max = SHORT2FROMMP(mp1);
-        if (i >= count)
-            return MRFROMLONG(static_cast<ULONG>(CopyOut("", max, static_cast<char *>(mp2))));
-        return MRFROMLONG(static_cast<ULONG>(CopyOut(m->items.at(i), max, static_cast<char *>(mp2))));
-    }
+    case LM_QUERYSELECTION:
+        return SelectionAfter(selected(), mp1);
     case LM_SETTOPINDEX: {
         LONG index = IndexFrom(mp1, count);
         if (index < 0)

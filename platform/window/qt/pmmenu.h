@@ -1,8 +1,8 @@
-// Inside the window layer: making menu windows and finding their Qt faces.
+// Inside the window layer: the Qt faces of menu windows (the model is
+// pmmenumodel.h's).
 #pragma once
 
-#include "platform/window/pm.h"
-#include "platform/window/pmres.h"
+#include "platform/window/pmmenumodel.h"
 
 class QAction;
 class QMenu;
@@ -11,18 +11,9 @@ class QMenuBar;
 namespace pm
 {
 
-// The system menu (FID_SYSMENU) of a frame or dialog: one item SC_SYSMENU
-// whose pull-down holds the fixed-border frame's commands. `notify` gets
-// WM_INITMENU, WM_COMMAND and, for Close, WM_CLOSE.
-HWND CreateSystemMenu(HWND top, HWND notify, bool minimisable);
 // The action bar (FID_MENU) of a frame from a menu template, shown in `bar`
 // after the system menu's entry.
 HWND CreateActionBar(HWND frame, HWND notify, const MenuTemplate *t, QMenuBar *bar);
-// The system menu's pull-down of a frame or dialog, NULLHANDLE when none.
-HWND SystemPullDown(HWND top);
-// The menu window that holds item `id` in the action bar or system menu of `top`.
-bool LocateMenuItem(HWND top, USHORT id, HWND &holder);
-bool IsActionBar(HWND menu);
 // The Qt action of item `id` of a menu window (a pull-down must have been
 // opened for its actions to exist); `container` gets the QMenu (null for
 // the bar).

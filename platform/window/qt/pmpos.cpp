@@ -25,9 +25,9 @@ bool IsTopLevel(const WindowRecord *r)
 BOOL WinQueryWindowPos(HWND hwnd, PSWP pswp)
 {
     WindowRecord *r = Find(hwnd);
-    if (!r || !r->widget || !pswp)
+    if (!r || !WidgetOf(r) || !pswp)
         return FALSE;
-    QWidget *w = r->widget;
+    QWidget *w = WidgetOf(r);
     *pswp = SWP{};
     pswp->hwnd = hwnd;
     pswp->cx = w->width();
@@ -49,9 +49,9 @@ BOOL WinQueryWindowPos(HWND hwnd, PSWP pswp)
 BOOL WinSetWindowPos(HWND hwnd, HWND, LONG x, LONG y, LONG cx, LONG cy, ULONG fl)
 {
     WindowRecord *r = Find(hwnd);
-    if (!r || !r->widget)
+    if (!r || !WidgetOf(r))
         return FALSE;
-    QWidget *w = r->widget;
+    QWidget *w = WidgetOf(r);
     bool top = IsTopLevel(r);
     if (fl & SWP_SIZE) {
         if (top && w->minimumSize() == w->maximumSize())

@@ -107,7 +107,7 @@ void EntryChanged(HWND hwnd)
     Notify(hwnd, EN_CHANGE);
     if ((r = Find(hwnd)) && typed && (r->style & ES_AUTOTAB) &&
         static_cast<int>(kept.size()) >= ExtraOf<EntryExtra>(hwnd)->limit)
-        MoveDialogFocusFrom(r->owner, hwnd, +1);
+        MoveDialogFocus(r->owner, hwnd, +1);
 }
 
 } // namespace

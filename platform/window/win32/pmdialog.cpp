@@ -24,13 +24,8 @@ namespace pm
 namespace
 {
 
-struct DialogExtra : WindowExtra {
-    bool initialising = false;
-    bool notifying = false;
-    bool dismissed = false;
-    ULONG result = DID_ERROR;
+struct DialogExtra : DialogState {
     HWND firstFocus = NULLHANDLE;
-    std::vector<HWND> controls; // template order
 };
 
 std::vector<HWND> running; // the dialogs whose loops run, innermost last
@@ -38,16 +33,6 @@ std::vector<HWND> running; // the dialogs whose loops run, innermost last
 DialogExtra *DialogOf(HWND hwnd)
 {
     return ExtraOf<DialogExtra>(hwnd);
-}
-
-bool Focusable(HWND control)
-{
-    WindowRecord *r = Find(control);
-    if (!r || !r->native)
-        return false;
-    if (r->kind != WindowKind::Entry && r->kind != WindowKind::ListBox && r->kind != WindowKind::Button)
-        return false;
-    return wn::IsEnabled(r->native) && wn::IsVisible(r->native);
 }
 
 bool FocusableHidden(HWND control)
@@ -62,35 +47,6 @@ bool FocusableHidden(HWND control)
     return wn::IsEnabled(r->native) && (r->style & WS_VISIBLE);
 }
 
-bool TabReaches(HWND control)
-{
-    const WindowRecord *r = Find(control);
-    if (!r)
-        return false;
-    if (r->style & WS_TABSTOP)
-        return true;
-    return (r->kind == WindowKind::Entry && (r->style & ES_READONLY)) || r->kind == WindowKind::ListBox;
-}
-
-HWND FirstTabStop(const DialogExtra *d)
-{
-    for (HWND c : d->controls)
-        if (FocusableHidden(c) && (Find(c)->style & WS_TABSTOP))
-            return c;
-    return NULLHANDLE;
-}
-
-HWND DefaultButton(const DialogExtra *d)
-{
-    for (HWND c : d->controls) {
-        WindowRecord *r = Find(c);
-        if (r && r->kind == WindowKind::Button && (r->style & BS_DEFAULT) && r->native &&
-            wn::IsEnabled(r->native))
-            return c;
-    }
-    return NULLHANDLE;
-}
-
 void FocusControl(HWND control, bool selectAll)
 {
     WindowRecord *r = Find(control);
@@ -102,45 +58,6 @@ void FocusControl(HWND control, bool selectAll)
     if (r->kind == WindowKind::Entry)
         wn::EditSelect(r->native, selectAll && !(r->style & ES_READONLY) ? 0 : 0,
                        selectAll && !(r->style & ES_READONLY) ? -1 : 0);
-}
-
-void Walk(const DialogExtra *d, std::size_t first, std::size_t last, HWND from, int direction, bool tabStops)
-{
-    std::size_t n = last - first;
-    if (n == 0)
-        return;
-    std::size_t start = n - 1;
-    if (direction < 0)
-        start = 0;
-    for (std::size_t i = first; i < last; ++i)
-        if (d->controls[i] == from)
-            start = i - first;
-    for (std::size_t step = 1; step <= n; ++step) {
-        std::size_t k = (start + n + static_cast<std::size_t>(direction) * step) % n;
-        HWND c = d->controls[first + k];
-        if (Focusable(c) && (!tabStops || TabReaches(c))) {
-            FocusControl(c, tabStops);
-            return;
-        }
-    }
-}
-
-void MoveInGroup(HWND dialog, HWND from, int direction)
-{
-    DialogExtra *d = DialogOf(dialog);
-    std::size_t index = d->controls.size();
-    for (std::size_t i = 0; i < d->controls.size(); ++i)
-        if (d->controls[i] == from)
-            index = i;
-    if (index == d->controls.size())
-        return;
-    std::size_t first = index;
-    while (first > 0 && !(Find(d->controls[first])->style & WS_GROUP))
-        --first;
-    std::size_t last = index + 1;
-    while (last < d->controls.size() && !(Find(d->controls[last])->style & WS_GROUP))
-        ++last;
-    Walk(d, first, last, from, direction, false);
 }
 
 bool ClassIs(PCSZ a, PCSZ b)
@@ -274,7 +191,7 @@ ULONG RunDialog(HWND dialog, HWND hwndOwner, PVOID pCreateParams)
 
     d->initialising = true;
     d->notifying = true;
-    HWND first = FirstTabStop(d);
+    HWND first = FirstTabStop(d, FocusableHidden);
     d->firstFocus = first;
     MRESULT init = Deliver(dialog, WM_INITDLG, MPFROMHWND(first), pCreateParams);
     if ((d = DialogOf(dialog)) != nullptr) {
@@ -282,7 +199,7 @@ ULONG RunDialog(HWND dialog, HWND hwndOwner, PVOID pCreateParams)
         if (LONGFROMMR(init) != FALSE && d->firstFocus == first)
             d->firstFocus = NULLHANDLE; // the procedure placed the focus itself
         if (LONGFROMMR(init) == FALSE && !Find(d->firstFocus))
-            d->firstFocus = FirstTabStop(d);
+            d->firstFocus = FirstTabStop(d, FocusableHidden);
     }
 
     running.push_back(dialog);
@@ -335,12 +252,6 @@ ULONG RunDialog(HWND dialog, HWND hwndOwner, PVOID pCreateParams)
 
 } // namespace
 
-bool DialogInitialising(HWND hwnd)
-{
-    DialogExtra *d = DialogOf(hwnd);
-    return d && d->initialising;
-}
-
 void SetDialogFirstFocus(HWND dialog, HWND control)
 {
     if (DialogExtra *d = DialogOf(dialog))
@@ -355,63 +266,49 @@ HWND RunningDialog()
     return NULLHANDLE;
 }
 
-void Notify(HWND control, USHORT code)
+bool CanTakeFocus(HWND control)
 {
     WindowRecord *r = Find(control);
-    if (!r)
-        return;
-    if (DialogExtra *d = DialogOf(r->owner); d && !d->notifying)
-        return;
-    Deliver(r->owner, WM_CONTROL, MPFROM2SHORT(static_cast<USHORT>(r->id), code), MPFROMHWND(control));
+    if (!r || !r->native)
+        return false;
+    if (r->kind != WindowKind::Entry && r->kind != WindowKind::ListBox && r->kind != WindowKind::Button)
+        return false;
+    return wn::IsEnabled(r->native) && wn::IsVisible(r->native);
+}
+
+void FocusFromKey(HWND control, int, bool tabStops)
+{
+    FocusControl(control, tabStops);
+}
+
+void HideDialog(HWND dialog)
+{
+    if (void *w = NativeOf(dialog))
+        wn::Show(w, false);
 }
 
 bool HandleDialogKey(HWND dialog, HWND focus, int keyCode)
 {
-    DialogExtra *d = DialogOf(dialog);
-    if (!d)
-        return false;
-    const auto key = static_cast<wn::Key>(keyCode);
-    WindowRecord *f = Find(focus);
-    WindowKind kind = f ? f->kind : WindowKind::Dialog;
-    switch (key) {
+    switch (static_cast<wn::Key>(keyCode)) {
     case wn::Key::Tab:
-        MoveDialogFocusFrom(dialog, focus, +1);
-        return true;
+        return DialogKey(dialog, focus, DialogKeyName::Tab);
     case wn::Key::Backtab:
-        MoveDialogFocusFrom(dialog, focus, -1);
-        return true;
+        return DialogKey(dialog, focus, DialogKeyName::Backtab);
     case wn::Key::Enter:
-        if (kind == WindowKind::Button)
-            PressButton(focus);
-        else if (kind == WindowKind::ListBox)
-            Notify(focus, LN_ENTER);
-        else if (HWND def = DefaultButton(d))
-            PressButton(def);
-        return true;
+        return DialogKey(dialog, focus, DialogKeyName::Enter);
     case wn::Key::Escape:
-        Deliver(dialog, WM_COMMAND, MPFROMSHORT(DID_CANCEL), MPFROM2SHORT(CMDSRC_ACCELERATOR, FALSE));
-        return true;
+        return DialogKey(dialog, focus, DialogKeyName::Escape);
     case wn::Key::Left:
+        return DialogKey(dialog, focus, DialogKeyName::Left);
     case wn::Key::Right:
-        if (kind == WindowKind::Entry || kind == WindowKind::ListBox)
-            return false;
-        MoveInGroup(dialog, focus, key == wn::Key::Right ? +1 : -1);
-        return true;
+        return DialogKey(dialog, focus, DialogKeyName::Right);
     case wn::Key::Up:
+        return DialogKey(dialog, focus, DialogKeyName::Up);
     case wn::Key::Down:
-        if (kind == WindowKind::ListBox)
-            return false;
-        MoveInGroup(dialog, focus, key == wn::Key::Down ? +1 : -1);
-        return true;
+        return DialogKey(dialog, focus, DialogKeyName::Down);
     default:
         return false;
     }
-}
-
-void MoveDialogFocusFrom(HWND dialog, HWND from, int direction)
-{
-    if (DialogExtra *d = DialogOf(dialog))
-        Walk(d, 0, d->controls.size(), from, direction, true);
 }
 
 } // namespace pm
@@ -428,20 +325,4 @@ ULONG WinDlgBox(HWND hwndParent, HWND hwndOwner, PFNWP pfnDlgProc, HMODULE, ULON
     if (!dialog)
         return DID_ERROR;
     return RunDialog(dialog, hwndOwner, pCreateParams);
-}
-
-BOOL WinDismissDlg(HWND hwndDlg, ULONG usResult)
-{
-    DialogExtra *d = DialogOf(hwndDlg);
-    if (!d)
-        return FALSE;
-    if (!d->dismissed) {
-        d->dismissed = true;
-        d->result = usResult;
-        // The dialog leaves the screen at once; its window ends when
-        // WinDlgBox returns.
-        if (void *w = NativeOf(hwndDlg))
-            wn::Show(w, false);
-    }
-    return TRUE;
 }

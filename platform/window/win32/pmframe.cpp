@@ -9,42 +9,12 @@
 #include <algorithm>
 #include <map>
 
+#include "platform/window/pmframes.h"
 #include "platform/window/win32/pmwin32.h"
 #include "platform/window/win32/wnative.h"
 
 namespace pm
 {
-namespace
-{
-
-struct ClassInfo {
-    PFNWP proc;
-    ULONG style;
-};
-std::map<std::string, ClassInfo> &Classes()
-{
-    static std::map<std::string, ClassInfo> classes;
-    return classes;
-}
-
-// The frame's own procedure: what the program sends the frame goes on to
-// the client.
-MRESULT FrameProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
-{
-    switch (msg) {
-    case WM_CLOSE:
-    case WM_COMMAND:
-    case WM_HELP:
-    case WM_SYSCOMMAND:
-        if (HWND client = WinWindowFromID(hwnd, FID_CLIENT))
-            return Deliver(client, msg, mp1, mp2);
-        return nullptr;
-    default:
-        return nullptr;
-    }
-}
-
-} // namespace
 
 void FrameMinimised(HWND frame, bool minimised)
 {
@@ -67,26 +37,14 @@ void FrameMinimised(HWND frame, bool minimised)
 
 using namespace pm;
 
-BOOL WinRegisterClass(HAB, PCSZ pszClassName, PFNWP pfnWndProc, ULONG flStyle, ULONG)
-{
-    if (!pszClassName || !pfnWndProc)
-        return FALSE;
-    Classes()[pszClassName] = ClassInfo{pfnWndProc, flStyle};
-    return TRUE;
-}
-
 HWND WinCreateStdWindow(HWND hwndParent, ULONG flStyle, PULONG pflCreateFlags, PCSZ pszClientClass,
                         PCSZ pszTitle, ULONG styleClient, HMODULE, ULONG idResources, PHWND phwndClient)
 {
     EnsureWindowSystem();
     ULONG fcf = pflCreateFlags ? *pflCreateFlags : 0;
     const ClassInfo *clientClass = nullptr;
-    if (pszClientClass) {
-        auto it = Classes().find(pszClientClass);
-        if (it == Classes().end())
-            return NULLHANDLE;
-        clientClass = &it->second;
-    }
+    if (!FindClientClass(pszClientClass, clientClass))
+        return NULLHANDLE;
     SWP task{};
     WinQueryTaskSizePos(1, 0, &task);
     void *clientNative = nullptr;

@@ -1,8 +1,9 @@
 // Presentation spaces, bitmaps and text drawing.
 //
-// A presentation space from WinBeginPaint (or WinGetPS) inside a client's
-// paint draws on that paint's device context; outside it draws nothing,
-// which is what a window that is not being painted should show anyway.
+// A presentation space (pmspaces.cpp) from WinBeginPaint (or WinGetPS)
+// inside a client's paint draws on that paint's device context; outside it
+// draws nothing, which is what a window that is not being painted should
+// show anyway.
 // Points are measured from the window's lower-left corner: the text
 // baseline and the bitmap's lower-left corner are flipped here. A one-bit
 // picture is drawn with its set bits in the foreground colour and its clear
@@ -12,6 +13,7 @@
 #include <map>
 
 #include "platform/window/pmres.h"
+#include "platform/window/pmspaces.h"
 #include "platform/window/win32/pmwin32.h"
 #include "platform/window/win32/wnative.h"
 
@@ -20,42 +22,14 @@ namespace pm
 namespace
 {
 
-struct PresentationSpace {
-    HWND hwnd = NULLHANDLE;
-    void *dc = nullptr;
-    LONG foreColour = CLR_NEUTRAL;
-    LONG backColour = CLR_BACKGROUND;
-    LONG backMix = BM_LEAVEALONE;
-};
-
 // A one-bit picture: rows top-down, each padded to four bytes, 1 = set.
 struct Picture {
     int width = 0, height = 0, stride = 0;
     std::vector<unsigned char> rows;
 };
 
-std::map<HWND, void *> painting;
-std::map<HPS, PresentationSpace> spaces;
-HPS nextSpace = 0x7000;
 std::map<HBITMAP, Picture> pictures;
 HBITMAP nextBitmap = 0x9000;
-
-PresentationSpace *SpaceOf(HPS hps)
-{
-    auto it = spaces.find(hps);
-    return it == spaces.end() ? nullptr : &it->second;
-}
-
-HPS NewSpace(HWND hwnd)
-{
-    PresentationSpace ps;
-    ps.hwnd = hwnd;
-    auto it = painting.find(hwnd);
-    ps.dc = it == painting.end() ? nullptr : it->second;
-    HPS h = ++nextSpace;
-    spaces[h] = ps;
-    return h;
-}
 
 // A window's client height in pels.
 int HeightOf(HWND hwnd)
@@ -147,7 +121,7 @@ wn::Rgb ColourOf(LONG colour, bool foreground)
 
 void PaintClient(HWND hwnd, void *dc)
 {
-    painting[hwnd] = dc;
+    BeginClientPaint(hwnd, dc);
     // The program paints in pels; the device context scales them to the
     // screen's pixels (a whole number of pixels a pel at 192 dpi: crisp).
     wn::ScaleDc(dc, Scale());
@@ -159,41 +133,12 @@ void PaintClient(HWND hwnd, void *dc)
     if (LONGFROMMR(Deliver(hwnd, WM_ERASEBACKGROUND, nullptr, MPFROMP(&rect))) != 0)
         wn::FillRect(dc, 0, 0, cx, cy, wn::FaceColour());
     Deliver(hwnd, WM_PAINT, nullptr, nullptr);
-    painting.erase(hwnd);
-    for (auto &[h, ps] : spaces)
-        if (ps.hwnd == hwnd)
-            ps.dc = nullptr;
+    EndClientPaint(hwnd);
 }
 
 } // namespace pm
 
 using namespace pm;
-
-HPS WinBeginPaint(HWND hwnd, HPS, PRECTL prclPaint)
-{
-    if (!Find(hwnd))
-        return NULLHANDLE;
-    if (prclPaint)
-        WinQueryWindowRect(hwnd, prclPaint);
-    return NewSpace(hwnd);
-}
-
-BOOL WinEndPaint(HPS hps)
-{
-    return spaces.erase(hps) ? TRUE : FALSE;
-}
-
-HPS WinGetPS(HWND hwnd)
-{
-    if (!Find(hwnd))
-        return NULLHANDLE;
-    return NewSpace(hwnd);
-}
-
-BOOL WinReleasePS(HPS hps)
-{
-    return spaces.erase(hps) ? TRUE : FALSE;
-}
 
 BOOL WinQueryWindowRect(HWND hwnd, PRECTL prclDest)
 {
@@ -203,24 +148,6 @@ BOOL WinQueryWindowRect(HWND hwnd, PRECTL prclDest)
     int cx = 0, cy = 0;
     wn::ClientSize(w, cx, cy);
     *prclDest = RECTL{0, 0, FromNative(cx), FromNative(cy)};
-    return TRUE;
-}
-
-BOOL GpiSetBackColor(HPS hps, LONG lColor)
-{
-    PresentationSpace *ps = SpaceOf(hps);
-    if (!ps)
-        return FALSE;
-    ps->backColour = lColor;
-    return TRUE;
-}
-
-BOOL GpiSetBackMix(HPS hps, LONG lMixMode)
-{
-    PresentationSpace *ps = SpaceOf(hps);
-    if (!ps)
-        return FALSE;
-    ps->backMix = lMixMode;
     return TRUE;
 }
 
@@ -247,7 +174,7 @@ BOOL WinDrawBitmap(HPS hpsDst, HBITMAP hbm, const RECTL *, const POINTL *pptlDst
     auto it = pictures.find(hbm);
     if (!ps || it == pictures.end() || !pptlDst)
         return FALSE;
-    if (!ps->dc)
+    if (!ps->surface)
         return TRUE;
     const Picture &p = it->second;
     wn::Rgb fore = ColourOf(clrFore, true), back = ColourOf(clrBack, false);
@@ -256,10 +183,10 @@ BOOL WinDrawBitmap(HPS hpsDst, HBITMAP hbm, const RECTL *, const POINTL *pptlDst
     int height = HeightOf(ps->hwnd);
     if (fl & DBM_STRETCH) {
         const auto *dst = reinterpret_cast<const RECTL *>(pptlDst);
-        wn::DrawBits(ps->dc, p.rows.data(), p.width, p.height, p.stride, dst->xLeft, height - dst->yTop,
+        wn::DrawBits(ps->surface, p.rows.data(), p.width, p.height, p.stride, dst->xLeft, height - dst->yTop,
                      dst->xRight - dst->xLeft, dst->yTop - dst->yBottom, fore, back);
     } else {
-        wn::DrawBits(ps->dc, p.rows.data(), p.width, p.height, p.stride, pptlDst->x,
+        wn::DrawBits(ps->surface, p.rows.data(), p.width, p.height, p.stride, pptlDst->x,
                      height - (pptlDst->y + p.height), p.width, p.height, fore, back);
     }
     return TRUE;
@@ -270,7 +197,7 @@ LONG GpiCharStringAt(HPS hps, const POINTL *pptlStart, LONG lCount, PCCH pchStri
     PresentationSpace *ps = SpaceOf(hps);
     if (!ps || !pptlStart || !pchString || lCount < 0)
         return 0;
-    if (!ps->dc)
+    if (!ps->surface)
         return 1;
     std::wstring text = Widen437(std::string_view(pchString, static_cast<std::size_t>(lCount)));
     void *font = PaintFont();
@@ -279,9 +206,10 @@ LONG GpiCharStringAt(HPS hps, const POINTL *pptlStart, LONG lCount, PCCH pchStri
         double average;
         int lineHeight;
         wn::FontMetrics(font, average, lineHeight);
-        wn::FillRect(ps->dc, pptlStart->x, baseline - lineHeight, pptlStart->x + wn::TextWidth(font, text),
-                     baseline + lineHeight / 4, ColourOf(ps->backColour, false));
+        wn::FillRect(ps->surface, pptlStart->x, baseline - lineHeight,
+                     pptlStart->x + wn::TextWidth(font, text), baseline + lineHeight / 4,
+                     ColourOf(ps->backColour, false));
     }
-    wn::DrawString(ps->dc, pptlStart->x, baseline, text, ColourOf(ps->foreColour, true), font);
+    wn::DrawString(ps->surface, pptlStart->x, baseline, text, ColourOf(ps->foreColour, true), font);
     return 1;
 }

@@ -17,6 +17,7 @@
 #include <limits>
 
 #include "platform/window/liststore.h"
+#include "platform/window/pmlistproc.h"
 #include "platform/window/win32/pmwin32.h"
 #include "platform/window/win32/wnative.h"
 
@@ -77,25 +78,11 @@ bool ShowInserted(HWND hwnd, std::size_t at)
     return wn::ListInsert(r->native, at, Widen437(x->items.at(at)));
 }
 
-LONG IndexFrom(MPARAM mp1, std::size_t count, bool codes = false)
-{
-    ULONG v = LONGFROMMP(mp1);
-    if (codes && v >= 0xFFF0 && v <= 0xFFFF)
-        return static_cast<SHORT>(v);
-    if (v < count)
-        return static_cast<LONG>(v);
-    return static_cast<LONG>(v) < 0 ? static_cast<LONG>(v) : LIT_ERROR;
-}
-
 std::size_t AddBlock(HWND hwnd, LBOXBLOCK &block, LONG where)
 {
     auto *x = ExtraOf<ListExtra>(hwnd);
-    const bool sorted = where == LIT_SORTASCENDING || where == LIT_SORTDESCENDING;
-    const std::size_t at = where >= 0 ? static_cast<std::size_t>(where) : x->items.size();
     const char *longest = nullptr;
-    const std::size_t n = x->items.AddBlock(
-        block, sorted, where == LIT_SORTASCENDING ? ItemOrder::Ascending : ItemOrder::Descending, at,
-        longest);
+    const std::size_t n = AddBlockAt(x->items, block, where, longest);
     if (!Refill(hwnd))
         return 0; // the list box could not hold them: nothing shows
     Measure(hwnd, longest);
@@ -110,22 +97,13 @@ MRESULT ListProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
         return nullptr;
     const MRESULT error = MRFROMLONG(static_cast<ULONG>(static_cast<LONG>(LIT_ERROR)));
     const std::size_t count = x->items.size();
+    if (MRESULT answer; AnswerFromStore(x->items, msg, mp1, mp2, answer))
+        return answer;
     switch (msg) {
-    case LM_QUERYITEMCOUNT:
-        return MRFROMLONG(static_cast<ULONG>(count));
     case LM_INSERTITEM: {
         std::string text = mp2 ? static_cast<const char *>(mp2) : "";
-        LONG where = IndexFrom(mp1, std::numeric_limits<std::size_t>::max(), true);
         std::size_t at;
-        if (where == LIT_SORTASCENDING)
-            at = x->items.UpperBound(text.c_str(), ItemOrder::Ascending);
-        else if (where == LIT_SORTDESCENDING)
-            at = x->items.UpperBound(text.c_str(), ItemOrder::Descending);
-        else if (where == LIT_END || (where >= 0 && static_cast<std::size_t>(where) > count))
-            at = count;
-        else if (where >= 0)
-            at = static_cast<std::size_t>(where);
-        else
+        if (!InsertPosition(x->items, mp1, text.c_str(), at))
             return error;
         x->items.insert(at, text);
         if (!ShowInserted(hwnd, at)) {
@@ -135,23 +113,10 @@ MRESULT ListProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
         Measure(hwnd, text.c_str());
         return MRFROMLONG(static_cast<ULONG>(at));
     }
-    case LM_INSERTMULTITEMS: {
-        const auto *info = static_cast<const LBOXINFO *>(PVOIDFROMMP(mp1));
-        const auto *texts = static_cast<const PCSZ *>(PVOIDFROMMP(mp2));
-        if (!info || (!texts && info->ulItemCount > 0))
-            return MRFROMLONG(0);
-        LBOXBLOCK block;
-        for (ULONG i = 0; i < info->ulItemCount; ++i)
-            block.Append(texts[i] ? texts[i] : "", texts[i] ? std::strlen(texts[i]) : 0);
-        return MRFROMLONG(static_cast<ULONG>(AddBlock(hwnd, block, info->lItemIndex)));
-    }
-    case LM_INSERTITEMBLOCK: {
-        auto *block = static_cast<LBOXBLOCK *>(PVOIDFROMMP(mp2));
-        if (!block)
-            return MRFROMLONG(0);
-        return MRFROMLONG(static_cast<ULONG>(
-            AddBlock(hwnd, *block, IndexFrom(mp1, std::numeric_limits<std::size_t>::max(), true))));
-    }
+    case LM_INSERTMULTITEMS:
+    case LM_INSERTITEMBLOCK:
+        return InsertBlock(msg, mp1, mp2,
+                           [hwnd](LBOXBLOCK &block, LONG where) { return AddBlock(hwnd, block, where); });
     case LM_DELETEITEM: {
         LONG index = IndexFrom(mp1, count);
         if (index < 0)
@@ -205,28 +170,8 @@ MRESULT ListProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
             Notify(hwnd, LN_SELECT);
         return MRFROMLONG(TRUE);
     }
-    case LM_QUERYSELECTION: {
-        LONG s = wn::ListSelection(r->native);
-        if (s < 0)
-            s = LIT_NONE;
-        SHORT after = static_cast<SHORT>(SHORT1FROMMP(mp1));
-        if (s != LIT_NONE && after != LIT_FIRST && s <= after)
-            s = LIT_NONE;
-        return MRFROMLONG(static_cast<ULONG>(s));
-    }
-    case LM_QUERYITEMTEXTLENGTH: {
-        LONG index = IndexFrom(mp1, count);
-        return index >= 0
-                   ? MRFROMLONG(static_cast<ULONG>(x->items.at(static_cast<std::size_t>(index)).size()))
-                   : error;
-    }
-    case LM_QUERYITEMTEXT: {
-        std::size_t i = SHORT1FROMMP(mp1);
-        LONG max = SHORT2FROMMP(mp1);
-        if (i >= count)
-            return MRFROMLONG(static_cast<ULONG>(CopyOut("", max, static_cast<char *>(mp2))));
-        return MRFROMLONG(static_cast<ULONG>(CopyOut(x->items.at(i), max, static_cast<char *>(mp2))));
-    }
+    case LM_QUERYSELECTION:
+        return SelectionAfter(wn::ListSelection(r->native), mp1);
     case LM_SETTOPINDEX: {
         LONG index = IndexFrom(mp1, count);
         if (index < 0)

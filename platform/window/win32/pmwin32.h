@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "platform/window/pmdlgmanager.h"
 #include "platform/window/pmres.h"
 #include "platform/window/win32/wincore.h"
 #include "platform/window/win32/wnative.h"
@@ -13,20 +14,14 @@ namespace pm
 {
 
 // ---- the dialog manager (pmdialog.cpp) ----------------------------------------
-// Whether the window is a dialog still in WM_INITDLG (showing waits).
-bool DialogInitialising(HWND hwnd);
 // The control that takes the focus when the dialog in WM_INITDLG is shown.
 void SetDialogFirstFocus(HWND dialog, HWND control);
 // The innermost dialog running, NULLHANDLE when none.
 HWND RunningDialog();
-// WM_CONTROL to the control's owner (not before WM_INITDLG).
-void Notify(HWND control, USHORT code);
 // A dialog key pressed with `focus` (a control, or the dialog itself) in
 // dialog `dialog`; true when the dialog manager took it.
 // `key` is a wn::Key.
 bool HandleDialogKey(HWND dialog, HWND focus, int key);
-// Moves the focus as Tab (+1) or Backtab (-1) does from `from`.
-void MoveDialogFocusFrom(HWND dialog, HWND from, int direction);
 
 // ---- controls (pmcontrols.cpp, pmlistbox.cpp) ------------------------------------
 // Registers the common controls this backend uses, once.
@@ -36,8 +31,6 @@ void InitialiseControls();
 HWND AdoptControl(HWND dialog, const DlgItemTemplate &item, void *native);
 // Sets an entry field's text (code page 437) as WinSetWindowText does.
 void SetEntryText(HWND entry, const std::string &cp437);
-// A click on a push button, as the mouse or Enter gives it.
-void PressButton(HWND button);
 // Names the controls of a dialog for screen readers: an entry field or list
 // box by the static text before it in template order.
 void NameForScreenReaders(HWND dialog);
@@ -53,10 +46,6 @@ void ListBoxEvent(HWND list, wn::Event event);
 std::string AccessibleDescription(HWND hwnd);
 
 // ---- menus (pmmenu.cpp) -------------------------------------------------------------
-// The system menu (FID_SYSMENU) of a frame or dialog: one item SC_SYSMENU
-// whose pull-down holds the fixed-border frame's commands. `notify` gets
-// WM_INITMENU, WM_COMMAND and, for Close, WM_CLOSE.
-HWND CreateSystemMenu(HWND top, HWND notify, bool minimisable);
 // The action bar (FID_MENU) of a frame from a menu template.
 HWND CreateActionBar(HWND frame, HWND notify, const MenuTemplate *t);
 

@@ -17,26 +17,18 @@ namespace pm
 namespace
 {
 
-void (*helpKeyHandler)(HWND) = nullptr;
-
 bool IsTopLevel(const WindowRecord *r)
 {
     return r->kind == WindowKind::Frame || r->kind == WindowKind::Dialog || r->kind == WindowKind::Help;
 }
 
-std::string TextOf(WindowRecord *r)
-{
-    if (r->kind == WindowKind::Entry && r->native)
-        return Narrow437(wn::GetText(r->native));
-    return r->text;
-}
-
 } // namespace
 
-void HelpKeyPressed(HWND top)
+std::string WindowText(const WindowRecord &r)
 {
-    if (helpKeyHandler)
-        helpKeyHandler(top);
+    if (r.kind == WindowKind::Entry && r.native)
+        return Narrow437(wn::GetText(r.native));
+    return r.text;
 }
 
 void ReturnFocus(HWND previous, HWND fallback)
@@ -54,16 +46,6 @@ void ReturnFocus(HWND previous, HWND fallback)
 
 using namespace pm;
 
-void PmSetHelpKeyHandler(void (*handler)(HWND))
-{
-    helpKeyHandler = handler;
-}
-
-HWND PmCreateObjectWindow(PFNWP proc, ULONG id)
-{
-    return CreateWindowRecord(WindowKind::Object, HWND_OBJECT, NULLHANDLE, id, 0, proc, nullptr);
-}
-
 HAB WinInitialize(ULONG)
 {
     EnsureWindowSystem();
@@ -74,14 +56,6 @@ HAB WinInitialize(ULONG)
 
 BOOL WinTerminate(HAB)
 {
-    return TRUE;
-}
-
-BOOL WinDestroyWindow(HWND hwnd)
-{
-    if (!Find(hwnd))
-        return FALSE;
-    DestroyWindowTree(hwnd);
     return TRUE;
 }
 
@@ -112,25 +86,6 @@ BOOL WinSetWindowText(HWND hwnd, PCSZ pszText)
         r->text = text;
         return TRUE;
     }
-}
-
-LONG WinQueryWindowText(HWND hwnd, LONG cchBufferMax, PCH pchBuffer)
-{
-    WindowRecord *r = Find(hwnd);
-    if (!r)
-        return CopyOut("", cchBufferMax, pchBuffer);
-    return CopyOut(TextOf(r), cchBufferMax, pchBuffer);
-}
-
-LONG WinQueryWindowTextLength(HWND hwnd)
-{
-    WindowRecord *r = Find(hwnd);
-    return r ? static_cast<LONG>(TextOf(r).size()) : 0;
-}
-
-BOOL WinShowWindow(HWND hwnd, BOOL fShow)
-{
-    return WinSetWindowPos(hwnd, NULLHANDLE, 0, 0, 0, 0, fShow ? SWP_SHOW : SWP_HIDE);
 }
 
 BOOL WinEnableWindow(HWND hwnd, BOOL fEnable)
