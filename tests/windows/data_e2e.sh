@@ -11,21 +11,10 @@ windows_exe=$(realpath "$1")
 linux_exe=$(realpath "$2")
 source "$(dirname "$0")/wine_x11.sh" xwininfo cmp od
 
-notes=()
-
-# The focus goes back to the main window once a dialog has closed; where it
-# does not, the test says so and gives it back as a click on the window
-# would, so that the data still gets typed.
+# The focus is on the main window at start and goes back to it once a
+# dialog has closed, as a user typing on expects.
 back_to_main() {
-  local main=$1 what=$2 _
-  for _ in $(seq 50); do
-    [ "$(x11_focus)" = "$main" ] && return 0
-    sleep 0.1
-  done
-  notes+=("$3: the focus did not come back to the main window after $what")
-  echo "NOTE: ${notes[-1]}"
-  timeout 10 xdotool windowactivate --sync "$main" >/dev/null 2>&1 || true
-  x11_wait_focus "$main" "the main window cannot be given the focus"
+  x11_wait_focus "$1" "$3: the focus did not come back to the main window after $2"
 }
 
 # A dialog without a title bar has no name to wait for: the focus leaving
@@ -111,8 +100,5 @@ wine_display_down
 for file in GOLFER.DAT COURSE.DAT ROUNDS.DAT; do
   cmp "$work/linux/$file" "$work/windows/$file" ||
     fail "$file differs: Linux$(od -An -tx1 "$work/linux/$file" | tr -d '\n'), Windows$(od -An -tx1 "$work/windows/$file" | tr -d '\n')"
-done
-for note in "${notes[@]+"${notes[@]}"}"; do
-  echo "NOTE: $note"
 done
 echo "GOLFER.DAT, COURSE.DAT and ROUNDS.DAT are the same from both programs"

@@ -26,6 +26,8 @@ namespace
 
 struct DialogExtra : DialogState {
     HWND firstFocus = NULLHANDLE;
+    // The owner the dialog's loop disabled, until it is enabled again.
+    HWND disabledOwner = NULLHANDLE;
 };
 
 std::vector<HWND> running; // the dialogs whose loops run, innermost last
@@ -188,6 +190,8 @@ ULONG RunDialog(HWND dialog, HWND hwndOwner, PVOID pCreateParams)
         ownerDisabledHere = true;
     }
     HWND previouslyActive = ActiveTopLevel();
+    if (ownerDisabledHere)
+        d->disabledOwner = ownerTop;
 
     d->initialising = true;
     d->notifying = true;
@@ -240,7 +244,7 @@ ULONG RunDialog(HWND dialog, HWND hwndOwner, PVOID pCreateParams)
     running.pop_back();
 
     ULONG result = d ? d->result : DID_ERROR;
-    if (ownerDisabledHere && Find(ownerTop))
+    if ((d ? d->disabledOwner != NULLHANDLE : ownerDisabledHere) && Find(ownerTop))
         WinEnableWindow(ownerTop, TRUE);
     // Nothing of the dialog outlives the call: its window records and its
     // native windows go now.
@@ -283,6 +287,15 @@ void FocusFromKey(HWND control, int, bool tabStops)
 
 void HideDialog(HWND dialog)
 {
+    // The owner is enabled before the dialog leaves the screen, as Windows
+    // ends its own dialogs: the window manager may offer the owner the
+    // focus as soon as the dialog goes (under Wine with an X window manager,
+    // an owner still disabled then refuses it, and nothing has the focus).
+    if (DialogExtra *d = DialogOf(dialog); d && d->disabledOwner) {
+        if (Find(d->disabledOwner))
+            WinEnableWindow(d->disabledOwner, TRUE);
+        d->disabledOwner = NULLHANDLE;
+    }
     if (void *w = NativeOf(dialog))
         wn::Show(w, false);
 }
