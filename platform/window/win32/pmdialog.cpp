@@ -58,8 +58,7 @@ void FocusControl(HWND control, bool selectAll)
     // A field typed into has its text selected when Tab reaches it, a
     // read-only figure not: there is nothing to type over.
     if (r->kind == WindowKind::Entry)
-        wn::EditSelect(r->native, selectAll && !(r->style & ES_READONLY) ? 0 : 0,
-                       selectAll && !(r->style & ES_READONLY) ? -1 : 0);
+        wn::EditSelect(r->native, 0, selectAll && !(r->style & ES_READONLY) ? -1 : 0);
 }
 
 bool ClassIs(PCSZ a, PCSZ b)
