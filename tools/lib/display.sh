@@ -45,7 +45,10 @@ require_tools() {
 start_xvfb() {
   local side=$1 size=${2:-1024x768} _
   rm -f "$side/display"
-  Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$side/display" >/dev/null 2>&1 &
+  # -noreset: an X server resets when its last client leaves, and refuses
+  # connections while it does; a program started just after a short-lived
+  # client (xdotool) was seen to find no display.
+  Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp -noreset 3>"$side/display" >/dev/null 2>&1 &
   started $!
   for _ in $(seq 300); do
     grep -qx '[0-9][0-9]*' "$side/display" 2>/dev/null && break
