@@ -125,11 +125,9 @@ void DrawAmpersandItem(const DRAWITEMSTRUCT &d)
                 wide = c;
             }
         }
-        std::wstring probe;
-        for (std::size_t i = 0; i < at; ++i)
-            probe += shown[i] == L'&' ? std::wstring(L"&&") : std::wstring(1, shown[i]);
-        probe += L'&';
-        probe += wide;
+        // No "&" comes before the first lone one, so the text before it
+        // needs no doubling.
+        const std::wstring probe = shown.substr(0, at) + L'&' + wide;
         RECT u = r;
         u.right = std::min<LONG>(r.right, r.left + before.cx + std::min<LONG>(amp.cx, widest));
         DrawTextW(d.hDC, probe.c_str(), -1, &u, DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_PREFIXONLY);
