@@ -6,7 +6,10 @@
 // field filled to the brim (no terminator) is still read safely. An append
 // remembers the file's length before it writes; a write or flush that fails
 // or stops short cuts the file back to that length, so no partial record is
-// left, and an append reports success exactly when the record is stored.
+// left, and an append reports success exactly when the record is stored
+// (with the name of a file it made). It writes on a record boundary: a
+// partial last record is first completed with the zero bytes the readers
+// already show in its place, never cut away.
 #include "records/records.h"
 
 #include <algorithm>
@@ -102,6 +105,8 @@ void CopyCourseRecord(const void *in, void *out)
 
 APIRET AppendRecord(const char *fileName, const void *record, ULONG size)
 {
+    if (size == 0)
+        return ERROR_INVALID_PARAMETER;
     HFILE file = NULLHANDLE;
     ULONG action = 0;
     APIRET rc = DosOpen(fileName, &file, &action, 0, FILE_NORMAL,
@@ -117,15 +122,29 @@ APIRET AppendRecord(const char *fileName, const void *record, ULONG size)
         DosClose(file);
         return rc;
     }
+    // A partial last record (a write cut short by a power cut, a cut copy)
+    // is completed with zero bytes first, exactly as the readers show it,
+    // so that the new record starts on a record boundary: written at an
+    // unaligned end, it and every record after it would read shifted.
+    const ULONG pad = static_cast<ULONG>((size - static_cast<unsigned long long>(oldLength) % size) % size);
+    std::vector<unsigned char> bytes(pad + static_cast<std::size_t>(size), 0);
+    std::memcpy(bytes.data() + pad, record, size);
+    const ULONG total = static_cast<ULONG>(bytes.size());
     ULONG written = 0;
-    rc = DosWrite(file, record, size, &written);
-    if (rc == NO_ERROR && written != size)
+    rc = DosWrite(file, bytes.data(), total, &written);
+    if (rc == NO_ERROR && written != total)
         rc = ERROR_FILE_NOT_COMPLETE;
     // Flushed before it counts as stored: an error that would only surface
     // later (at the close, or never) surfaces here, while the record can
     // still be taken back.
     if (rc == NO_ERROR)
         rc = DosResetBuffer(file);
+    // A file's flush does not make its name durable: the folder of a new
+    // file is flushed too. An empty file found here may be one whose name
+    // never reached the disk (made by an append that then failed, or cut
+    // short by a power cut), so its folder is flushed as well.
+    if (rc == NO_ERROR && (action == FILE_CREATED || oldLength == 0))
+        rc = DosSyncDirectory();
     if (rc != NO_ERROR) {
         // Take back whatever part of the record reached the file; the lock is
         // still ours, so nobody has appended behind it.

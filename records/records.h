@@ -45,9 +45,11 @@ int CoursePar(const CourseRecord &course, int hole); // 1 <= hole <= 18
 void CopyGolferRecord(const void *in, void *out);
 void CopyCourseRecord(const void *in, void *out);
 
-// Appends one record to a data file (created if missing). Returns NO_ERROR
-// when the whole record was written and flushed to the disk; otherwise the
-// file keeps its previous length and the result says why.
+// Appends one record to a data file (created if missing), on a record
+// boundary: a partial last record is first completed with zero bytes.
+// Returns NO_ERROR when the whole record was written and flushed to the
+// disk, with the folder's entry of a file it made; otherwise the file keeps
+// its previous length and the result says why.
 APIRET AppendRecord(const char *fileName, const void *record, ULONG size);
 
 // Hands every record of a register file to step, in file order, each read

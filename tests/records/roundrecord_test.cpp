@@ -233,39 +233,27 @@ TEST_F(RoundsFile, ReadsWholeRecordsAndAZeroPaddedTail)
     }
 }
 
-TEST_F(RoundsFile, AppendCreatesTheFileAndAppendsBehindWhatIsThere)
+// Makes every call of an append from `before` (no file when !file) fail in
+// turn, with each fault an append can meet.
+void AppendFailures(const std::string &label, bool file, const std::string &before, const std::string &after,
+                    int flushes, const RoundRecord &added)
 {
-    RoundRecord first = MakeRound("95/06/14", "A Golfer", "Lakeside", "453445344543454345");
-    RoundRecord second = MakeRound("95/06/15", "B Golfer", "Hilltop", "444444444");
-    ASSERT_EQ(AppendRound(first), NO_ERROR);
-    EXPECT_EQ(ReadFile(ROUNDS_FILE), Bytes(first));
-
-    // A file cut mid-record keeps its partial record; the new one follows it.
-    std::string partial = Bytes(first) + Bytes(second).substr(0, 40);
-    WriteFile(ROUNDS_FILE, partial);
-    ASSERT_EQ(AppendRound(second), NO_ERROR);
-    EXPECT_EQ(ReadFile(ROUNDS_FILE), partial + Bytes(second));
-}
-
-// Every system call of an append is made to fail in turn: the append either
-// stores the whole record or reports an error and leaves the file exactly as
-// it was.
-TEST_F(RoundsFile, AppendThatFailsLeavesTheFileAsItWas)
-{
-    const std::string before = Bytes(MakeRound("95/06/14", "A Golfer", "Lakeside", "453445344543454345")) +
-                               Bytes(MakeRound("95/06/15", "B Golfer", "Hilltop", "4")).substr(0, 70);
-    RoundRecord added = MakeRound("95/06/16", "C Golfer", "Seaside", "555555555555555555");
-
-    WriteFile(ROUNDS_FILE, before);
+    auto lay = [&] {
+        std::remove(ROUNDS_FILE);
+        if (file)
+            WriteFile(ROUNDS_FILE, before);
+    };
+    lay();
     syscall_faults::StartCounting();
-    ASSERT_EQ(AppendRound(added), NO_ERROR);
+    ASSERT_EQ(AppendRound(added), NO_ERROR) << label;
     unsigned long calls = syscall_faults::Calls();
-    bool flushed = false;
+    int flushed = 0;
     for (unsigned long i = 1; i <= calls; ++i)
-        flushed = flushed || std::string(syscall_faults::NameOfCall(i)) == "fsync";
+        flushed += std::string(syscall_faults::NameOfCall(i)) == "fsync";
     syscall_faults::Clear();
     ASSERT_GT(calls, 0u);
-    EXPECT_TRUE(flushed) << "an append counts as stored only once it is on the disk";
+    EXPECT_EQ(ReadFile(ROUNDS_FILE), after) << label;
+    EXPECT_EQ(flushed, flushes) << label << ": an append counts as stored only once it is on the disk";
 
     struct Fault {
         const char *label;
@@ -279,25 +267,75 @@ TEST_F(RoundsFile, AppendThatFailsLeavesTheFileAsItWas)
     int failures = 0;
     for (const Fault &f : faults) {
         for (unsigned long i = 1; i <= calls; ++i) {
-            WriteFile(ROUNDS_FILE, before);
+            lay();
             syscall_faults::StartCounting();
             syscall_faults::FailAt(i, f.err, f.kind);
             APIRET rc = AppendRound(added);
             std::string call = syscall_faults::NameOfCall(i);
             syscall_faults::Clear();
-            std::string after = ReadFile(ROUNDS_FILE);
+            const std::string where =
+                label + ": " + f.label + " at call " + std::to_string(i) + " (" + call + ")";
+            std::string got = ReadFile(ROUNDS_FILE);
             if (rc == NO_ERROR) {
-                EXPECT_EQ(after, before + Bytes(added)) << f.label << " at call " << i;
+                EXPECT_EQ(got, after) << where;
             } else {
                 ++failures;
-                EXPECT_EQ(after, before) << f.label << " at call " << i << " (" << call << ") rc " << rc;
+                EXPECT_EQ(got, before) << where << " rc " << rc;
             }
             if (call == "write" || call == "fsync") {
-                EXPECT_NE(rc, NO_ERROR) << f.label << " at the " << call << " (call " << i << ") went unseen";
+                EXPECT_NE(rc, NO_ERROR) << where << " went unseen";
             }
         }
     }
-    EXPECT_GT(failures, 0);
+    EXPECT_GT(failures, 0) << label;
+}
+
+TEST_F(RoundsFile, AppendCreatesTheFileAndAppendsBehindWhatIsThere)
+{
+    RoundRecord first = MakeRound("95/06/14", "A Golfer", "Lakeside", "453445344543454345");
+    RoundRecord second = MakeRound("95/06/15", "B Golfer", "Hilltop", "444444444");
+    ASSERT_EQ(AppendRound(first), NO_ERROR);
+    EXPECT_EQ(ReadFile(ROUNDS_FILE), Bytes(first));
+
+    // A file cut mid-record keeps its partial record, completed with the
+    // zero bytes the readers show in its place; the new record starts on a
+    // record boundary and reads back as itself, and so does the next one.
+    const std::string cut = Bytes(second).substr(0, 40);
+    const std::string partial = Bytes(first) + cut;
+    WriteFile(ROUNDS_FILE, partial);
+    const std::vector<std::string> shown = ReadAll();
+    ASSERT_EQ(AppendRound(second), NO_ERROR);
+    ASSERT_EQ(AppendRound(first), NO_ERROR);
+    EXPECT_EQ(ReadFile(ROUNDS_FILE),
+              partial + std::string(sizeof(RoundRecord) - cut.size(), '\0') + Bytes(second) + Bytes(first));
+    std::vector<std::string> expected = shown;
+    expected.push_back(Bytes(second));
+    expected.push_back(Bytes(first));
+    EXPECT_EQ(ReadAll(), expected);
+}
+
+// Every system call of an append is made to fail in turn, into a file cut
+// mid-record and into a missing file (whose folder entry the append also
+// flushes): the append either stores the whole record or reports an error
+// and leaves the file exactly as it was (a missing one at most empty).
+TEST_F(RoundsFile, AppendThatFailsLeavesTheFileAsItWas)
+{
+    const std::string record = Bytes(MakeRound("95/06/14", "A Golfer", "Lakeside", "453445344543454345"));
+    const std::string cut = Bytes(MakeRound("95/06/15", "B Golfer", "Hilltop", "4")).substr(0, 70);
+    RoundRecord added = MakeRound("95/06/16", "C Golfer", "Seaside", "555555555555555555");
+    struct Start {
+        const char *label;
+        bool file;
+        std::string before;
+        std::string after;
+        int flushes; // of the file, then of its folder
+    } starts[] = {
+        {"a file cut mid-record", true, record + cut,
+         record + cut + std::string(sizeof(RoundRecord) - cut.size(), '\0') + Bytes(added), 1},
+        {"no file", false, "", Bytes(added), 2},
+    };
+    for (const Start &start : starts)
+        AppendFailures(start.label, start.file, start.before, start.after, start.flushes, added);
 }
 
 } // namespace

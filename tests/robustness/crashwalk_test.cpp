@@ -258,7 +258,7 @@ TEST_F(CrashWalk, AKillAtAnyCallLosesNothingAndTheNextRunRecovers)
                     std::memcpy(&record, round.data(), sizeof record);
                     EXPECT_EQ(AppendRound(record), NO_ERROR) << where << ", then a round added";
                     const File rounds = Take().at("ROUNDS.DAT");
-                    EXPECT_EQ(rounds, recovered.at("ROUNDS.DAT").value_or("") + round)
+                    EXPECT_EQ(rounds, Appended(recovered.at("ROUNDS.DAT"), round))
                         << where << ", then a round added";
                 }
             }

@@ -248,6 +248,15 @@ Outcome Run(const Operation &op)
     return outcome;
 }
 
+std::string Appended(const File &file, const std::string &record)
+{
+    std::string bytes = file.value_or("");
+    // A partial last record is completed with zero bytes first.
+    if (!record.empty() && bytes.size() % record.size() != 0)
+        bytes.resize(bytes.size() + record.size() - bytes.size() % record.size(), '\0');
+    return bytes + record;
+}
+
 std::vector<Snapshot> States(const Operation &op, const Snapshot &start)
 {
     Snapshot s;
@@ -267,7 +276,7 @@ std::vector<Snapshot> States(const Operation &op, const Snapshot &start)
             s[dat] = Rewritten(stage, old.value_or(""));
             s[bak] = old;
         } else {
-            s[dat] = s[dat].value_or("") + stage.record;
+            s[dat] = Appended(s[dat], stage.record);
         }
         states.push_back(s);
     }

@@ -70,6 +70,10 @@ struct Operation {
 // go through.
 Outcome Run(const Operation &op);
 
+// A data file after one record is appended to it: a partial last record
+// completed with zero bytes, then the record.
+std::string Appended(const File &file, const std::string &record);
+
 // S0 ... Sn from a starting set of files: after k stages, the files the
 // first k stages leave. NEW.DAT and X.NBK are left out of the states (they
 // are checked on their own).
