@@ -3,10 +3,19 @@
 //
 // Windows refuses to replace or delete a file that another program holds
 // open without sharing its deletion; a replace is retried for a short,
-// bounded time (the same wait as a share) before it gives up. Renames are
-// written through to the disk (MOVEFILE_WRITE_THROUGH), which is all that
-// Windows offers for a folder's entries, so DosSyncDirectory has nothing
-// left to do.
+// bounded time (the same wait as a share) before it gives up.
+//
+// Making names durable: MoveFileExW with MOVEFILE_WRITE_THROUGH "does not
+// return until the file is actually moved on the disk" (its documentation),
+// but nothing of the kind is offered for a new file (CreateFileW), a link
+// (CreateHardLinkW), a deletion (DeleteFileW) or the rename over an open
+// file (SetFileInformationByHandle with FileRenameInfoEx). DosSyncDirectory
+// covers them all: FlushFileBuffers on a handle of the folder (opened with
+// FILE_FLAG_BACKUP_SEMANTICS, which a folder's handle needs, and
+// GENERIC_WRITE, which a flush needs) writes the folder's data and metadata
+// and has the disk flush its cache (the flush request as NtFlushBuffersFileEx
+// documents it, for NTFS, ReFS, FAT and exFAT). A file system that cannot
+// flush a folder says so, and there is then nothing more to do.
 #include "platform/system/win32/win32internal.h"
 
 #include <memory>
@@ -268,9 +277,35 @@ APIRET DosLinkOrCopy(PCSZ pszExisting, PCSZ pszNew)
     return CopyFile(existing, name);
 }
 
+namespace
+{
+
+// The answers of a file system or a folder that cannot be flushed this way
+// (a folder the user may fill but not open for writing among them): not a
+// failure of the flush, as EINVAL is not on Linux.
+bool CannotFlushFolder(std::uint32_t error)
+{
+    return error == 1 /* ERROR_INVALID_FUNCTION */ || error == wsys::kErrorNotSupported ||
+           error == wsys::kErrorInvalidParameter || error == wsys::kErrorAccessDenied;
+}
+
+} // namespace
+
 APIRET DosSyncDirectory()
 {
-    return NO_ERROR; // every rename was written through
+    wsys::Handle folder = wsys::OpenFolderForFlush(L".");
+    if (folder == wsys::InvalidHandle()) {
+        const std::uint32_t error = wsys::LastError();
+        return CannotFlushFolder(error) ? NO_ERROR : dosinternal::FromWin32(error);
+    }
+    APIRET rc = NO_ERROR;
+    if (!wsys::FlushFileBuffers(folder)) {
+        const std::uint32_t error = wsys::LastError();
+        if (!CannotFlushFolder(error))
+            rc = dosinternal::FromWin32(error, true);
+    }
+    wsys::CloseHandle(folder);
+    return rc;
 }
 
 APIRET DosQueryPathInfo(PCSZ pszPathName, ULONG ulInfoLevel, PVOID pInfoBuf, ULONG cbInfoBuf)

@@ -386,6 +386,18 @@ Handle OpenForQuery(const std::wstring &name, bool forDeletion)
     return h;
 }
 
+Handle OpenFolderForFlush(const std::wstring &name)
+{
+    if (!Intercept("open", false))
+        return INVALID_HANDLE_VALUE;
+    HANDLE h =
+        ::CreateFileW(name.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        Failed();
+    return h;
+}
+
 void Sleep(std::uint32_t ms)
 {
     ::Sleep(ms);

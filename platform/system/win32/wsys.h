@@ -85,6 +85,10 @@ struct Info {
 // forDeletion, for the right to delete it, which fails while another handle
 // has it open without sharing its deletion.
 Handle OpenForQuery(const std::wstring &name, bool forDeletion = false);
+// Opens a folder for writing (FILE_FLAG_BACKUP_SEMANTICS, sharing
+// everything), which is what FlushFileBuffers needs to write the folder's
+// entries to the disk.
+Handle OpenFolderForFlush(const std::wstring &name);
 // GetFileType and GetFileInformationByHandle (and the allocation size).
 bool QueryHandle(Handle h, Info *info);
 // The information of a name without opening it for data (the name itself
