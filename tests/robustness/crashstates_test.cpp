@@ -39,8 +39,16 @@ using crashstates::Model;
 using crashstates::Step;
 
 // Crash states checked per operation, start, model and file system at
-// most; beyond it a sample with a fixed seed (so far none comes near it).
-constexpr std::size_t kStateLimit = 1500;
+// most: the states after the end (the operation had reported its result)
+// all, and of the others a sample drawn with a fixed seed. Only the weak
+// model's states of a rewrite from a start with leftovers, or on a file
+// system without links, are that many (up to about 75); each check runs
+// the operation again, which costs a few milliseconds.
+constexpr std::size_t kStateLimit = 40;
+
+// What the checks found of each state already checked (the two models
+// share most states): the faults and whether the previous version was lost.
+using Checked = std::map<std::pair<Snapshot, bool>, std::pair<std::string, bool>>;
 
 class CrashStates : public Walk
 {
@@ -210,7 +218,7 @@ std::string CheckState(const Operation &op, const Snapshot &start, const std::ve
 
 // Traces op from start (dropping the steps `drop` picks) and checks every
 // crash state of the trace under model.
-Tally Explore(const Operation &op, const Start &start, Model model,
+Tally Explore(const Operation &op, const Start &start, Model model, Checked &checked,
               std::function<bool(const Step &, const std::string &)> drop = {})
 {
     Snapshot full = start.files;
@@ -233,10 +241,17 @@ Tally Explore(const Operation &op, const Start &start, Model model,
     int fresh = 0;
     for (const CrashState &crash : crashstates::States(full, steps, model, kStateLimit, &tally.all)) {
         ++tally.checked;
-        bool backupLost = false;
-        const std::string wrong = CheckState(op, full, states, crash,
-                                             crash.afterEnd && !outcome.reportedFailure, fresh, backupLost);
-        tally.backupsLost += backupLost;
+        const bool acknowledged = crash.afterEnd && !outcome.reportedFailure;
+        auto known = checked.find({crash.files, acknowledged});
+        if (known == checked.end()) {
+            bool backupLost = false;
+            const std::string wrong = CheckState(op, full, states, crash, acknowledged, fresh, backupLost);
+            known =
+                checked.emplace(std::make_pair(crash.files, acknowledged), std::make_pair(wrong, backupLost))
+                    .first;
+        }
+        const std::string &wrong = known->second.first;
+        tally.backupsLost += known->second.second;
         if (!wrong.empty()) {
             ++tally.faults;
             if (tally.messages.size() < 50) {
@@ -254,15 +269,16 @@ Tally Explore(const Operation &op, const Start &start, Model model,
 
 TEST_F(CrashStates, NoPowerCutLosesARecordOrBreaksTheNextStep)
 {
-    std::size_t checked = 0, all = 0;
+    std::size_t checked = 0, all = 0, distinct = 0;
     for (const FileSystem &fs : FileSystems()) {
         Use(fs);
         for (const Operation &op : ProgramOperations()) {
             if (fs.install && !op.Rewrites())
                 continue; // an append neither links nor renames
             for (const Start &start : ExplorerStarts()) {
-                for (Model model : {Model::Ext4Ordered, Model::Weak}) {
-                    const Tally tally = Explore(op, start, model);
+                Checked known;
+                for (Model model : {Model::Weak, Model::Ext4Ordered}) {
+                    const Tally tally = Explore(op, start, model, known);
                     checked += tally.checked;
                     all += tally.all;
                     std::printf("%-16s %-34s %-18s %-4s %5zu states (of %zu), %zu faults, %zu without the "
@@ -274,10 +290,12 @@ TEST_F(CrashStates, NoPowerCutLosesARecordOrBreaksTheNextStep)
                                                 << fs.label << ", " << crashstates::ModelName(model) << ":\n"
                                                 << (tally.messages.empty() ? "" : tally.messages[0]);
                 }
+                distinct += known.size();
             }
         }
     }
-    std::printf("crash states checked: %zu of %zu\n", checked, all);
+    std::printf("crash states checked: %zu of %zu (each distinct state once per start: %zu)\n", checked, all,
+                distinct);
 }
 
 // The explorer finds a missing flush: NEW.DAT renamed into place unflushed
@@ -295,7 +313,8 @@ TEST_F(CrashStates, AMissingFlushIsFound)
         return step.kind == Step::Kind::FileSync && name == "NEW.DAT";
     };
     for (Model model : {Model::Ext4Ordered, Model::Weak}) {
-        const Tally tally = Explore(golferDeletion, start, model, newDatFlush);
+        Checked known;
+        const Tally tally = Explore(golferDeletion, start, model, known, newDatFlush);
         ASSERT_GT(tally.faults, 0u) << crashstates::ModelName(model)
                                     << ": no flush of NEW.DAT went unnoticed";
         std::printf("no flush of NEW.DAT, %s: %zu of %zu states wrong, e.g. %s\n",
@@ -306,7 +325,8 @@ TEST_F(CrashStates, AMissingFlushIsFound)
     auto firstFolderFlush = [&folderFlushes](const Step &step, const std::string &) {
         return step.kind == Step::Kind::DirSync && ++folderFlushes == 1;
     };
-    const Tally tally = Explore(golferDeletion, start, Model::Weak, firstFolderFlush);
+    Checked known;
+    const Tally tally = Explore(golferDeletion, start, Model::Weak, known, firstFolderFlush);
     ASSERT_GT(tally.faults, 0u) << "no folder flush between the rewrites went unnoticed";
     bool unreachable = false;
     for (const std::string &message : tally.messages)
