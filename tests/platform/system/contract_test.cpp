@@ -2,9 +2,11 @@
 // open forms of dosfixture.h and the standard library only, and run on Linux
 // and, cross-built, under Wine.
 #include "platform/system/dos.h"
+#include "platform/system/syscalls.h"
 #include "tests/platform/system/dosfixture.h"
 #include "tests/support/tempdir.h"
 
+#include <cerrno>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
@@ -194,6 +196,29 @@ TEST_F(Contract, TheRewriteStepsWorkOnFilesItHoldsOpen)
     EXPECT_EQ(DosDelete("NEW.DAT"), NO_ERROR);
     EXPECT_EQ(DosClose(newFile), NO_ERROR);
     EXPECT_FALSE(FileExists("NEW.DAT"));
+}
+
+// The folder flush reaches the disk (a flush of the working folder) and a
+// disk that fails it is reported, so that new names, links, deletions and
+// renames are known to be on the disk when it says so.
+TEST_F(Contract, TheFolderFlushIsMadeAndItsFailureReported)
+{
+    WriteFile("X.DAT", "x");
+    syscall_faults::StartCounting();
+    ASSERT_EQ(DosSyncDirectory(), NO_ERROR);
+    const unsigned long calls = syscall_faults::Calls();
+    unsigned long flush = 0;
+    for (unsigned long i = 1; i <= calls; ++i)
+        if (std::string(syscall_faults::NameOfCall(i)) == "fsync")
+            flush = i;
+    syscall_faults::Clear();
+    ASSERT_NE(flush, 0u) << "no flush was made";
+    for (int err : {EIO, ENOSPC}) {
+        syscall_faults::FailAt(flush, err);
+        EXPECT_NE(DosSyncDirectory(), NO_ERROR) << "a failed flush (errno " << err << ") went unseen";
+        syscall_faults::Clear();
+    }
+    EXPECT_EQ(ReadFile("X.DAT"), "x");
 }
 
 // Only regular files are opened, and the new-file form leaves anything else
