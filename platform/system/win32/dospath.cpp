@@ -9,13 +9,15 @@
 // return until the file is actually moved on the disk" (its documentation),
 // but nothing of the kind is offered for a new file (CreateFileW), a link
 // (CreateHardLinkW), a deletion (DeleteFileW) or the rename over an open
-// file (SetFileInformationByHandle with FileRenameInfoEx). DosSyncDirectory
-// covers them all: FlushFileBuffers on a handle of the folder (opened with
+// file (SetFileInformationByHandle with FileRenameInfoEx), and Windows
+// documents no flush of a folder as such. DosSyncDirectory does what comes
+// closest: FlushFileBuffers on a handle of the folder (opened with
 // FILE_FLAG_BACKUP_SEMANTICS, which a folder's handle needs, and
-// GENERIC_WRITE, which a flush needs) writes the folder's data and metadata
-// and has the disk flush its cache (the flush request as NtFlushBuffersFileEx
-// documents it, for NTFS, ReFS, FAT and exFAT). A file system that cannot
-// flush a folder says so, and there is then nothing more to do.
+// GENERIC_WRITE, which a flush needs). A flush request on a file object is
+// documented (NtFlushBuffersFileEx, for NTFS, ReFS, FAT and exFAT) to write
+// its data and metadata and to have the disk flush its cache; a folder's
+// entries are its data. A file system that refuses to flush a folder says
+// so, and there is then nothing more the program can do.
 #include "platform/system/win32/win32internal.h"
 
 #include <memory>
