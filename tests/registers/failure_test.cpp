@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 
 #include <gtest/gtest.h>
@@ -33,28 +34,32 @@ bool Contains(const std::string &text, const std::string &part)
     return text.find(part) != std::string::npos;
 }
 
-// The number of the first system call named `name` that an append of one
-// record to fileName makes, found by appending once and then putting the
-// file back as it was.
-unsigned long FirstAppendCall(const char *fileName, ULONG size, const char *name)
+// The number of the first (or the occurrence-th) system call named `name`
+// that an append of one record to fileName makes, found by appending once
+// and then putting the file back as it was (or removing it).
+unsigned long FirstAppendCall(const char *fileName, ULONG size, const char *name, int occurrence = 1)
 {
+    const bool existed = FileExists(fileName);
     const std::string before = ReadFile(fileName);
     std::string record(size, 'x');
     syscall_faults::StartCounting();
     AppendRecord(fileName, record.data(), size);
     unsigned long found = 0;
     for (unsigned long nth = 1; nth <= syscall_faults::Calls() && found == 0; ++nth)
-        if (std::string(syscall_faults::NameOfCall(nth)) == name)
+        if (std::string(syscall_faults::NameOfCall(nth)) == name && --occurrence == 0)
             found = nth;
     syscall_faults::Clear();
-    WriteFile(fileName, before);
+    if (existed)
+        WriteFile(fileName, before);
+    else
+        std::remove(fileName);
     if (found != 0)
         return found;
     ADD_FAILURE() << "an append makes no " << name << " call";
     return 0;
 }
 
-enum class Breakage { WriteFails, ShortWrite, FileIsADirectory, FileIsAPipe };
+enum class Breakage { WriteFails, ShortWrite, FileIsADirectory, FileIsAPipe, FolderFlushFails };
 
 struct AppendCase {
     const char *what;
@@ -77,6 +82,10 @@ const AppendCase appendCases[] = {
      "Smith", Breakage::WriteFails},
     {"golfer, register is a directory", DLG_GOLFER_ADDITION, GolferAdditionDialog, "GOLFER.DAT", 35,
      ID_GOLFER_LAST_NAME, "Smith", Breakage::FileIsADirectory},
+    // The first golfer makes the register: its name is flushed to the disk
+    // with the folder, and a disk that fails that flush is reported.
+    {"golfer, the new register's folder flush fails", DLG_GOLFER_ADDITION, GolferAdditionDialog, "GOLFER.DAT",
+     35, ID_GOLFER_LAST_NAME, "Smith", Breakage::FolderFlushFails},
     {"course, short write", DLG_COURSE_ADDITION, CourseAdditionDialog, "COURSE.DAT", 88, ID_COURSE_NAME,
      "Lakeside Links", Breakage::ShortWrite},
 #ifndef _WIN32 // Windows has no named pipes among the files of a folder
@@ -107,6 +116,8 @@ TEST_P(FailedAppend, IsShownAndKeepsTheDialogOpen)
 #ifndef _WIN32
         ASSERT_EQ(mkfifo(c.fileName, 0600), 0);
 #endif
+    } else if (c.breakage == Breakage::FolderFlushFails) {
+        writeCall = FirstAppendCall(c.fileName, c.recordSize, "fsync", 2); // the file's, then the folder's
     } else {
         WriteFile(c.fileName, before);
         writeCall = FirstAppendCall(c.fileName, c.recordSize, "write");
@@ -124,6 +135,8 @@ TEST_P(FailedAppend, IsShownAndKeepsTheDialogOpen)
             syscall_faults::FailAt(writeCall, ENOSPC);
         else if (c.breakage == Breakage::ShortWrite)
             syscall_faults::FailAt(writeCall, ENOSPC, syscall_faults::Fault::ShortWrite);
+        else if (c.breakage == Breakage::FolderFlushFails)
+            syscall_faults::FailAt(writeCall, EIO);
         pmtest::Click(dialog, DID_OK);
         syscall_faults::Clear();
         shown = MessageTexts();
@@ -140,6 +153,9 @@ TEST_P(FailedAppend, IsShownAndKeepsTheDialogOpen)
     EXPECT_EQ(result, DID_CANCEL);
     if (c.breakage == Breakage::WriteFails || c.breakage == Breakage::ShortWrite) {
         EXPECT_EQ(ReadFile(c.fileName), before);
+    }
+    if (c.breakage == Breakage::FolderFlushFails) {
+        EXPECT_EQ(ReadFile(c.fileName), "") << "the golfer was taken back"; // an empty file reads as none
     }
     // A course that did not get into the register is not chosen.
     EXPECT_STREQ(appState.chosenCourse, "Pebble Beach");
