@@ -230,8 +230,9 @@ void WriteStatistics(CsvFile &out, const std::vector<std::string> &registered)
         } else {
             row.Field("");
             for (const StatisticValue *figure :
-                 {&r.averageScore, &r.lastFiveAverageScore, &r.courseAverageScore, &r.courseLastFiveAverageScore,
-                  &r.allRoundsHandicap, &r.lastFiveHandicap, &r.courseHandicap, &r.courseLastFiveHandicap})
+                 {&r.averageScore, &r.lastFiveAverageScore, &r.courseAverageScore,
+                  &r.courseLastFiveAverageScore, &r.allRoundsHandicap, &r.lastFiveHandicap, &r.courseHandicap,
+                  &r.courseLastFiveHandicap})
                 row.Field(FieldTextView(figure->text, sizeof figure->text));
             NumberField(row, r.qraHandicap);
             for (const StatisticValue *figure :
@@ -258,7 +259,8 @@ bool DataReadable()
     for (const char *name : {GOLFER_FILE, COURSE_FILE, ROUNDS_FILE}) {
         HFILE file = NULLHANDLE;
         ULONG action = 0;
-        APIRET rc = DosOpen(name, &file, &action, 0, FILE_NORMAL, OPEN_ACTION_OPEN_IF_EXISTS | OPEN_ACTION_FAIL_IF_NEW,
+        APIRET rc = DosOpen(name, &file, &action, 0, FILE_NORMAL,
+                            OPEN_ACTION_OPEN_IF_EXISTS | OPEN_ACTION_FAIL_IF_NEW,
                             OPEN_SHARE_DENYNONE | OPEN_ACCESS_READONLY, nullptr);
         if (rc == ERROR_FILE_NOT_FOUND)
             continue;
@@ -338,8 +340,8 @@ int RunCsvExport(const std::string &outputDir, const std::string &dataDir, bool 
     for (int i = 0; i < 4; ++i) {
         if (results[i] == NO_ERROR)
             continue;
-        SayError("tallivar: " + outputDir + "/" + OUTPUT_NAMES[i] + " could not be written: " +
-                 DosErrorText(results[i]) + "; the export was taken back\n");
+        SayError("tallivar: " + outputDir + "/" + OUTPUT_NAMES[i] +
+                 " could not be written: " + DosErrorText(results[i]) + "; the export was taken back\n");
         for (const char *name : OUTPUT_NAMES)
             DosDelete((out + "/" + name).c_str());
         return 2;

@@ -88,21 +88,24 @@ bool LookAtDataFile(const DataFile &file, Report &report, LONGLONG *size)
         return false;
     }
     if (kind == PATH_MISSING) {
-        report.counts.push_back(name + ": not there (no " + file.many + " yet; the first one added makes it)");
+        report.counts.push_back(name + ": not there (no " + file.many +
+                                " yet; the first one added makes it)");
         return false;
     }
     if (kind == PATH_FOLDER || kind == PATH_OTHER) {
-        report.findings.push_back(name + " is " + (kind == PATH_FOLDER ? "a folder" : "a pipe, device or socket") +
-                                  ", not a file: Tallivar reports it and neither reads nor adds " + file.many +
-                                  "; move it away (Tallivar then starts a new " + name + ").");
+        report.findings.push_back(name + " is " +
+                                  (kind == PATH_FOLDER ? "a folder" : "a pipe, device or socket") +
+                                  ", not a file: Tallivar reports it and neither reads nor adds " +
+                                  file.many + "; move it away (Tallivar then starts a new " + name + ").");
         return false;
     }
     FILESTATUS3L info{};
     rc = DosQueryPathInfo(name.c_str(), FIL_STANDARDL, &info, sizeof info);
     if (kind == PATH_LINK) {
         if (rc != NO_ERROR) {
-            report.findings.push_back(name + " is a symbolic link to nothing there: Tallivar reports it when it "
-                                             "reads or adds " +
+            report.findings.push_back(name +
+                                      " is a symbolic link to nothing there: Tallivar reports it when it "
+                                      "reads or adds " +
                                       file.many + "; remove the link or restore its file.");
             return false;
         }
@@ -125,12 +128,15 @@ bool LookAtDataFile(const DataFile &file, Report &report, LONGLONG *size)
     // writing (nothing is written, nothing locked).
     RewriteResult writable = CheckRewritable(file.base);
     if (writable.rc != NO_ERROR)
-        report.findings.push_back(name + " may not be written (" + DosErrorText(writable.rc) + "): Tallivar reads it, but refuses to add " + file.many + " (" + file.adding +
-                                  ") or delete any; make it writable again (chmod u+w " + name + ").");
+        report.findings.push_back(name + " may not be written (" + DosErrorText(writable.rc) +
+                                  "): Tallivar reads it, but refuses to add " + file.many + " (" +
+                                  file.adding + ") or delete any; make it writable again (chmod u+w " + name +
+                                  ").");
     // The read the program makes; a file it cannot open cannot be checked.
     HFILE handle = NULLHANDLE;
     ULONG action = 0;
-    rc = DosOpen(name.c_str(), &handle, &action, 0, FILE_NORMAL, OPEN_ACTION_OPEN_IF_EXISTS | OPEN_ACTION_FAIL_IF_NEW,
+    rc = DosOpen(name.c_str(), &handle, &action, 0, FILE_NORMAL,
+                 OPEN_ACTION_OPEN_IF_EXISTS | OPEN_ACTION_FAIL_IF_NEW,
                  OPEN_SHARE_DENYNONE | OPEN_ACCESS_READONLY, nullptr);
     if (rc != NO_ERROR) {
         report.findings.push_back(name + " cannot be read: " + DosErrorText(rc) + ".");
@@ -183,10 +189,10 @@ void ReportPartial(const DataFile &file, LONGLONG size, const std::string &readA
     if (size == whole)
         return;
     const std::string name = std::string(file.base) + ".DAT";
-    report.findings.push_back(name + " ends in a partial record: " + Number(size - whole) + " of its " +
-                              Number(file.recordSize) + " bytes (a write cut short). Tallivar reads it as a " +
-                              file.one + " whose missing bytes are zero: " + readAs +
-                              "; the next append completes it with zero bytes.");
+    report.findings.push_back(
+        name + " ends in a partial record: " + Number(size - whole) + " of its " + Number(file.recordSize) +
+        " bytes (a write cut short). Tallivar reads it as a " + file.one +
+        " whose missing bytes are zero: " + readAs + "; the next append completes it with zero bytes.");
 }
 
 void ReportZeroRecords(const DataFile &file, long long zeros, const char *effect, Report &report)
@@ -206,8 +212,8 @@ void ReportDuplicates(const DataFile &file, const NameCounts &names, Report &rep
     if (twice.empty())
         return;
     std::sort(twice.begin(), twice.end());
-    std::string line = std::string(file.base) + ".DAT names " + Plural(static_cast<long long>(twice.size()), file.one, file.many) +
-                       " more than once:";
+    std::string line = std::string(file.base) + ".DAT names " +
+                       Plural(static_cast<long long>(twice.size()), file.one, file.many) + " more than once:";
     for (std::size_t i = 0; i < twice.size() && i < NAMES_SHOWN; ++i)
         line += (i ? ", " : " ") + Quoted(twice[i].first) + " (" + Number(twice[i].second) + " times)";
     if (twice.size() > NAMES_SHOWN)
@@ -220,7 +226,8 @@ void ReportUntypable(const DataFile &file, const std::vector<std::string> &names
 {
     if (names.empty())
         return;
-    std::string line = std::string(file.base) + ".DAT holds " + Plural(static_cast<long long>(names.size()), "name", "names") +
+    std::string line = std::string(file.base) + ".DAT holds " +
+                       Plural(static_cast<long long>(names.size()), "name", "names") +
                        " with control bytes (1 to 31) that no dialog accepts:";
     for (std::size_t i = 0; i < names.size() && i < NAMES_SHOWN; ++i)
         line += (i ? ", " : " ") + Quoted(names[i]);
@@ -258,7 +265,10 @@ Register ScanGolfers(LONGLONG size, Report &report)
         golfers.roundKeys.emplace(FieldTextView(scratch.golfer, sizeof scratch.golfer));
     });
     ReportPartial(GOLFERS, size, "the name " + Quoted(lastName), report);
-    ReportZeroRecords(GOLFERS, zeros, "each shows as an empty line in Golfer Choose and Golfer Delete and cannot be deleted there.", report);
+    ReportZeroRecords(
+        GOLFERS, zeros,
+        "each shows as an empty line in Golfer Choose and Golfer Delete and cannot be deleted there.",
+        report);
     ReportDuplicates(GOLFERS, names, report);
     ReportUntypable(GOLFERS, untypable, report);
     return golfers;
@@ -285,8 +295,12 @@ Register ScanCourses(LONGLONG size, Report &report)
         PutRoundCourse(scratch, lastName.c_str());
         courses.roundKeys.emplace(FieldTextView(scratch.course, sizeof scratch.course));
     });
-    ReportPartial(COURSES, size, "the course " + Quoted(lastName) + " with the holes the cut left out at par 0", report);
-    ReportZeroRecords(COURSES, zeros, "each shows as an empty line in Course Choose and Course Delete and cannot be deleted there.", report);
+    ReportPartial(COURSES, size,
+                  "the course " + Quoted(lastName) + " with the holes the cut left out at par 0", report);
+    ReportZeroRecords(
+        COURSES, zeros,
+        "each shows as an empty line in Course Choose and Course Delete and cannot be deleted there.",
+        report);
     ReportDuplicates(COURSES, names, report);
     ReportUntypable(COURSES, untypable, report);
     return courses;
@@ -327,15 +341,17 @@ void ReportUnregistered(const NameCounts &missing, bool golfers, Report &report)
         const std::string &name = byCount[i].first;
         std::string advice = "  " + Quoted(name) + ": ";
         if (golfers)
-            advice += GolferNameTypable(name)
-                          ? "listed under All Rounds but in no golfer's statistics; add the golfer (Golfer, Add) "
-                            "to count them again, then delete the golfer to remove them."
-                          : "Golfer Addition cannot make this name; deleting each round's course removes them.";
+            advice +=
+                GolferNameTypable(name)
+                    ? "listed under All Rounds but in no golfer's statistics; add the golfer (Golfer, Add) "
+                      "to count them again, then delete the golfer to remove them."
+                    : "Golfer Addition cannot make this name; deleting each round's course removes them.";
         else
-            advice += NameBytesTyped(name) && !name.empty()
-                          ? "listed under All Rounds but counted in no statistics; add the course (Course, Add) "
-                            "with its rating and pars to count them again, then delete it to remove them."
-                          : "Course Addition cannot make this name; deleting each round's golfer removes them.";
+            advice +=
+                NameBytesTyped(name) && !name.empty()
+                    ? "listed under All Rounds but counted in no statistics; add the course (Course, Add) "
+                      "with its rating and pars to count them again, then delete it to remove them."
+                    : "Course Addition cannot make this name; deleting each round's golfer removes them.";
         report.findings.push_back(advice);
     }
 }
@@ -390,11 +406,14 @@ void ScanRounds(LONGLONG size, const Register &golfers, const Register &courses,
         if (last && lastCount > 0) {
             RoundRecord round;
             std::memcpy(&round, last + (lastCount - 1) * sizeof round, sizeof round);
-            lastLine = "\"" + Cp437ToUtf8(FormatRoundLine(round)) + "\"";
+            std::string line = FormatRoundLine(round);
+            line.erase(line.find_last_not_of(' ') + 1); // the padding of the course name
+            lastLine = "\"" + Cp437ToUtf8(line) + "\"";
         }
     }
     ReportPartial(ROUNDS, size, lastLine.empty() ? std::string("a round") : "the round " + lastLine, report);
-    ReportZeroRecords(ROUNDS, zeros, "they are in no list and no statistics; deleting any golfer removes them.", report);
+    ReportZeroRecords(ROUNDS, zeros,
+                      "they are in no list and no statistics; deleting any golfer removes them.", report);
     ReportUnregistered(missingGolfers, true, report);
     ReportUnregistered(missingCourses, false, report);
     if (oddDates > 0) {
@@ -402,7 +421,8 @@ void ScanRounds(LONGLONG size, const Register &golfers, const Register &courses,
                            " dated otherwise than the form Tallivar proposes (yy/mm/dd, a real day), such as";
         for (std::size_t i = 0; i < oddExamples.size(); ++i)
             line += (i ? ", " : " ") + oddExamples[i];
-        report.findings.push_back(line + ". They are listed after every dated round, in the order of their text.");
+        report.findings.push_back(
+            line + ". The rounds lists cannot place them by date; Round Addition proposes the form.");
     }
 }
 
@@ -419,28 +439,41 @@ void LookAtLeftovers(Report &report)
     for (const DataFile *file : {&GOLFERS, &COURSES, &ROUNDS}) {
         const std::string base = file->base;
         if (kindOf(base + ".NBK") != PATH_MISSING)
-            report.findings.push_back(base + ".NBK holds " + base + ".DAT as it was before a deletion that was cut short (" + base +
-                                      ".DAT itself is whole). Nothing happens to it at start; the next deletion from " + base +
-                                      ".DAT removes it. To keep it as the backup, copy it over " + base + ".BAK.");
-        if (kindOf(base + ".DAT") == PATH_MISSING && kindOf(base + ".BAK") == PATH_FILE && newKind == PATH_FILE) {
-            report.findings.push_back(base + ".DAT is missing while " + base + ".BAK and NEW.DAT are there: a deletion "
-                                      "was cut short between its two renames. Tallivar starts as if there were no " + file->many +
-                                      ", and its next deletion replaces NEW.DAT. With Tallivar closed, rename NEW.DAT to " + base +
-                                      ".DAT to finish the deletion, or copy " + base + ".BAK to " + base + ".DAT to undo it.");
+            report.findings.push_back(
+                base + ".NBK holds " + base + ".DAT as it was before a deletion that was cut short (" + base +
+                ".DAT itself is whole). Nothing happens to it at start; the next deletion from " + base +
+                ".DAT removes it. To keep it as the backup, copy it over " + base + ".BAK.");
+        if (kindOf(base + ".DAT") == PATH_MISSING && kindOf(base + ".BAK") == PATH_FILE &&
+            newKind == PATH_FILE) {
+            report.findings.push_back(
+                base + ".DAT is missing while " + base +
+                ".BAK and NEW.DAT are there: a deletion "
+                "was cut short between its two renames. Tallivar starts as if there were no " +
+                file->many +
+                ", and its next deletion replaces NEW.DAT. With Tallivar closed, rename NEW.DAT to " + base +
+                ".DAT to finish the deletion, or copy " + base + ".BAK to " + base + ".DAT to undo it.");
             newExplained = true;
         }
         const ULONG bakKind = kindOf(base + ".BAK");
         if (bakKind == PATH_FOLDER || bakKind == PATH_OTHER)
-            report.findings.push_back(base + ".BAK is not a file: every deletion from " + base + ".DAT fails until it is moved away.");
+            report.findings.push_back(base + ".BAK is not a file: every deletion from " + base +
+                                      ".DAT fails until it is moved away.");
     }
     if (newKind == PATH_FILE && !newExplained)
-        report.findings.push_back("NEW.DAT is left from a deletion that was cut short; the data files are whole without it. "
-                                  "Nothing happens to it at start; the next deletion replaces it. It may be removed.");
+        report.findings.push_back(
+            "NEW.DAT is left from a deletion that was cut short; the data files are whole without it. "
+            "Nothing happens to it at start; the next deletion replaces it. It may be removed.");
     else if (newKind == PATH_FOLDER || newKind == PATH_OTHER || newKind == PATH_LINK)
-        report.findings.push_back(std::string("NEW.DAT is ") + (newKind == PATH_LINK ? "a symbolic link" : newKind == PATH_FOLDER ? "a folder" : "a pipe, device or socket") +
-                                  ": every deletion " + (newKind == PATH_LINK ? "removes it first" : "fails until it is moved away") + ".");
+        report.findings.push_back(
+            std::string("NEW.DAT is ") +
+            (newKind == PATH_LINK     ? "a symbolic link"
+             : newKind == PATH_FOLDER ? "a folder"
+                                      : "a pipe, device or socket") +
+            ": every deletion " +
+            (newKind == PATH_LINK ? "removes it first" : "fails until it is moved away") + ".");
     if (kindOf("PRINT.DAT") != PATH_MISSING)
-        report.findings.push_back("PRINT.DAT is left from a print that was cut short; the next print replaces it. It may be removed.");
+        report.findings.push_back("PRINT.DAT is left from a print that was cut short; the next print "
+                                  "replaces it. It may be removed.");
 }
 
 } // namespace
@@ -484,8 +517,8 @@ int RunFolderCheck(const std::string &dir)
     LookAtLeftovers(report);
 
     std::string text = std::string("Checking ") + where + "\n";
-    text += "  " + Plural(golfers.records, "golfer", "golfers") + ", " + Plural(courses.records, "course", "courses") +
-            ", " + Plural(rounds, "round", "rounds") + "\n";
+    text += "  " + Plural(golfers.records, "golfer", "golfers") + ", " +
+            Plural(courses.records, "course", "courses") + ", " + Plural(rounds, "round", "rounds") + "\n";
     for (const std::string &line : report.counts)
         text += "  " + line + "\n";
     for (const std::string &line : report.findings)

@@ -39,7 +39,10 @@ APIRET DosQueryPathKind(PCSZ pszName, PULONG pulKind)
         }
         return LastResult();
     }
-    *pulKind = info.reparsePoint ? PATH_LINK : info.directory ? PATH_FOLDER : info.disk ? PATH_FILE : PATH_OTHER;
+    *pulKind = info.reparsePoint ? PATH_LINK
+               : info.directory  ? PATH_FOLDER
+               : info.disk       ? PATH_FILE
+                                 : PATH_OTHER;
     return NO_ERROR;
 }
 

@@ -59,7 +59,8 @@ bool PutText(int stream, const std::string &utf8)
             lines += c;
         }
         DWORD put = 0;
-        return WriteConsoleW(h, lines.data(), static_cast<DWORD>(lines.size()), &put, nullptr) ? true : Failed();
+        return WriteConsoleW(h, lines.data(), static_cast<DWORD>(lines.size()), &put, nullptr) ? true
+                                                                                               : Failed();
     }
     size_t done = 0;
     while (done < utf8.size()) {

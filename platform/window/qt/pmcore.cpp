@@ -187,7 +187,8 @@ static bool XServerAnswers(std::string *why)
     }
     dlclose(xcb);
     if (!answers)
-        *why = "the X display " + display.toStdString() + " cannot be opened: no X server there, or it refused";
+        *why =
+            "the X display " + display.toStdString() + " cannot be opened: no X server there, or it refused";
     return answers;
 }
 
