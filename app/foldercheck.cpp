@@ -11,11 +11,11 @@
 #include "app/foldercheck.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <string_view>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "app/clitext.h"
@@ -36,7 +36,80 @@ struct TextHash {
     using is_transparent = void;
     std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
 };
-using NameSet = std::unordered_set<std::string, TextHash, std::equal_to<>>;
+
+// The names of a register as a round's fields hold them, looked up once a
+// round: an open-addressed table of the texts and their hashes, hashed a
+// word at a time. A million look-ups in std::unordered_set took most of the
+// check's time.
+class NameSet
+{
+  public:
+    void Add(std::string_view name)
+    {
+        if ((count_ + 1) * 2 > slots_.size())
+            Grow();
+        Place(std::string(name), Hash(name));
+        ++count_;
+    }
+    bool Contains(std::string_view name) const
+    {
+        if (slots_.empty())
+            return false;
+        const std::uint64_t h = Hash(name);
+        for (std::size_t at = h & mask_;; at = (at + 1) & mask_) {
+            if (hashes_[at] == 0)
+                return false;
+            if (hashes_[at] == h && slots_[at] == name)
+                return true;
+        }
+    }
+
+  private:
+    // Never 0, which marks an empty slot.
+    static std::uint64_t Hash(std::string_view text)
+    {
+        std::uint64_t h = 0x9E3779B97F4A7C15ull * (text.size() + 1);
+        std::size_t i = 0;
+        for (; i + 8 <= text.size(); i += 8) {
+            std::uint64_t w;
+            std::memcpy(&w, text.data() + i, 8);
+            h = (h ^ w) * 0xBF58476D1CE4E5B9ull;
+            h ^= h >> 31;
+        }
+        std::uint64_t w = 0;
+        std::memcpy(&w, text.data() + i, text.size() - i);
+        h = (h ^ w) * 0x94D049BB133111EBull;
+        h ^= h >> 29;
+        return h | 1;
+    }
+    void Place(std::string name, std::uint64_t h)
+    {
+        std::size_t at = h & mask_;
+        while (hashes_[at] != 0) {
+            if (hashes_[at] == h && slots_[at] == name) {
+                --count_; // already there
+                return;
+            }
+            at = (at + 1) & mask_;
+        }
+        hashes_[at] = h;
+        slots_[at] = std::move(name);
+    }
+    void Grow()
+    {
+        std::vector<std::string> slots(std::max<std::size_t>(16, slots_.size() * 2));
+        std::vector<std::uint64_t> hashes(slots.size(), 0);
+        slots.swap(slots_);
+        hashes.swap(hashes_);
+        mask_ = slots_.size() - 1;
+        for (std::size_t i = 0; i < slots.size(); ++i)
+            if (hashes[i] != 0)
+                Place(std::move(slots[i]), hashes[i]);
+    }
+    std::vector<std::string> slots_;
+    std::vector<std::uint64_t> hashes_;
+    std::size_t mask_ = 0, count_ = 0;
+};
 using NameCounts = std::unordered_map<std::string, long long, TextHash, std::equal_to<>>;
 
 struct Report {
@@ -262,7 +335,7 @@ Register ScanGolfers(LONGLONG size, Report &report)
             untypable.emplace_back(name);
         RoundRecord scratch{};
         PutRoundGolfer(scratch, lastName.c_str());
-        golfers.roundKeys.emplace(FieldTextView(scratch.golfer, sizeof scratch.golfer));
+        golfers.roundKeys.Add(FieldTextView(scratch.golfer, sizeof scratch.golfer));
     });
     ReportPartial(GOLFERS, size, "the name " + Quoted(lastName), report);
     ReportZeroRecords(
@@ -293,7 +366,7 @@ Register ScanCourses(LONGLONG size, Report &report)
             untypable.emplace_back(name);
         RoundRecord scratch{};
         PutRoundCourse(scratch, lastName.c_str());
-        courses.roundKeys.emplace(FieldTextView(scratch.course, sizeof scratch.course));
+        courses.roundKeys.Add(FieldTextView(scratch.course, sizeof scratch.course));
     });
     ReportPartial(COURSES, size,
                   "the course " + Quoted(lastName) + " with the holes the cut left out at par 0", report);
@@ -376,14 +449,14 @@ void ScanRounds(LONGLONG size, const Register &golfers, const Register &courses,
         const std::string_view golfer = FieldTextView(round.golfer, sizeof round.golfer);
         if (golfer != lastGolfer) {
             lastGolfer.assign(golfer);
-            lastGolferKnown = golfers.roundKeys.find(golfer) != golfers.roundKeys.end();
+            lastGolferKnown = golfers.roundKeys.Contains(golfer);
         }
         if (!lastGolferKnown)
             ++missingGolfers[lastGolfer];
         const std::string_view course = FieldTextView(round.course, sizeof round.course);
         if (course != lastCourse) {
             lastCourse.assign(course);
-            lastCourseKnown = courses.roundKeys.find(course) != courses.roundKeys.end();
+            lastCourseKnown = courses.roundKeys.Contains(course);
         }
         if (!lastCourseKnown)
             ++missingCourses[lastCourse];
