@@ -29,6 +29,13 @@
 namespace
 {
 
+// How a user makes a file writable again, followed by its name.
+#ifdef _WIN32
+const char WRITABLE_HINT[] = "clear its read-only attribute: attrib -r ";
+#else
+const char WRITABLE_HINT[] = "chmod u+w ";
+#endif
+
 // Lists of names are cut to this many, the most frequent first.
 constexpr std::size_t NAMES_SHOWN = 10;
 
@@ -203,8 +210,8 @@ bool LookAtDataFile(const DataFile &file, Report &report, LONGLONG *size)
     if (writable.rc != NO_ERROR)
         report.findings.push_back(name + " may not be written (" + DosErrorText(writable.rc) +
                                   "): Tallivar reads it, but refuses to add " + file.many + " (" +
-                                  file.adding + ") or delete any; make it writable again (chmod u+w " + name +
-                                  ").");
+                                  file.adding + ") or delete any; make it writable again (" + WRITABLE_HINT +
+                                  name + ").");
     // The read the program makes; a file it cannot open cannot be checked.
     HFILE handle = NULLHANDLE;
     ULONG action = 0;
