@@ -62,9 +62,10 @@ class CsvFile
     // Writes the rest and closes; the first failure, or NO_ERROR.
     APIRET Finish()
     {
+        // Not flushed to the disk: an export is a copy to be read now, and
+        // flushing a hundred megabytes of rounds made it wait seconds on a
+        // busy disk. Write and close errors are still reported.
         Flush();
-        if (rc_ == NO_ERROR)
-            rc_ = DosResetBuffer(file_);
         if (file_ != NULLHANDLE) {
             APIRET closed = DosClose(file_);
             file_ = NULLHANDLE;
