@@ -104,6 +104,10 @@ class Options(unittest.TestCase):
         self.assertEqual(code, 1)
         self.assertIn("the X display :79 cannot be opened", stderr)
         self.assertEqual(stderr.count("\n"), 1)
+        # A platform the user named that Qt cannot start: a word, no core.
+        code, _, stderr = run(cwd=self.dir, env_extra={"QT_QPA_PLATFORM": "nonesuch"})
+        self.assertEqual(code, 1)
+        self.assertIn("tallivar: the windows cannot start: ", stderr)
 
 
 class Check(unittest.TestCase):

@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <dlfcn.h>
@@ -214,6 +215,20 @@ static bool WaylandSocketThere(std::string *why)
     return false;
 }
 
+static QtMessageHandler startPreviousHandler = nullptr;
+
+static void StartFailureHandler(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (type == QtFatalMsg) {
+        const QByteArray first = message.section(QLatin1Char('\n'), 0, 0).toLocal8Bit();
+        std::fprintf(stderr, "tallivar: the windows cannot start: %s\n", first.constData());
+        std::fflush(stderr);
+        std::_Exit(1);
+    }
+    if (startPreviousHandler)
+        startPreviousHandler(type, context, message);
+}
+
 void EnsureApplication()
 {
     if (QCoreApplication::instance())
@@ -229,7 +244,12 @@ void EnsureApplication()
         argv[2] = xwaylandFirst;
         argc = 3;
     }
+    // Should Qt still find no platform to start (PmQueryDisplay said there
+    // was one), it ends the process with qFatal, that is with an abort and
+    // a core: the program ends instead, with one line saying why.
+    startPreviousHandler = qInstallMessageHandler(StartFailureHandler);
     new QApplication(argc, argv);
+    qInstallMessageHandler(startPreviousHandler);
     applicationOwned = true;
 }
 
