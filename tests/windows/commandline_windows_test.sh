@@ -27,8 +27,9 @@ failed=0
 expect() {
   local name=$1 status=$2 text=$3 got out
   shift 3
-  out=$(cd "$work" && timeout 120 "$wine" cmd /c tallivar.exe "$@" 2>&1 | tr -d '\r')
-  got=$(cd "$work" && timeout 120 "$wine" cmd /c tallivar.exe "$@" >/dev/null 2>&1; echo $?)
+  out=$(cd "$work" && timeout 120 "$wine" cmd /c tallivar.exe "$@" 2>&1; echo "exit=$?")
+  got=${out##*exit=}
+  out=$(tr -d '\r' <<<"${out%exit=*}")
   if [ "$got" != "$status" ] || ! grep -qF -- "$text" <<<"$out"; then
     echo "FAIL: $name: status $got (want $status), output:"
     echo "$out"
