@@ -601,6 +601,8 @@ int RunFolderCheck(const std::string &dir)
             Plural(courses.records, "course", "courses") + ", " + Plural(rounds, "round", "rounds") + "\n";
     for (const std::string &line : report.counts)
         text += "  " + line + "\n";
+    if (report.counts.size() == 3)
+        text += "  No data file at all: a new data folder, or not the one meant?\n";
     for (const std::string &line : report.findings)
         text += (line.rfind("  ", 0) == 0 ? "  " : "- ") + line + "\n";
     std::size_t findings = 0;

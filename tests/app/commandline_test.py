@@ -135,6 +135,17 @@ class Check(unittest.TestCase):
         self.assertIn("2 golfers, 2 courses, 3 rounds", out)
         self.assertIn("Whole and clean.", out)
 
+    def test_empty_folder(self):
+        code, out, _ = run("--check", cwd=self.empty())
+        self.assertEqual(code, 0, out)
+        self.assertIn("No data file at all", out)
+        self.assertIn("Whole and clean.", out)
+
+    def empty(self):
+        path = os.path.join(self.dir, "empty")
+        os.mkdir(path)
+        return path
+
     def test_working_folder_by_default(self):
         code, out, _ = run("--check", cwd=self.dir)
         self.assertEqual((code, out.splitlines()[0]), (0, "Checking " + os.path.realpath(self.dir)))
