@@ -35,6 +35,7 @@ check dosread "$bin/bench_read" "${quick[@]}" "${gb[@]}"
 check printing "$bin/bench_print" "${quick[@]}"
 check listbox "$bin/bench_listbox" 2000
 check dialogs_golferadd "$bin/bench_dialogs" --cycles 3
+check check python3 "$(dirname "$0")/commandline.py" "$bin/../app/tallivar" "$work/data" --reps 1
 for job in startup roundslist roundselection handicap alldata; do
   check "$job" "$bin/bench_cold" --job "$job" "${quick[@]}"
 done

@@ -30,7 +30,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <string_view>
+#include <unordered_map>
 
 #include "records/bytelanes.h"
 #include "records/records.h"
@@ -432,4 +434,62 @@ void ComputeStatistics(const char *golferName, const char *courseName, Statistic
 void ComputeStatistics()
 {
     ComputeStatistics(appState.chosenGolfer, appState.chosenCourse, statisticsResult, lastFiveRing);
+}
+
+namespace
+{
+
+// Names looked up by the text of a round's field, without a copy.
+struct TextHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+};
+
+} // namespace
+
+void ComputeStatisticsOfEach(const std::vector<std::string> &golferNames, const char *courseName,
+                             std::vector<StatisticsResult> &results, std::vector<LastFiveRing> &rings)
+{
+    // One tally per name as a round's golfer field holds it: two names that
+    // differ only past the field's 34 characters share their rounds, as they
+    // do in the Handicap command.
+    std::unordered_map<std::string, std::size_t, TextHash, std::equal_to<>> slotOf;
+    std::vector<std::size_t> slotOfName;
+    slotOfName.reserve(golferNames.size());
+    for (const std::string &name : golferNames) {
+        RoundRecord scratch{};
+        PutRoundGolfer(scratch, name.c_str());
+        std::string cut(FieldView(scratch.golfer, sizeof scratch.golfer - 1));
+        slotOfName.push_back(slotOf.try_emplace(std::move(cut), slotOf.size()).first->second);
+    }
+    std::vector<Tally> tallies(slotOf.size());
+    std::vector<LastFiveRing> slotRings(slotOf.size());
+
+    CourseCache courses(courseName);
+    RecordBlocks blocks(ROUNDS_FILE, sizeof(RoundRecord));
+    std::size_t count = 0;
+    while (const unsigned char *records = blocks.Next(count)) {
+        const auto *round = reinterpret_cast<const RoundRecord *>(records);
+        for (const RoundRecord *end = round + count; round != end; ++round) {
+            // A field without a terminator holds no name a round is written with.
+            const std::string_view golfer = FieldView(round->golfer, sizeof round->golfer);
+            if (golfer.size() == sizeof round->golfer)
+                continue;
+            const auto slot = slotOf.find(golfer);
+            if (slot == slotOf.end())
+                continue;
+            if (const CourseFigures *course = courses.Find(*round))
+                CountRound(tallies[slot->second], slotRings[slot->second], *round, *course);
+        }
+    }
+
+    results.assign(golferNames.size(), StatisticsResult{});
+    rings.assign(golferNames.size(), LastFiveRing{});
+    for (std::size_t i = 0; i < golferNames.size(); ++i) {
+        // Each name's own copy of its tally: Finish folds the tally's lanes.
+        Tally tally = tallies[slotOfName[i]];
+        ResetResult(results[i]);
+        Finish(tally, results[i]);
+        rings[i] = slotRings[slotOfName[i]];
+    }
 }

@@ -39,6 +39,9 @@
 //   to 0; the rounds on the chosen course likewise in the course ring.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "platform/system/os2def.h"
 
 // One fractional figure: its value and its text as the dialog shows it.
@@ -104,3 +107,11 @@ void ComputeStatistics(const char *golferName, const char *courseName, Statistic
 // the chosen course, into statisticsResult and lastFiveRing (the command
 // shows the wait pointer meanwhile). A golfer must be chosen.
 void ComputeStatistics();
+
+// ComputeStatistics for each of golferNames at once, in one pass over
+// ROUNDS.DAT, courseName being the chosen course: results[i] and rings[i]
+// are what ComputeStatistics(golferNames[i], courseName, ...) gives (the
+// four last-five figures left empty). For a figure of every golfer, where
+// a run per golfer would read the log once for each.
+void ComputeStatisticsOfEach(const std::vector<std::string> &golferNames, const char *courseName,
+                             std::vector<StatisticsResult> &results, std::vector<LastFiveRing> &rings);

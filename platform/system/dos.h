@@ -307,6 +307,45 @@ using PFNWAITHOOK = void (*)(ULONG phase);
 // Installs the hook (null: none); returns the one installed before.
 PFNWAITHOOK DosSetWaitHook(PFNWAITHOOK hook);
 
+// ---- the command line ------------------------------------------------------
+// The old platform's programs with windows said nothing to a terminal.
+// Started from one, this program answers a few options in text (its help,
+// its version, a check of a data folder, an export of it), where the user
+// typed them: these are the services those answers need. The folder calls
+// keep the names of the old platform's own calls for the same jobs.
+
+// Where DosPutText writes.
+constexpr ULONG PUT_OUTPUT = 1; // standard output
+constexpr ULONG PUT_ERROR = 2;  // standard error
+// Writes the UTF-8 text pszText, as it is, to standard output or standard
+// error. A Windows program with windows has no console of its own: the
+// console of the command prompt it was started from is attached first. With
+// no console and nothing redirected (a start from Explorer or the Start
+// menu) nothing is written and the result is ERROR_INVALID_HANDLE: the
+// caller shows the text another way.
+APIRET DosPutText(ULONG ulStream, PCSZ pszText);
+
+// What a name is, the name itself looked at (a symbolic link is not
+// followed).
+constexpr ULONG PATH_MISSING = 0;
+constexpr ULONG PATH_FILE = 1;   // a regular file
+constexpr ULONG PATH_FOLDER = 2; // a folder
+constexpr ULONG PATH_LINK = 3;   // a symbolic link (Windows: any reparse point)
+constexpr ULONG PATH_OTHER = 4;  // a pipe, a device, a socket
+// NO_ERROR with *pulKind (PATH_MISSING for a name that does not exist), or
+// the reason the name could not be looked at.
+APIRET DosQueryPathKind(PCSZ pszName, PULONG pulKind);
+
+// Makes a folder (ERROR_FILE_EXISTS when the name is taken by anything).
+// peaop2 (extended attributes) must be null.
+APIRET DosCreateDir(PCSZ pszDirName, const void *peaop2);
+// Makes pszDir the working directory.
+APIRET DosSetCurrentDir(PCSZ pszDir);
+// The full name of the working directory, in UTF-8, into pszDir (cbDir
+// bytes); ERROR_BUFFER_OVERFLOW when it does not fit.
+constexpr APIRET ERROR_BUFFER_OVERFLOW = 111;
+APIRET DosQueryCurrentDirName(PSZ pszDir, ULONG cbDir);
+
 // ======================================================================
 // 3. Test controls
 // ======================================================================

@@ -456,6 +456,14 @@ class LBOXBLOCK
 // frame the text is also its status bar, whose changes are announced.
 BOOL PmSetWindowDescription(HWND hwnd, PCSZ pszText);
 
+// Started from a terminal with no display to open (a remote shell, a text
+// console), the old platform's programs never ran; here the toolkit would
+// abort the process. The program asks first, and says what is wrong: TRUE
+// when the windows have a display to appear on (or a platform the user
+// named that needs none); FALSE otherwise, with one line saying why in
+// pszWhy (cbWhy bytes). Opens no window; call it before WinInitialize.
+BOOL PmQueryDisplay(PSZ pszWhy, ULONG cbWhy);
+
 // The wait pointer while a scope lasts, the arrow again at its end: a long
 // computation shows it without pairing two WinSetPointer calls by hand.
 class PmWaitPointer

@@ -4,6 +4,7 @@
 // must agree for every golfer and course a user may choose.
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -93,5 +94,32 @@ TEST_P(StatisticsAgainstPlain, EveryFigureAgreesForEveryChoice)
 INSTANTIATE_TEST_SUITE_P(GeneratedLogs, StatisticsAgainstPlain,
                          ::testing::Values(LogSize{1, 300, 3, 2}, LogSize{2, 4000, 20, 12},
                                            LogSize{3, 20000, 150, 100}, LogSize{4, 20000, 5, 400}));
+
+// Every golfer's statistics in one pass (the export's) are each golfer's
+// own run, figure by figure; a name twice, a name nobody played under and
+// two names that share their first 34 characters included.
+TEST_P(StatisticsAgainstPlain, OnePassForAllIsEachGolfersRun)
+{
+    const LogSize &size = GetParam();
+    reference::Data data = reference::WriteRoughData(size);
+    std::vector<std::string> golfers = data.golfers;
+    golfers.push_back("Nobody Known");
+    golfers.push_back(golfers.front());
+    golfers.push_back(std::string(34, 'x') + "a");
+    golfers.push_back(std::string(34, 'x') + "b");
+    for (const char *course : {COURSE_NOT_CHOSEN, data.courses.front().c_str()}) {
+        std::vector<StatisticsResult> results;
+        std::vector<LastFiveRing> rings;
+        ComputeStatisticsOfEach(golfers, course, results, rings);
+        ASSERT_EQ(results.size(), golfers.size());
+        ASSERT_EQ(rings.size(), golfers.size());
+        for (std::size_t i = 0; i < golfers.size(); ++i) {
+            StatisticsResult result;
+            LastFiveRing ring;
+            ComputeStatistics(golfers[i].c_str(), course, result, ring);
+            EXPECT_EQ(Differences(results[i], rings[i], result, ring), "") << golfers[i] << " @ " << course;
+        }
+    }
+}
 
 } // namespace

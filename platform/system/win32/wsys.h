@@ -126,6 +126,16 @@ bool MakeFolder(const std::wstring &name);
 // SetCurrentDirectoryW (kErrorDirectory when the name is not a folder's).
 bool SetWorkingFolder(const std::wstring &name);
 
+// ---- the command line's answers ----------------------------------------------
+// Writes UTF-8 text to standard output (stream 1) or standard error (2): to
+// a file or pipe it is redirected to, as it is; to a console as UTF-16. A
+// program with windows has no console: the parent process's is attached on
+// the first call. false (kErrorInvalidHandle) when there is neither.
+constexpr std::uint32_t kErrorInvalidHandle = 6;
+bool PutText(int stream, const std::string &utf8);
+// GetCurrentDirectoryW.
+bool WorkingFolder(std::wstring *folder);
+
 // ---- the clock ----------------------------------------------------------
 struct LocalTime {
     int year, month, day, weekday, hour, minute, second, milliseconds;

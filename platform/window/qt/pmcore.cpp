@@ -18,8 +18,12 @@
 #include <QScreen>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <dlfcn.h>
+#include <sys/stat.h>
 
 #include "platform/system/cp437.h"
 #include "platform/window/qt/pmwait.h"
@@ -155,6 +159,76 @@ static bool RunThroughXWayland()
     return !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") || qgetenv("XDG_SESSION_TYPE") == "wayland";
 }
 
+// Whether an X server takes a connection, asked through the X library Qt's
+// own xcb platform uses, loaded only for the question (no X library is
+// linked into the program for it). Without that library Qt's xcb platform
+// cannot run either; Qt then says so itself.
+static bool XServerAnswers(std::string *why)
+{
+    const QByteArray display = qgetenv("DISPLAY");
+    if (display.isEmpty()) {
+        *why = "DISPLAY is not set";
+        return false;
+    }
+    void *xcb = dlopen("libxcb.so.1", RTLD_NOW | RTLD_LOCAL);
+    if (!xcb)
+        return true;
+    using Connect = void *(*)(const char *, int *);
+    using HasError = int (*)(void *);
+    using Disconnect = void (*)(void *);
+    auto connect = reinterpret_cast<Connect>(dlsym(xcb, "xcb_connect"));
+    auto hasError = reinterpret_cast<HasError>(dlsym(xcb, "xcb_connection_has_error"));
+    auto disconnect = reinterpret_cast<Disconnect>(dlsym(xcb, "xcb_disconnect"));
+    bool answers = true;
+    if (connect && hasError && disconnect) {
+        void *connection = connect(nullptr, nullptr);
+        answers = connection && hasError(connection) == 0;
+        if (connection)
+            disconnect(connection);
+    }
+    dlclose(xcb);
+    if (!answers)
+        *why =
+            "the X display " + display.toStdString() + " cannot be opened: no X server there, or it refused";
+    return answers;
+}
+
+// Whether a Wayland compositor's socket is where Qt's wayland platform
+// looks for it.
+static bool WaylandSocketThere(std::string *why)
+{
+    QByteArray name = qgetenv("WAYLAND_DISPLAY");
+    if (name.isEmpty())
+        name = "wayland-0";
+    if (!name.startsWith('/')) {
+        const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+        if (runtime.isEmpty()) {
+            *why = "XDG_RUNTIME_DIR is not set, so there is no Wayland display";
+            return false;
+        }
+        name = runtime + '/' + name;
+    }
+    struct stat st = {};
+    if (stat(name.constData(), &st) == 0 && S_ISSOCK(st.st_mode))
+        return true;
+    *why = "the Wayland display " + name.toStdString() + " is not there";
+    return false;
+}
+
+static QtMessageHandler startPreviousHandler = nullptr;
+
+static void StartFailureHandler(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (type == QtFatalMsg) {
+        const QByteArray first = message.section(QLatin1Char('\n'), 0, 0).toLocal8Bit();
+        std::fprintf(stderr, "tallivar: the windows cannot start: %s\n", first.constData());
+        std::fflush(stderr);
+        std::_Exit(1);
+    }
+    if (startPreviousHandler)
+        startPreviousHandler(type, context, message);
+}
+
 void EnsureApplication()
 {
     if (QCoreApplication::instance())
@@ -170,7 +244,12 @@ void EnsureApplication()
         argv[2] = xwaylandFirst;
         argc = 3;
     }
+    // Should Qt still find no platform to start (PmQueryDisplay said there
+    // was one), it ends the process with qFatal, that is with an abort and
+    // a core: the program ends instead, with one line saying why.
+    startPreviousHandler = qInstallMessageHandler(StartFailureHandler);
     new QApplication(argc, argv);
+    qInstallMessageHandler(startPreviousHandler);
     applicationOwned = true;
 }
 
@@ -455,4 +534,35 @@ BOOL WinInvalidateRect(HWND hwnd, const RECTL *prcl, BOOL fIncludeChildren)
     int h = w->height();
     w->update(QRect(QPoint(prcl->xLeft, h - prcl->yTop), QPoint(prcl->xRight - 1, h - prcl->yBottom - 1)));
     return TRUE;
+}
+
+BOOL PmQueryDisplay(PSZ pszWhy, ULONG cbWhy)
+{
+    if (pszWhy && cbWhy > 0)
+        pszWhy[0] = '\0';
+    // The platforms Qt will try, in order: the one the user named, or the
+    // one EnsureApplication asks for.
+    QByteArray platforms = qgetenv("QT_QPA_PLATFORM");
+    if (platforms.isEmpty())
+        platforms = RunThroughXWayland() ? "xcb;wayland" : "xcb";
+    std::string why;
+    for (const QByteArray &entry : platforms.split(';')) {
+        const QByteArray name = entry.split(':').front().trimmed();
+        if (name == "xcb") {
+            if (XServerAnswers(&why))
+                return TRUE;
+        } else if (name.startsWith("wayland")) {
+            if (WaylandSocketThere(&why))
+                return TRUE;
+        } else if (!name.isEmpty()) {
+            // offscreen, vnc, eglfs ...: a platform the user chose, which
+            // needs no display server or finds its own.
+            return TRUE;
+        }
+    }
+    if (why.empty())
+        why = "DISPLAY is not set";
+    if (pszWhy && cbWhy > 0)
+        std::snprintf(pszWhy, cbWhy, "%s", why.c_str());
+    return FALSE;
 }

@@ -85,3 +85,11 @@ ULONG WinMessageBox(HWND, HWND hwndOwner, PCSZ pszText, PCSZ pszCaption, ULONG, 
         return MBID_OK;
     }
 }
+
+BOOL PmQueryDisplay(PSZ pszWhy, ULONG cbWhy)
+{
+    // A Windows program always has its desktop to show its windows on.
+    if (pszWhy && cbWhy > 0)
+        pszWhy[0] = '\0';
+    return TRUE;
+}
