@@ -1,8 +1,7 @@
 // The help window of the Win32 backend under Wine: panels shown with their
 // title, text and links; panels the library lacks refused; the keyboard
 // way through it (Tab to a link, Enter follows it, Back, Escape closes and
-// the focus goes back); F1 in a frame and in its dialog; the cover page;
-// a help instance that cannot be made says why.
+// the focus goes back); F1 in a frame and in its dialog; the cover page.
 #include <cstdio>
 #include <filesystem>
 
@@ -309,29 +308,8 @@ TEST_F(HelpWindow, KeepsWithinTheCoverPage)
     EXPECT_GT(shown.width, 100);
 }
 
-TEST_F(HelpWindow, AnInstanceThatCannotBeMadeSaysWhy)
-{
-    struct Case {
-        const char *name;
-        const char *libraryText; // null: no file at all
-        PHELPTABLE table;
-        ULONG returnCode;
-    };
-    const Case cases[] = {
-        {"no library anywhere", nullptr, HELPTABLE_FROM_ID(1000), HMERR_NO_HELP_LIBRARY},
-        {"a library that is not one", "just some text\n", HELPTABLE_FROM_ID(1000), HMERR_BAD_HELP_LIBRARY},
-        {"no such help table", LIBRARY, HELPTABLE_FROM_ID(4711), HMERR_NO_HELP_TABLE},
-    };
-    for (const Case &c : cases) {
-        std::remove("GOLF.HLP");
-        if (c.libraryText)
-            testsupport::WriteFile("GOLF.HLP", c.libraryText);
-        EXPECT_EQ(Create(c.table), NULLHANDLE) << c.name;
-        EXPECT_EQ(init.ulReturnCode, c.returnCode) << c.name;
-    }
-    // Found in the second folder when the first lacks it.
-    folders = {dir.path().string() + "/none", dir.path().string()};
-    EXPECT_NE(Create(), NULLHANDLE);
-}
+// A help instance that cannot be made, and the folders searched in turn:
+// the help manager's test over the test driver (tests/resources), which the
+// Windows build runs too.
 
 } // namespace

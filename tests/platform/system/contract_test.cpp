@@ -54,6 +54,7 @@ TEST_F(Contract, TheOpenFormsKeepOrReplaceWhatTheFileHeld)
         const char *after; // the bytes once "new" is appended; null: no file
     } cases[] = {
         {kRead, nullptr, ERROR_FILE_NOT_FOUND, 0, nullptr},
+        {kRead, "old", NO_ERROR, FILE_EXISTED, "old"},
         {kAppend, nullptr, NO_ERROR, FILE_CREATED, "new"},
         {kAppend, "old", NO_ERROR, FILE_EXISTED, "oldnew"},
         {kNewFile, nullptr, NO_ERROR, FILE_CREATED, "new"},
@@ -65,15 +66,16 @@ TEST_F(Contract, TheOpenFormsKeepOrReplaceWhatTheFileHeld)
         if (c.before)
             WriteFile("F.DAT", c.before);
         HFILE h = 123;
-        ULONG action = 0;
+        ULONG action = 99;
         ASSERT_EQ(Open("F.DAT", c.form, &h, &action), c.rc);
         if (c.rc != NO_ERROR) {
             EXPECT_EQ(h, NULLHANDLE);
             EXPECT_FALSE(FileExists("F.DAT"));
             continue;
         }
+        EXPECT_NE(h, NULLHANDLE);
         EXPECT_EQ(action, c.action);
-        EXPECT_EQ(Append(h, "new"), NO_ERROR);
+        EXPECT_EQ(Append(h, "new"), c.form.mode & OPEN_ACCESS_WRITEONLY ? NO_ERROR : ERROR_ACCESS_DENIED);
         EXPECT_EQ(DosClose(h), NO_ERROR);
         EXPECT_EQ(ReadFile("F.DAT"), c.after);
         EXPECT_EQ(DosClose(h), ERROR_INVALID_HANDLE) << "a closed handle stays closed";

@@ -38,40 +38,8 @@ std::string Records(int n, int size = 133)
     return bytes;
 }
 
-TEST_F(FileHandles, OpenFormsCreateKeepOrEmptyTheFile)
-{
-    struct Case {
-        OpenForm form;
-        const char *before; // null: no file
-        APIRET rc;
-        ULONG action;
-        const char *after; // after appending "xy"; null: no file
-    } cases[] = {
-        {kRead, nullptr, ERROR_FILE_NOT_FOUND, 0, nullptr}, {kRead, "abc", NO_ERROR, FILE_EXISTED, "abc"},
-        {kAppend, nullptr, NO_ERROR, FILE_CREATED, "xy"},   {kAppend, "abc", NO_ERROR, FILE_EXISTED, "abcxy"},
-        {kNewFile, nullptr, NO_ERROR, FILE_CREATED, "xy"},  {kNewFile, "abc", NO_ERROR, FILE_TRUNCATED, "xy"},
-    };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(std::string(c.form.name) + (c.before ? " of an existing file" : " of a missing file"));
-        DosDelete("F.DAT");
-        if (c.before)
-            WriteFile("F.DAT", c.before);
-        HFILE h = 12345;
-        ULONG action = 99;
-        ASSERT_EQ(Open("F.DAT", c.form, &h, &action), c.rc);
-        if (c.rc != NO_ERROR) {
-            EXPECT_EQ(h, NULLHANDLE);
-            EXPECT_FALSE(FileExists("F.DAT"));
-            continue;
-        }
-        EXPECT_NE(h, NULLHANDLE);
-        EXPECT_EQ(action, c.action);
-        APIRET wrote = Append(h, "xy");
-        EXPECT_EQ(wrote, c.form.mode & OPEN_ACCESS_WRITEONLY ? NO_ERROR : ERROR_ACCESS_DENIED);
-        EXPECT_EQ(DosClose(h), NO_ERROR);
-        EXPECT_EQ(ReadFile("F.DAT"), c.after);
-    }
-}
+// The open forms and what they keep of a file: the system contract's test
+// (contract_test.cpp).
 
 TEST_F(FileHandles, OpenRefusesMeaninglessArguments)
 {

@@ -1,47 +1,12 @@
-// Pointers, alarms, message boxes, the string and message tables, and
-// windows without a face (the help instance's kind).
-#include <QApplication>
-#include <QCursor>
-
-#include "platform/window/qt/pmframe.h"
+// Alarms, message boxes, the string and message tables, and windows
+// without a face (the help instance's kind).
+#include "platform/window/pmtable.h" // PmCreateObjectWindow, the core's
 #include "tests/platform/window/windowtest.h"
 
 using namespace wintest;
 
 namespace
 {
-
-void Show(LONG pointer)
-{
-    WinSetPointer(HWND_DESKTOP, WinQuerySysPointer(HWND_DESKTOP, pointer, FALSE));
-}
-
-int OverrideDepth()
-{
-    // Counts the override cursors by taking them off, then puts them back.
-    int depth = 0;
-    while (QApplication::overrideCursor()) {
-        QApplication::restoreOverrideCursor();
-        ++depth;
-    }
-    for (int i = 0; i < depth; ++i)
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-    return depth;
-}
-
-TEST_F(WindowTest, WaitPointerNeverStacks)
-{
-    Show(SPTR_WAIT);
-    Show(SPTR_WAIT);
-    EXPECT_EQ(pmtest::Pointer(), SPTR_WAIT);
-    EXPECT_EQ(OverrideDepth(), 1);
-    EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
-    Show(SPTR_ARROW);
-    EXPECT_EQ(pmtest::Pointer(), SPTR_ARROW);
-    EXPECT_EQ(OverrideDepth(), 0);
-    Show(SPTR_ARROW);
-    EXPECT_EQ(OverrideDepth(), 0);
-}
 
 TEST_F(WindowTest, AlarmsAreCounted)
 {

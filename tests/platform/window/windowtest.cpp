@@ -1,4 +1,5 @@
-// The test catalogue and the recording procedure.
+// The test catalogue, the recording procedure, the List dialog's helpers and
+// the logging frame.
 #include "tests/platform/window/windowtest.h"
 
 #include <cstdint>
@@ -198,6 +199,87 @@ void WindowTest::TearDown()
     EXPECT_EQ(pmtest::PendingScripts(), 0u) << "a script found no dialog";
     EXPECT_TRUE(pmtest::Failures().empty()) << pmtest::Failures().front();
     pmtest::Reset();
+}
+
+void WithList(const std::function<void(HWND)> &body)
+{
+    pmtest::OnNextDialog([&](HWND d) {
+        body(d);
+        WinDismissDlg(d, DID_OK);
+    });
+    WinDlgBox(HWND_DESKTOP, HWND_DESKTOP, RecordingDialog, NULLHANDLE, DLG_LIST, nullptr);
+}
+
+LONG Insert(HWND d, SHORT where, const std::string &text)
+{
+    return static_cast<LONG>(LONGFROMMR(WinSendDlgItemMsg(
+        d, ID_LIST, LM_INSERTITEM, MPFROMSHORT(static_cast<USHORT>(where)), MPFROMP(text.c_str()))));
+}
+
+std::vector<std::string> Items(HWND d)
+{
+    std::vector<std::string> items;
+    for (int i = 0; i < pmtest::ItemCount(d, ID_LIST); ++i)
+        items.push_back(pmtest::ItemText(d, ID_LIST, i));
+    return items;
+}
+
+ClientLog clientLog;
+
+MRESULT LoggingClient(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
+{
+    switch (msg) {
+    case WM_CREATE:
+        clientLog.parentAtCreate = WinQueryWindow(hwnd, QW_PARENT);
+        clientLog.sysMenuAtCreate = WinWindowFromID(clientLog.parentAtCreate, FID_SYSMENU);
+        clientLog.messages.push_back({hwnd, msg, 0, 0});
+        return MRFROMLONG(clientLog.refuseCreate ? TRUE : FALSE);
+    case WM_DESTROY:
+    case WM_COMMAND:
+    case WM_INITMENU:
+    case WM_CLOSE:
+    case WM_USER:
+    case WM_USER + 1:
+        clientLog.messages.push_back({hwnd, msg, LONGFROMMP(mp1), LONGFROMMP(mp2)});
+        return nullptr;
+    case WM_MINMAXFRAME:
+        clientLog.messages.push_back({hwnd, msg, static_cast<const SWP *>(mp1)->fl, 0});
+        return nullptr;
+    default:
+        return WinDefWindowProc(hwnd, msg, mp1, mp2);
+    }
+}
+
+std::vector<std::pair<ULONG, ULONG>> ClientGot(ULONG msg)
+{
+    std::vector<std::pair<ULONG, ULONG>> out;
+    for (const Received &r : clientLog.messages)
+        if (r.msg == msg)
+            out.emplace_back(r.mp1, r.mp2);
+    return out;
+}
+
+void FrameTest::SetUp()
+{
+    WindowTest::SetUp();
+    clientLog = ClientLog{};
+    ASSERT_TRUE(WinRegisterClass(1, "LoggingClient", LoggingClient, CS_SIZEREDRAW, 0));
+}
+
+void FrameTest::TearDown()
+{
+    if (frame)
+        WinDestroyWindow(frame);
+    WindowTest::TearDown();
+}
+
+void FrameTest::Create(ULONG flags)
+{
+    frame = WinCreateStdWindow(HWND_DESKTOP, 0, &flags, "LoggingClient", "Main", 0, NULLHANDLE, MENU_MAIN,
+                               &client);
+    ASSERT_NE(frame, NULLHANDLE);
+    WinShowWindow(frame, TRUE);
+    WinSetFocus(HWND_DESKTOP, frame);
 }
 
 } // namespace wintest

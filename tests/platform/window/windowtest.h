@@ -1,12 +1,16 @@
-// Shared pieces of the window layer's tests: a small resource catalogue of
-// their own (dialogs, a menu, strings, a picture), a fixture that starts
-// each test with a clean driver, and a dialog procedure that records what
-// it receives.
+// Shared pieces of the window layer's tests (the contract suite that every
+// backend passes, and each backend's own tests): a small resource catalogue
+// of their own (dialogs, a menu, strings, a picture), a fixture that starts
+// each test with a clean driver, a dialog procedure that records what it
+// receives, a list dialog's helpers, and a frame whose client logs what it
+// hears. They speak the window contract and the test driver only.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/testdriver/testdriver.h"
@@ -83,6 +87,43 @@ class WindowTest : public ::testing::Test
   protected:
     void SetUp() override;
     void TearDown() override;
+};
+
+// ---- the List dialog ----------------------------------------------------------
+// Runs `body` inside an open List dialog.
+void WithList(const std::function<void(HWND)> &body);
+// LM_INSERTITEM into the dialog's list box; what it answered.
+LONG Insert(HWND d, SHORT where, const std::string &text);
+// The list box's items, first to last.
+std::vector<std::string> Items(HWND d);
+
+// ---- a standard window whose client logs what it hears ---------------------------
+struct ClientLog {
+    std::vector<Received> messages;
+    HWND parentAtCreate = NULLHANDLE;
+    HWND sysMenuAtCreate = NULLHANDLE;
+    bool refuseCreate = false;
+};
+extern ClientLog clientLog;
+
+// The client procedure of class "LoggingClient": logs WM_CREATE (and refuses
+// it when asked), WM_DESTROY, WM_COMMAND, WM_INITMENU, WM_CLOSE, WM_USER,
+// WM_USER + 1 and WM_MINMAXFRAME.
+MRESULT LoggingClient(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+
+// The logged client messages of one kind, as (mp1, mp2) pairs.
+std::vector<std::pair<ULONG, ULONG>> ClientGot(ULONG msg);
+
+class FrameTest : public WindowTest
+{
+  protected:
+    HWND frame = NULLHANDLE;
+    HWND client = NULLHANDLE;
+
+    void SetUp() override;
+    void TearDown() override;
+    void Create(ULONG flags = FCF_TITLEBAR | FCF_SYSMENU | FCF_MENU | FCF_MINBUTTON | FCF_DLGBORDER |
+                              FCF_TASKLIST);
 };
 
 } // namespace wintest
