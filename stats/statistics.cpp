@@ -402,8 +402,8 @@ void SetStatisticValue(StatisticValue &figure, double quotient, int width)
     FormatFigure(figure.text, sizeof figure.text, quotient, width);
 }
 
-void ComputeStatistics(const char *golferName, const char *courseName, StatisticsResult &result,
-                       LastFiveRing &ring)
+ReadStatus ComputeStatistics(const char *golferName, const char *courseName, StatisticsResult &result,
+                             LastFiveRing &ring)
 {
     ring = LastFiveRing{};
     ResetResult(result);
@@ -426,10 +426,21 @@ void ComputeStatistics(const char *golferName, const char *courseName, Statistic
                 CountRound(tally, ring, *round, *course);
     }
 
+    // Figures of part of the log, or of rounds whose courses could not be
+    // looked up, would be wrong figures: none are given.
+    ReadStatus status = blocks.Status();
+    if (!status.Failed())
+        status = courses.Status();
+    if (status.Failed()) {
+        ring = LastFiveRing{};
+        ResetResult(result);
+        return status;
+    }
     Finish(tally, result);
+    return status;
 }
 
-void ComputeStatistics()
+ReadStatus ComputeStatistics()
 {
-    ComputeStatistics(appState.chosenGolfer, appState.chosenCourse, statisticsResult, lastFiveRing);
+    return ComputeStatistics(appState.chosenGolfer, appState.chosenCourse, statisticsResult, lastFiveRing);
 }

@@ -40,6 +40,7 @@
 #pragma once
 
 #include "platform/system/os2def.h"
+#include "records/records.h"
 
 // One fractional figure: its value and its text as the dialog shows it.
 struct StatisticValue {
@@ -96,11 +97,14 @@ void SetStatisticValue(StatisticValue &figure, double quotient, int width);
 // chosen course, computed from ROUNDS.DAT and COURSE.DAT: fills result (all
 // but its four last-five figures, which stay as they are) and ring. Sets
 // notEnoughRounds when no round counts. Reads the two files and nothing
-// else: no global, no pointer, nothing shown.
-void ComputeStatistics(const char *golferName, const char *courseName, StatisticsResult &result,
-                       LastFiveRing &ring);
+// else: no global, no pointer, nothing shown. Returns whether both files
+// (COURSE.DAT only when a round of the golfer needed it) were read whole;
+// when one was not, result and ring are left empty (no figure, and
+// notEnoughRounds not set either) and the failure must be shown instead.
+ReadStatus ComputeStatistics(const char *golferName, const char *courseName, StatisticsResult &result,
+                             LastFiveRing &ring);
 
 // The Handicap command's computation: the chosen golfer's statistics, with
 // the chosen course, into statisticsResult and lastFiveRing (the command
 // shows the wait pointer meanwhile). A golfer must be chosen.
-void ComputeStatistics();
+ReadStatus ComputeStatistics();
