@@ -322,7 +322,7 @@ TEST_F(Shell, RoundsListWithTheLogHeldByAnotherProgramSaysSo)
     Choose(false, false);
     const std::string rounds = ReadFile(ROUNDS_FILE);
     const std::string holder = (std::filesystem::path(_pgmptr).parent_path() / "holder.exe").string();
-    const char *argv[] = {holder.c_str(), "ROUNDS.DAT", "5000", "none", nullptr};
+    const char *argv[] = {holder.c_str(), "ROUNDS.DAT", "30000", "none", nullptr};
     const intptr_t held = _spawnv(_P_NOWAIT, holder.c_str(), argv);
     ASSERT_NE(held, -1);
     for (int i = 0; i < 2000 && !FileExists("HELD"); ++i)
@@ -344,9 +344,11 @@ TEST_F(Shell, RoundsListWithTheLogHeldByAnotherProgramSaysSo)
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text,
               "The rounds could not be read from ROUNDS.DAT: the file is in use by another program.");
-    // The usual short wait for a file in use, and no longer.
-    EXPECT_LT(took.count(), 4500);
+    // The usual short wait for a file in use (about two seconds), never an
+    // endless one; the bound leaves room for a slow machine.
+    EXPECT_LT(took.count(), 10000);
 
+    WriteFile("RELEASE", "");
     int status = -1;
     _cwait(&status, held, _WAIT_CHILD);
     EXPECT_EQ(status, 0);

@@ -3,7 +3,8 @@
 //                         (sharing reading and writing, not deletion),
 //   holder NAME MS none   opens NAME sharing nothing at all, as a backup or
 //                         sync tool may,
-// then makes HELD, keeps NAME open for MS milliseconds and ends.
+// then makes HELD, keeps NAME open for MS milliseconds (or until a file
+// RELEASE appears, for a test that is done with it sooner) and ends.
 #include <windows.h>
 
 #include <chrono>
@@ -31,7 +32,12 @@ int main(int argc, char **argv)
     std::FILE *marker = std::fopen("HELD", "wb");
     if (marker)
         std::fclose(marker);
-    std::this_thread::sleep_for(std::chrono::milliseconds(std::atoi(argv[2])));
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(std::atoi(argv[2]));
+    while (std::chrono::steady_clock::now() < until) {
+        if (GetFileAttributesA("RELEASE") != INVALID_FILE_ATTRIBUTES)
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
     if (held)
         std::fclose(held);
     else
