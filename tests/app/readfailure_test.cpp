@@ -313,8 +313,9 @@ TEST_F(Shell, AMissingDataFileStillReadsAsEmpty)
 
 #ifdef _WIN32
 // Another program holding ROUNDS.DAT open and sharing nothing (a backup or
-// sync tool): Rounds List waits for it a short while, then says why it
-// cannot show the rounds instead of opening on an empty list.
+// sync tool): Rounds List waits for it a short while, the window painted
+// meanwhile, then says why it cannot show the rounds instead of opening on
+// an empty list.
 TEST_F(Shell, RoundsListWithTheLogHeldByAnotherProgramSaysSo)
 {
     LayFiles();
@@ -330,6 +331,17 @@ TEST_F(Shell, RoundsListWithTheLogHeldByAnotherProgramSaysSo)
     ASSERT_TRUE(FileExists("HELD"));
 
     pmtest::ClearMessageBoxes();
+    // The main window needs painting as the command starts: it is painted
+    // while the command waits, before the message comes.
+    bool paintedMeanwhile = false;
+    pmtest::Flush();
+    pmtest::SpyOn(appState.clientWindow);
+    pmtest::OnNextMessageBox([&paintedMeanwhile](const pmtest::MessageBoxRecord &) {
+        for (const pmtest::SpiedMessage &m : pmtest::SpiedMessages())
+            paintedMeanwhile = paintedMeanwhile || m.msg == WM_PAINT;
+        return static_cast<ULONG>(MBID_OK);
+    });
+    WinInvalidateRegion(appState.clientWindow, NULLHANDLE, FALSE);
     const auto began = std::chrono::steady_clock::now();
     // No dialog may open: one that did would be ended by the driver's
     // timeout and counted among its failures.
@@ -338,6 +350,8 @@ TEST_F(Shell, RoundsListWithTheLogHeldByAnotherProgramSaysSo)
     pmtest::Flush();
     const auto took =
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - began);
+    pmtest::StopSpy();
+    EXPECT_TRUE(paintedMeanwhile);
     EXPECT_TRUE(pmtest::Failures().empty()) << "Rounds List opened";
     pmtest::ClearFailures();
     const std::vector<pmtest::MessageBoxRecord> boxes = pmtest::MessageBoxes();
