@@ -118,11 +118,11 @@ void NumberField(CsvRow &row, long long n)
     row.Field(std::string_view(digits, static_cast<std::size_t>(end - digits)));
 }
 
-void WriteGolfers(CsvFile &out, std::vector<std::string> &names)
+ReadStatus WriteGolfers(CsvFile &out, std::vector<std::string> &names)
 {
     std::string &text = out.Buffer();
     text += "name\r\n";
-    ReadRecords(GOLFER_FILE, sizeof(GolferRecord), [&](const void *p) {
+    return ReadRecords(GOLFER_FILE, sizeof(GolferRecord), [&](const void *p) {
         const auto *record = static_cast<const GolferRecord *>(p);
         const std::string_view name = FieldTextView(record->name, sizeof record->name);
         // A row of one empty field would be an empty line, which readers skip.
@@ -138,7 +138,7 @@ void WriteGolfers(CsvFile &out, std::vector<std::string> &names)
     });
 }
 
-void WriteCourses(CsvFile &out)
+ReadStatus WriteCourses(CsvFile &out)
 {
     std::string &text = out.Buffer();
     CsvRow header(text);
@@ -146,7 +146,7 @@ void WriteCourses(CsvFile &out)
     for (int h = 1; h <= 18; ++h)
         header.Field("par" + std::to_string(h));
     header.End();
-    ReadRecords(COURSE_FILE, sizeof(CourseRecord), [&](const void *p) {
+    return ReadRecords(COURSE_FILE, sizeof(CourseRecord), [&](const void *p) {
         const auto *c = static_cast<const CourseRecord *>(p);
         CsvRow row(text);
         TextField(row, FieldTextView(c->name, sizeof c->name));
@@ -160,7 +160,7 @@ void WriteCourses(CsvFile &out)
     });
 }
 
-void WriteRounds(CsvFile &out)
+ReadStatus WriteRounds(CsvFile &out)
 {
     std::string &text = out.Buffer();
     CsvRow header(text);
@@ -168,7 +168,7 @@ void WriteRounds(CsvFile &out)
     for (int h = 1; h <= 18; ++h)
         header.Field("hole" + std::to_string(h));
     header.Field("total").End();
-    ForEachRound([&](const RoundRecord &round) {
+    return ForEachRound([&](const RoundRecord &round) {
         CsvRow row(text);
         const std::string_view date = FieldTextView(round.date, sizeof round.date);
         TextField(row, date);
@@ -197,7 +197,7 @@ void WriteRounds(CsvFile &out)
 // The statistics dialog's figures of each golfer, with no course chosen,
 // as the Handicap command computes them: the figures of the scan, then the
 // four last-five figures from the ring, by the command's own operations.
-void WriteStatistics(CsvFile &out, const std::vector<std::string> &registered)
+ReadStatus WriteStatistics(CsvFile &out, const std::vector<std::string> &registered)
 {
     // One row a name, in the register's order; an empty name is no golfer.
     std::vector<std::string> golfers;
@@ -207,7 +207,9 @@ void WriteStatistics(CsvFile &out, const std::vector<std::string> &registered)
             golfers.push_back(name);
     std::vector<StatisticsResult> results;
     std::vector<LastFiveRing> rings;
-    ComputeStatisticsOfEach(golfers, COURSE_NOT_CHOSEN, results, rings);
+    const ReadStatus status = ComputeStatisticsOfEach(golfers, COURSE_NOT_CHOSEN, results, rings);
+    if (status.Failed())
+        return status;
 
     std::string &text = out.Buffer();
     text += "golfer,notice,average_score,last5_average_score,course_average_score,course_last5_average_score,"
@@ -246,6 +248,7 @@ void WriteStatistics(CsvFile &out, const std::vector<std::string> &registered)
         row.End();
         out.RowDone();
     }
+    return status;
 }
 
 bool IsAbsolute(const std::string &path)
@@ -318,31 +321,38 @@ int RunCsvExport(const std::string &outputDir, const std::string &dataDir, bool 
 
     std::vector<std::string> golfers;
     APIRET results[4];
+    // A data file that fails part-way (an I/O error, a holder that came
+    // after the check above) would leave a cut export: it is taken back.
+    ReadStatus reads[4];
     {
         CsvFile file(out + "/golfers.csv");
-        WriteGolfers(file, golfers);
+        reads[0] = WriteGolfers(file, golfers);
         results[0] = file.Finish();
     }
     {
         CsvFile file(out + "/courses.csv");
-        WriteCourses(file);
+        reads[1] = WriteCourses(file);
         results[1] = file.Finish();
     }
     {
         CsvFile file(out + "/rounds.csv");
-        WriteRounds(file);
+        reads[2] = WriteRounds(file);
         results[2] = file.Finish();
     }
     {
         CsvFile file(out + "/statistics.csv");
-        WriteStatistics(file, golfers);
+        reads[3] = WriteStatistics(file, golfers);
         results[3] = file.Finish();
     }
     for (int i = 0; i < 4; ++i) {
-        if (results[i] == NO_ERROR)
+        if (results[i] == NO_ERROR && !reads[i].Failed())
             continue;
-        SayError("tallivar: " + outputDir + "/" + OUTPUT_NAMES[i] +
-                 " could not be written: " + DosErrorText(results[i]) + "; the export was taken back\n");
+        if (reads[i].Failed())
+            SayError(std::string("tallivar: ") + reads[i].fileName +
+                     " cannot be read: " + DosErrorText(reads[i].rc) + "; the export was taken back\n");
+        else
+            SayError("tallivar: " + outputDir + "/" + OUTPUT_NAMES[i] +
+                     " could not be written: " + DosErrorText(results[i]) + "; the export was taken back\n");
         for (const char *name : OUTPUT_NAMES)
             DosDelete((out + "/" + name).c_str());
         return 2;

@@ -255,8 +255,11 @@ template <typename Step> long long ScanRecords(const DataFile &file, LONGLONG si
             step(records + i * file.recordSize);
         seen += static_cast<long long>(count);
     }
-    if (seen < RecordsIn(size, file.recordSize)) {
-        report.findings.push_back(name + " could not be read to its end: " + Number(seen) + " of its " +
+    const ReadStatus status = blocks.Status();
+    if (status.Failed() || seen < RecordsIn(size, file.recordSize)) {
+        report.findings.push_back(name + " could not be read to its end" +
+                                  (status.Failed() ? " (" + std::string(DosErrorText(status.rc)) + ")" : "") +
+                                  ": " + Number(seen) + " of its " +
                                   Number(RecordsIn(size, file.recordSize)) + " records were read.");
         report.unreadable = true;
     }

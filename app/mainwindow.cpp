@@ -5,7 +5,9 @@
 // the selection, shows a notice when something is missing, and otherwise
 // runs exactly one dialog, report or computation to its end. Afterwards the
 // status text is rebuilt where the selection may have changed, and the
-// window repainted.
+// window repainted. A data file that cannot be read whole stops the command
+// as a whole, told in a message box: no list dialog opens (it ends unshown,
+// DID_UNREADABLE), no figures or report are made, and the selection stays.
 #include "app/mainwindow.h"
 
 #include <cstring>
@@ -26,10 +28,12 @@
 namespace
 {
 
-void RunDialog(ULONG id, PFNWP procedure, HWND owner = NULLHANDLE)
+// Runs a dialog to its end; its result (DID_UNREADABLE: a list dialog
+// whose file could not be read, and the command stops).
+ULONG RunDialog(ULONG id, PFNWP procedure, HWND owner = NULLHANDLE)
 {
-    WinDlgBox(HWND_DESKTOP, owner == NULLHANDLE ? appState.frameWindow : owner, procedure, NULLHANDLE, id,
-              nullptr);
+    return WinDlgBox(HWND_DESKTOP, owner == NULLHANDLE ? appState.frameWindow : owner, procedure, NULLHANDLE,
+                     id, nullptr);
 }
 
 // Posts WM_CLOSE to the data dialog that recorded itself last; a dialog
@@ -116,9 +120,14 @@ void RoundsList()
 
 void Handicap()
 {
+    ReadStatus read;
     {
         PmWaitPointer wait; // the scan of the whole log
-        ComputeStatistics();
+        read = ComputeStatistics();
+    }
+    if (read.Failed()) {
+        ShowReadError(appState.frameWindow, read);
+        return;
     }
     ComputeLastFiveHandicap();
     ComputeLastFiveAverage();
@@ -152,8 +161,8 @@ void Command(HWND window, USHORT command, MPARAM mp1, MPARAM mp2)
         break;
     case CMD_GOLFER_DELETE:
         appState.listFilled = 0;
-        RunDialog(DLG_GOLFER_DELETE, GolferDeleteDialog);
-        SetChosenGolfer(GOLFER_NOT_CHOSEN);
+        if (RunDialog(DLG_GOLFER_DELETE, GolferDeleteDialog) != DID_UNREADABLE)
+            SetChosenGolfer(GOLFER_NOT_CHOSEN);
         RebuildAndRepaint();
         break;
     case CMD_COURSE_ADD:
@@ -171,8 +180,8 @@ void Command(HWND window, USHORT command, MPARAM mp1, MPARAM mp2)
         break;
     case CMD_COURSE_DELETE:
         appState.listFilled = 0;
-        RunDialog(DLG_COURSE_DELETE, CourseDeleteDialog);
-        SetChosenCourse(COURSE_NOT_CHOSEN);
+        if (RunDialog(DLG_COURSE_DELETE, CourseDeleteDialog) != DID_UNREADABLE)
+            SetChosenCourse(COURSE_NOT_CHOSEN);
         RebuildAndRepaint();
         break;
     case CMD_ROUNDS_ADD:

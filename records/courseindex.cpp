@@ -1,5 +1,6 @@
 // Building the course index: COURSE.DAT is read whole (a missing file has
-// no courses), the table of slots is sized to stay at most half full, and
+// no courses, and one that cannot be read whole none either, with the
+// failure kept), the table of slots is sized to stay at most half full, and
 // the records are then folded in file order so that each cut name keeps one
 // record, its first or its last as the reader asked, packed at the front in
 // the order of the names' first appearance.
@@ -17,10 +18,12 @@ CourseKey CourseIndex::KeyOfName(const char *name, std::size_t width)
 
 CourseIndex::CourseIndex(Match match)
 {
-    ReadRecords(COURSE_FILE, sizeof(CourseRecord), [&](const void *record) {
+    status_ = ReadRecords(COURSE_FILE, sizeof(CourseRecord), [&](const void *record) {
         records_.emplace_back();
         std::memcpy(&records_.back(), record, sizeof(CourseRecord));
     });
+    if (status_.Failed())
+        records_.clear(); // part of a file is no file
     // At most half the slots taken, so probes stay short.
     std::size_t size = 64;
     shift_ = 64 - 6;

@@ -27,6 +27,9 @@ class CourseIndex
     enum class Match { First, Last };
     // Reads COURSE.DAT (a missing file has no courses).
     explicit CourseIndex(Match match);
+    // Whether COURSE.DAT was read whole; when it was not, the index holds
+    // no course, and whoever looks courses up must stop and say so.
+    ReadStatus Status() const { return status_; }
 
     // The courses, one for each cut name, in the order of their first record.
     std::size_t Size() const { return records_.size(); }
@@ -81,6 +84,7 @@ class CourseIndex
     // A field with bytes behind its terminator, or a course not in COURSE.DAT.
     [[gnu::noinline]] std::int32_t FindByText(const RoundRecord &round, const CourseKey &raw) const;
 
+    ReadStatus status_;
     std::vector<CourseRecord> records_;
     std::vector<Slot> slots_;
     std::size_t mask_ = 0;

@@ -9,7 +9,9 @@
 // left, and an append reports success exactly when the record is stored
 // (with the name of a file it made). It writes on a record boundary: a
 // partial last record is first completed with the zero bytes the readers
-// already show in its place, never cut away.
+// already show in its place, never cut away. A reader tells a missing file
+// (no records) from one that is there but cannot be opened or read to its
+// end, which its status reports.
 #include "records/records.h"
 
 #include <algorithm>
@@ -157,16 +159,24 @@ APIRET AppendRecord(const char *fileName, const void *record, ULONG size)
     return NO_ERROR;
 }
 
-RecordBlocks::RecordBlocks(const char *fileName, ULONG size) : size_(size)
+RecordBlocks::RecordBlocks(const char *fileName, ULONG size) : fileName_(fileName), size_(size)
 {
     ULONG action = 0;
-    if (size == 0 || DosOpen(fileName, &file_, &action, 0, FILE_NORMAL,
-                             OPEN_ACTION_OPEN_IF_EXISTS | OPEN_ACTION_FAIL_IF_NEW,
-                             OPEN_SHARE_DENYNONE | OPEN_ACCESS_READONLY, nullptr) != NO_ERROR) {
+    atEnd_ = true;
+    if (size == 0)
+        return;
+    const APIRET rc = DosOpen(fileName, &file_, &action, 0, FILE_NORMAL,
+                              OPEN_ACTION_OPEN_IF_EXISTS | OPEN_ACTION_FAIL_IF_NEW,
+                              OPEN_SHARE_DENYNONE | OPEN_ACCESS_READONLY, nullptr);
+    if (rc != NO_ERROR) {
         file_ = NULLHANDLE;
-        atEnd_ = true;
+        // Only a file that is not there has no records; one that is there
+        // but cannot be opened is not empty.
+        if (rc != ERROR_FILE_NOT_FOUND)
+            rc_ = rc;
         return;
     }
+    atEnd_ = false;
     Resize(FIRST_BLOCK_BYTES);
 }
 
@@ -199,9 +209,16 @@ const unsigned char *RecordBlocks::Next(std::size_t &count)
     std::size_t filled = 0;
     while (filled < blockSize_) {
         ULONG got = 0;
-        if (DosRead(file_, block_.get() + filled, static_cast<ULONG>(blockSize_ - filled), &got) !=
-                NO_ERROR ||
-            got == 0) {
+        const APIRET rc =
+            DosRead(file_, block_.get() + filled, static_cast<ULONG>(blockSize_ - filled), &got);
+        if (rc != NO_ERROR) {
+            // The rest of the file is out of reach: nothing more is handed
+            // over, not even what this block holds, and the scan is over.
+            rc_ = rc;
+            atEnd_ = true;
+            return nullptr;
+        }
+        if (got == 0) {
             atEnd_ = true;
             break;
         }
@@ -219,18 +236,19 @@ const unsigned char *RecordBlocks::Next(std::size_t &count)
     return block_.get();
 }
 
-void ReadRecords(const char *fileName, ULONG size, const std::function<void(const void *)> &step)
+ReadStatus ReadRecords(const char *fileName, ULONG size, const std::function<void(const void *)> &step)
 {
     RecordBlocks blocks(fileName, size);
     std::size_t count = 0;
     while (const unsigned char *records = blocks.Next(count))
         for (std::size_t i = 0; i < count; ++i)
             step(records + i * size);
+    return blocks.Status();
 }
 
 CourseTable::CourseTable(Match match)
 {
-    ReadRecords(COURSE_FILE, sizeof(CourseRecord), [&](const void *p) {
+    status_ = ReadRecords(COURSE_FILE, sizeof(CourseRecord), [&](const void *p) {
         CourseRecord course;
         std::memcpy(&course, p, sizeof course);
         std::size_t index = records_.size();
@@ -246,6 +264,11 @@ CourseTable::CourseTable(Match match)
             byRoundName_.try_emplace(cut, index);
         }
     });
+    if (status_.Failed()) {
+        records_.clear();
+        byName_.clear();
+        byRoundName_.clear();
+    }
 }
 
 const CourseRecord *CourseTable::Find(const char *name) const

@@ -52,17 +52,32 @@ void CopyCourseRecord(const void *in, void *out);
 // its previous length and the result says why.
 APIRET AppendRecord(const char *fileName, const void *record, ULONG size);
 
+// What reading a data file came to. A file that does not exist has no
+// records and reads whole; a file that exists but could not be opened (in
+// use by another program, access denied, not a regular file) or read to its
+// end (an input/output error part-way) did not, and the records handed over
+// before the failure are not the file's: whoever read them shows none of
+// them, tells the user (ShowReadError, state/dialogs.h) and stops.
+struct ReadStatus {
+    APIRET rc = NO_ERROR;      // NO_ERROR: the file was read whole, or is missing
+    const char *fileName = ""; // the file read, as the reader was given its name
+    bool Failed() const { return rc != NO_ERROR; }
+};
+
 // Hands every record of a register file to step, in file order, each read
 // into an area cleared to zero (a partial last record has a zero tail).
-void ReadRecords(const char *fileName, ULONG size, const std::function<void(const void *)> &step);
+// Returns whether the file was read whole (see ReadStatus).
+ReadStatus ReadRecords(const char *fileName, ULONG size, const std::function<void(const void *)> &step);
 
 // A register or log file read a block at a time (up to 256 KiB of whole
 // records), for scans of a whole log that cannot afford a call per record.
-// A missing file has no records; a failed read ends the scan as the end of
-// the file would.
+// A missing file has no records. A file that cannot be opened, or a read
+// that fails, ends the scan, and Status says so.
 class RecordBlocks
 {
   public:
+    // fileName must outlive the reader and its status (the data files'
+    // names are constants).
     RecordBlocks(const char *fileName, ULONG size);
     ~RecordBlocks();
     RecordBlocks(const RecordBlocks &) = delete;
@@ -71,9 +86,15 @@ class RecordBlocks
     // end; valid until the next call. A partial last record comes whole,
     // with a zero tail.
     const unsigned char *Next(std::size_t &count);
+    // Whether the records handed over so far are all of the file's: a
+    // failure once it has happened, NO_ERROR before it and for a missing
+    // file. After Next returned null: whether the file was read whole.
+    ReadStatus Status() const { return {rc_, fileName_}; }
 
   private:
     HFILE file_ = NULLHANDLE;
+    const char *fileName_;
+    APIRET rc_ = NO_ERROR;
     ULONG size_;
     bool atEnd_ = false;
     // Not zeroed: only the bytes read are handed over. The first block is
@@ -100,6 +121,8 @@ class CourseTable
   public:
     enum class Match { First, Last };
     explicit CourseTable(Match match);
+    // Whether COURSE.DAT was read whole; the table is empty when it was not.
+    ReadStatus Status() const { return status_; }
     // The course record named exactly `name` (byte for byte), or null.
     // The name is read up to its terminator, at most 40 bytes.
     const CourseRecord *Find(const char *name) const;
@@ -110,6 +133,7 @@ class CourseTable
     const CourseRecord *FindForRound(const RoundRecord &round) const;
 
   private:
+    ReadStatus status_;
     std::vector<CourseRecord> records_; // every record, in file order
     std::unordered_map<std::string, std::size_t> byName_;
     std::unordered_map<std::string, std::size_t> byRoundName_; // by the name cut to a round's field

@@ -170,9 +170,9 @@ std::string FormatRoundLine(const RoundRecord &round)
     return std::string(line, FormatRoundLineInto(round, line));
 }
 
-void ReadRounds(const std::function<void(const RoundRecord &)> &step)
+ReadStatus ReadRounds(const std::function<void(const RoundRecord &)> &step)
 {
-    ForEachRound([&step](const RoundRecord &round) { step(round); });
+    return ForEachRound([&step](const RoundRecord &round) { step(round); });
 }
 
 APIRET AppendRound(const RoundRecord &round)

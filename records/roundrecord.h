@@ -48,18 +48,20 @@ std::size_t FormatRoundLineInto(const RoundRecord &round, char *out);
 
 // Hands every record of ROUNDS.DAT, in file order, to step. A partial last
 // record comes with its missing bytes zero. A missing file has no rounds.
-void ReadRounds(const std::function<void(const RoundRecord &)> &step);
+// Returns whether the log was read whole (ReadStatus, records/records.h):
+// when it was not, the rounds handed over are not all of the log.
+ReadStatus ReadRounds(const std::function<void(const RoundRecord &)> &step);
 
 // ReadRounds for scans of a whole log: `step` is called inline, with no
 // call through a function object per round.
-template <typename Step> void ForEachRound(Step &&step);
+template <typename Step> ReadStatus ForEachRound(Step &&step);
 
 // Appends the record at the end of ROUNDS.DAT, creating the file. Returns
 // NO_ERROR when the whole record was written; otherwise the file keeps its
 // previous length and the result says why.
 APIRET AppendRound(const RoundRecord &round);
 
-template <typename Step> void ForEachRound(Step &&step)
+template <typename Step> ReadStatus ForEachRound(Step &&step)
 {
     // A round record is 133 bytes of text: any byte address holds one.
     static_assert(alignof(RoundRecord) == 1);
@@ -70,4 +72,5 @@ template <typename Step> void ForEachRound(Step &&step)
         for (std::size_t i = 0; i < count; ++i)
             step(rounds[i]);
     }
+    return blocks.Status();
 }

@@ -7,33 +7,42 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "records/records.h"
 #include "records/roundrecord.h"
 #include "state/appstate.h"
 #include "state/dialogs.h"
 
-void FillNameList(HWND dialog, ULONG listId, const char *fileName, ULONG recordSize, ULONG nameWidth)
+ReadStatus FillNameList(HWND dialog, ULONG listId, const char *fileName, ULONG recordSize, ULONG nameWidth)
 {
+    // The names are gathered first and go to the list only when the whole
+    // register was read: a list is the register's or nothing.
+    std::vector<std::string> names;
+    ReadStatus status = ReadRecords(fileName, recordSize, [&](const void *record) {
+        names.push_back(FieldText(static_cast<const char *>(record), nameWidth));
+    });
+    if (status.Failed())
+        return status;
     HWND list = WinWindowFromID(dialog, listId);
-    ReadRecords(fileName, recordSize, [&](const void *record) {
-        std::string name = FieldText(static_cast<const char *>(record), nameWidth);
+    for (const std::string &name : names)
         WinSendMsg(list, LM_INSERTITEM, MPFROMSHORT(static_cast<USHORT>(LIT_SORTASCENDING)),
                    MPFROMP(name.c_str()));
-    });
+    return status;
 }
 
-void ActivateNameList(HWND dialog, ULONG listId, const char *fileName, ULONG recordSize, ULONG nameWidth)
+bool StartNameList(HWND dialog, ULONG listId, const char *fileName, ULONG recordSize, ULONG nameWidth)
 {
     appState.currentDialog = dialog;
-    ShowWaitPointer();
     // The main window clears listFilled before it opens a list dialog, so
-    // the list is read at the first activation and never again.
-    if (appState.listFilled == 0) {
-        appState.listFilled = 1;
-        FillNameList(dialog, listId, fileName, recordSize, nameWidth);
-    }
+    // the list is read once, before the dialog is first shown.
+    if (appState.listFilled != 0)
+        return true;
+    appState.listFilled = 1;
+    ShowWaitPointer();
+    const ReadStatus status = FillNameList(dialog, listId, fileName, recordSize, nameWidth);
     ShowArrowPointer();
+    return ListReadOrEnd(dialog, status);
 }
 
 void QuerySelectedName(HWND dialog, ULONG listId, char *selected)
@@ -53,10 +62,11 @@ MRESULT NameChooseDialog(HWND dialog, ULONG msg, MPARAM mp1, MPARAM mp2, ULONG l
     switch (msg) {
     case WM_INITDLG:
         selected[0] = '\0';
-        CentreOnScreen(dialog);
+        if (StartNameList(dialog, listId, names.fileName, names.recordSize, names.nameWidth))
+            CentreOnScreen(dialog);
         return MRFROMLONG(FALSE);
     case WM_ACTIVATE:
-        ActivateNameList(dialog, listId, names.fileName, names.recordSize, names.nameWidth);
+        appState.currentDialog = dialog;
         return WinDefDlgProc(dialog, msg, mp1, mp2);
     case WM_CONTROL:
         if (SHORT2FROMMP(mp1) == LN_ENTER) {
@@ -92,10 +102,11 @@ MRESULT NameDeleteDialog(HWND dialog, ULONG msg, MPARAM mp1, MPARAM mp2, ULONG l
     switch (msg) {
     case WM_INITDLG:
         selected[0] = '\0';
-        CentreOnScreen(dialog);
+        if (StartNameList(dialog, listId, names.fileName, names.recordSize, names.nameWidth))
+            CentreOnScreen(dialog);
         return MRFROMLONG(FALSE);
     case WM_ACTIVATE:
-        ActivateNameList(dialog, listId, names.fileName, names.recordSize, names.nameWidth);
+        appState.currentDialog = dialog;
         return WinDefDlgProc(dialog, msg, mp1, mp2);
     case WM_CONTROL:
         // Whatever the list says (selection, focus, Enter), it has the

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "records/deletion.h"
+#include "records/records.h"
 #include "records/rewrite.h"
 
 // The text of the list item selected last: a list item holds at most a
@@ -16,13 +17,16 @@ constexpr ULONG SELECTED_NAME_SIZE = 130;
 
 // Fills list box listId of dialog with the name (the first nameWidth bytes,
 // read up to the terminator) of every record of fileName, recordSize bytes
-// each, in ascending order. A missing file gives an empty list.
-void FillNameList(HWND dialog, ULONG listId, const char *fileName, ULONG recordSize, ULONG nameWidth);
+// each, in ascending order. A missing file gives an empty list. Returns
+// whether the file was read whole.
+ReadStatus FillNameList(HWND dialog, ULONG listId, const char *fileName, ULONG recordSize, ULONG nameWidth);
 
-// The WM_ACTIVATE step of a register list dialog: under the wait pointer,
-// records the dialog in currentDialog and, the first time in this run of
-// the dialog (listFilled 0), fills its list with FillNameList.
-void ActivateNameList(HWND dialog, ULONG listId, const char *fileName, ULONG recordSize, ULONG nameWidth);
+// The WM_INITDLG step of a register list dialog: under the wait pointer,
+// records the dialog in currentDialog and, once in this run of the dialog
+// (listFilled 0), fills its list with FillNameList before the dialog is
+// shown. A register that cannot be read ends the dialog unshown
+// (ListReadOrEnd, state/dialogs.h); false then.
+bool StartNameList(HWND dialog, ULONG listId, const char *fileName, ULONG recordSize, ULONG nameWidth);
 
 // Copies the text of the selected item of list box listId into selected
 // (SELECTED_NAME_SIZE bytes); with nothing selected, selected is unchanged.
@@ -46,7 +50,7 @@ struct NameRegister {
 };
 
 // The dialog procedure of a Choose dialog over list box listId: the list
-// filled at the first activation; LN_ENTER chooses the selected name (none:
+// filled before the dialog shows (StartNameList); LN_ENTER chooses the selected name (none:
 // the not-chosen text) and ends the dialog with 1. `selected` holds
 // SELECTED_NAME_SIZE bytes.
 MRESULT NameChooseDialog(HWND dialog, ULONG msg, MPARAM mp1, MPARAM mp2, ULONG listId,

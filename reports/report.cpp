@@ -17,7 +17,8 @@
 //
 // PRINT.DAT is collected in memory and written a mebibyte at a time; every
 // write is checked, and a report that cannot be written whole is removed
-// rather than printed in part.
+// rather than printed in part. So is a report whose ROUNDS.DAT or COURSE.DAT
+// could not be read whole.
 #include "reports/report.h"
 
 #include <algorithm>
@@ -187,6 +188,9 @@ class RoundCourses
     };
 
     RoundCourses() : index_(CourseIndex::Match::Last), made_(index_.Size(), -1) { Make(nullptr, unknown_); }
+
+    // Whether COURSE.DAT was read whole.
+    ReadStatus Status() const { return index_.Status(); }
 
     // The round's course, valid for the whole report.
     const Course &For(const RoundRecord &round)
@@ -380,11 +384,16 @@ ReportFileResult WriteReportFile(ReportKind kind, const ReportChoice &choice)
     std::optional<RoundCourses> courses; // COURSE.DAT is read at the first round
     bool courseFound = false;            // AllData: some round's course was found
     int onPage = 0;
-    ForEachRound([&](const RoundRecord &round) {
-        if (file.rc != NO_ERROR)
+    ReadStatus coursesRead;
+    ReadStatus roundsRead = ForEachRound([&](const RoundRecord &round) {
+        if (file.rc != NO_ERROR || coursesRead.Failed())
             return;
-        if (!courses)
+        if (!courses) {
             courses.emplace();
+            coursesRead = courses->Status();
+            if (coursesRead.Failed())
+                return;
+        }
         const RoundCourses::Course &course = courses->For(round);
         if (course.record != nullptr)
             courseFound = true;
@@ -411,6 +420,14 @@ ReportFileResult WriteReportFile(ReportKind kind, const ReportChoice &choice)
     });
     Flush(file);
 
+    // A report of part of the log, or without its courses, is no report.
+    result.read = roundsRead.Failed() ? roundsRead : coursesRead;
+    if (result.read.Failed()) {
+        DosDelete(PRINT_FILE);
+        DosClose(file.handle);
+        result.rounds = result.pageBreaks = 0;
+        return result;
+    }
     if (file.rc != NO_ERROR) {
         DosDelete(PRINT_FILE);
         DosClose(file.handle);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/system/dos.h"
+#include "records/records.h"
 
 // Which rounds a report prints.
 enum class ReportKind {
@@ -21,6 +22,9 @@ struct ReportFileResult {
     bool printed = false;         // at least one round was written
     unsigned long rounds = 0;     // rounds written
     unsigned long pageBreaks = 0; // page breaks written
+    // ROUNDS.DAT or COURSE.DAT could not be read whole: no report was made
+    // (PRINT.DAT is removed), and rc is NO_ERROR.
+    ReadStatus read;
 };
 
 // What picks a report's rounds: the golfer and the course (the chosen ones,
@@ -34,7 +38,7 @@ struct ReportChoice {
 
 // Writes PRINT.DAT for `kind` and `choice` and nothing else: no global, no
 // pointer, no message, no spooling. On failure PRINT.DAT is removed and rc
-// says why.
+// (writing it) or read (reading the data files) says why.
 ReportFileResult WriteReportFile(ReportKind kind, const ReportChoice &choice);
 
 // WriteReportFile with the chosen golfer and course of the application

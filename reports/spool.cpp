@@ -1,6 +1,6 @@
 // The print commands. WriteReport writes PRINT.DAT under the wait pointer
-// (reports/report.cpp) and spools it; a report that cannot be written is
-// reported in the file-error box.
+// (reports/report.cpp) and spools it; a report that cannot be written, or
+// whose data files cannot be read, is reported in the file-error box.
 //
 // Spooling runs the print command (reports/printcommand.h) under the wait
 // pointer, with the main window still painted and taking no input
@@ -31,6 +31,10 @@ void WriteReport(ReportKind kind, const char *selectedLine)
     ShowWaitPointer();
     ReportFileResult result = WriteReportFile(kind, selectedLine);
     ShowArrowPointer();
+    if (result.read.Failed()) {
+        ShowReadError(appState.frameWindow, result.read);
+        return;
+    }
     if (result.rc != NO_ERROR) {
         ShowFileError(appState.frameWindow, "The report could not be written to", PRINT_FILE, result.rc);
         return;

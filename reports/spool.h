@@ -7,8 +7,8 @@
 // Writes the report of `kind` to PRINT.DAT under the wait pointer and spools
 // it: AllData always, the other kinds only when a round was printed. For
 // ChosenRound, selectedLine is the round line the user picked. A PRINT.DAT
-// that cannot be written is removed and the user is told why; nothing is
-// spooled then.
+// that cannot be written, or a ROUNDS.DAT or COURSE.DAT that cannot be read
+// whole, leaves no PRINT.DAT: the user is told why and nothing is spooled.
 void WriteReport(ReportKind kind, const char *selectedLine = nullptr);
 
 // Runs "CMD.EXE /C print print.dat" and waits for it (a minute at most),

@@ -1,6 +1,6 @@
 // Round Selection.
 //
-// Both uses share one list: filled once, at the first activation, with the
+// Both uses share one list: filled once, before the dialog shows, with the
 // round line of every round of the chosen golfer on the chosen course,
 // newest date first. A round line is the key back to its records: every
 // round whose line equals the selected one is deleted or printed, so two
@@ -31,22 +31,31 @@ constexpr USHORT SELECTED_LINE_SIZE = 512;
 // runs at a time); empty when it opens.
 char selectedLine[SELECTED_LINE_SIZE];
 
-void FillRoundList(HWND dialog)
+ReadStatus FillRoundList(HWND dialog)
 {
-    FillRoundLines(WinWindowFromID(dialog, ID_ROUND_SELECTION_LIST), [](const RoundRecord &round) {
-        return RoundGolferIs(round, appState.chosenGolfer) && RoundCourseIs(round, appState.chosenCourse);
-    });
+    ReadStatus read;
+    FillRoundLines(
+        WinWindowFromID(dialog, ID_ROUND_SELECTION_LIST),
+        [](const RoundRecord &round) {
+            return RoundGolferIs(round, appState.chosenGolfer) && RoundCourseIs(round, appState.chosenCourse);
+        },
+        read);
+    return read;
 }
 
-void Activate(HWND dialog)
+// Fills the list once, before the dialog shows; false when the log could
+// not be read whole, and the dialog has ended unshown.
+bool Start(HWND dialog)
 {
-    ShowWaitPointer();
+    ReadStatus read;
     if (appState.listFilled == 0) {
         appState.listFilled = 1;
         appState.currentDialog = dialog;
-        FillRoundList(dialog);
+        ShowWaitPointer();
+        read = FillRoundList(dialog);
+        ShowArrowPointer();
     }
-    ShowArrowPointer();
+    return ListReadOrEnd(dialog, read);
 }
 
 // Copies the selected item's whole text into selectedLine; with nothing
@@ -78,10 +87,8 @@ MRESULT SelectionDialog(HWND dialog, ULONG msg, MPARAM mp1, MPARAM mp2, void (*o
     switch (msg) {
     case WM_INITDLG:
         selectedLine[0] = '\0';
-        CentreOnScreen(dialog);
-        return WinDefDlgProc(dialog, msg, mp1, mp2);
-    case WM_ACTIVATE:
-        Activate(dialog);
+        if (Start(dialog))
+            CentreOnScreen(dialog);
         return WinDefDlgProc(dialog, msg, mp1, mp2);
     case WM_CONTROL:
         if (SHORT1FROMMP(mp1) == ID_ROUND_SELECTION_LIST)

@@ -1,8 +1,9 @@
 // Rounds List.
 //
-// The list is filled once per opening, at the first activation (the main
-// window clears listFilled before it opens a list dialog); later
-// activations only show the wait pointer and the arrow again. The list box
+// The list is filled once per opening, before the dialog is shown (the main
+// window clears listFilled before it opens a list dialog); a log that
+// cannot be read whole is reported and the dialog ends unshown rather than
+// show part of the log or none of it. The list box
 // keeps its lines in descending byte order (LIT_SORTDESCENDING), so with
 // dates written year first the newest rounds come first.
 //
@@ -66,31 +67,34 @@ void ShowRoundCount(HWND dialog)
     WinSetDlgItemText(dialog, ID_ROUNDS_COUNT, text);
 }
 
-void FillRoundsList(HWND dialog, RoundFilter listed)
+ReadStatus FillRoundsList(HWND dialog, RoundFilter listed)
 {
-    roundCount = FillRoundLines(WinWindowFromID(dialog, ID_ROUNDS_LIST), listed);
+    ReadStatus read;
+    roundCount = FillRoundLines(WinWindowFromID(dialog, ID_ROUNDS_LIST), listed, read);
     // The count is shown once the list is full; an empty list keeps the
     // field's "0".
     if (roundCount > 0)
         ShowRoundCount(dialog);
+    return read;
 }
 
 MRESULT RoundsListDialog(HWND dialog, ULONG msg, MPARAM mp1, MPARAM mp2, RoundFilter listed)
 {
     switch (msg) {
-    case WM_INITDLG:
-        CentreOnScreen(dialog);
-        return WinDefDlgProc(dialog, msg, mp1, mp2);
-    case WM_ACTIVATE:
+    case WM_INITDLG: {
         roundCount = 0;
-        ShowWaitPointer();
+        ReadStatus read;
         if (!appState.listFilled) {
             appState.listFilled = 1;
             appState.currentDialog = dialog;
-            FillRoundsList(dialog, listed);
+            ShowWaitPointer();
+            read = FillRoundsList(dialog, listed);
+            ShowArrowPointer();
         }
-        ShowArrowPointer();
+        if (ListReadOrEnd(dialog, read))
+            CentreOnScreen(dialog);
         return WinDefDlgProc(dialog, msg, mp1, mp2);
+    }
     default:
         return WinDefDlgProc(dialog, msg, mp1, mp2);
     }

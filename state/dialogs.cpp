@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "platform/system/dos.h"
+#include "records/roundrecord.h"
 #include "resources/catalogue.h"
 #include "state/appstate.h"
 
@@ -121,6 +122,29 @@ void ShowFileError(HWND owner, const char *what, const char *fileName, APIRET rc
         std::snprintf(text, sizeof text, "%s %s: %s.", what, fileName, DosErrorText(rc));
     WinAlarm(HWND_DESKTOP, WA_ERROR);
     WinMessageBox(HWND_DESKTOP, owner, text, nullptr, 14, MB_OK | MB_ERROR);
+}
+
+void ShowReadError(HWND owner, const ReadStatus &status)
+{
+    const char *what = "The records could not be read from";
+    if (std::strcmp(status.fileName, GOLFER_FILE) == 0)
+        what = "The golfers could not be read from";
+    else if (std::strcmp(status.fileName, COURSE_FILE) == 0)
+        what = "The courses could not be read from";
+    else if (std::strcmp(status.fileName, ROUNDS_FILE) == 0)
+        what = "The rounds could not be read from";
+    ShowFileError(owner, what, status.fileName, status.rc);
+}
+
+bool ListReadOrEnd(HWND dialog, const ReadStatus &status)
+{
+    if (!status.Failed())
+        return true;
+    // Ended while hidden: WinDlgBox never shows it.
+    WinDismissDlg(dialog, DID_UNREADABLE);
+    ShowArrowPointer();
+    ShowReadError(appState.frameWindow, status);
+    return false;
 }
 
 bool ReportRewrite(HWND owner, const RewriteResult &result, const char *failedText, const char *fileName)

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/window/pm.h"
+#include "records/records.h"
 #include "records/rewrite.h"
 
 // Moves the window to the centre of the screen (16-bit signed arithmetic,
@@ -51,6 +52,23 @@ void ShowFileError(HWND owner, const char *what, const char *fileName, APIRET rc
 // failedText is shown for the latter, e.g. "The golfer could not be
 // deleted from"; fileName names the data file being rewritten.
 bool ReportRewrite(HWND owner, const RewriteResult &result, const char *failedText, const char *fileName);
+
+// Tells the user that a data file could not be read whole, with the alarm
+// and the file-error box: "The rounds could not be read from ROUNDS.DAT:
+// <reason>." (the golfers from GOLFER.DAT, the courses from COURSE.DAT).
+void ShowReadError(HWND owner, const ReadStatus &status);
+
+// What a list dialog ends with when the list it would show could not be
+// read: it was never shown, the failure was told, and the command stops.
+constexpr ULONG DID_UNREADABLE = 0xFFFE;
+
+// The rule of the dialogs that show a data file's records in a list: the
+// list is filled in WM_INITDLG, while the dialog is still hidden, and this
+// is called with what the reading came to. When the file was read whole it
+// returns true. Otherwise the user is told (ShowReadError, owned by the main
+// window) and the dialog ends with DID_UNREADABLE before it is ever shown,
+// so no partial or empty list is taken for the file; it returns false.
+bool ListReadOrEnd(HWND dialog, const ReadStatus &status);
 
 // The system wait and arrow pointers.
 void ShowWaitPointer();

@@ -51,6 +51,10 @@ class CourseCache
         return course >= 0 ? &figures_[static_cast<std::size_t>(course)] : nullptr;
     }
 
+    // Whether COURSE.DAT, once looked at, was read whole. When it was not,
+    // no round finds its course, and the statistics must not be shown.
+    ReadStatus Status() const { return index_ ? index_->Status() : ReadStatus{}; }
+
   private:
     void ReadCourses();
 

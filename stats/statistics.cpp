@@ -404,8 +404,8 @@ void SetStatisticValue(StatisticValue &figure, double quotient, int width)
     FormatFigure(figure.text, sizeof figure.text, quotient, width);
 }
 
-void ComputeStatistics(const char *golferName, const char *courseName, StatisticsResult &result,
-                       LastFiveRing &ring)
+ReadStatus ComputeStatistics(const char *golferName, const char *courseName, StatisticsResult &result,
+                             LastFiveRing &ring)
 {
     ring = LastFiveRing{};
     ResetResult(result);
@@ -428,12 +428,23 @@ void ComputeStatistics(const char *golferName, const char *courseName, Statistic
                 CountRound(tally, ring, *round, *course);
     }
 
+    // Figures of part of the log, or of rounds whose courses could not be
+    // looked up, would be wrong figures: none are given.
+    ReadStatus status = blocks.Status();
+    if (!status.Failed())
+        status = courses.Status();
+    if (status.Failed()) {
+        ring = LastFiveRing{};
+        ResetResult(result);
+        return status;
+    }
     Finish(tally, result);
+    return status;
 }
 
-void ComputeStatistics()
+ReadStatus ComputeStatistics()
 {
-    ComputeStatistics(appState.chosenGolfer, appState.chosenCourse, statisticsResult, lastFiveRing);
+    return ComputeStatistics(appState.chosenGolfer, appState.chosenCourse, statisticsResult, lastFiveRing);
 }
 
 namespace
@@ -447,8 +458,8 @@ struct TextHash {
 
 } // namespace
 
-void ComputeStatisticsOfEach(const std::vector<std::string> &golferNames, const char *courseName,
-                             std::vector<StatisticsResult> &results, std::vector<LastFiveRing> &rings)
+ReadStatus ComputeStatisticsOfEach(const std::vector<std::string> &golferNames, const char *courseName,
+                                   std::vector<StatisticsResult> &results, std::vector<LastFiveRing> &rings)
 {
     // One tally per name as a round's golfer field holds it: two names that
     // differ only past the field's 34 characters share their rounds, as they
@@ -485,6 +496,14 @@ void ComputeStatisticsOfEach(const std::vector<std::string> &golferNames, const 
 
     results.assign(golferNames.size(), StatisticsResult{});
     rings.assign(golferNames.size(), LastFiveRing{});
+    for (StatisticsResult &result : results)
+        ResetResult(result);
+    // As for one golfer: no figures of part of the log.
+    ReadStatus status = blocks.Status();
+    if (!status.Failed())
+        status = courses.Status();
+    if (status.Failed())
+        return status;
     for (std::size_t i = 0; i < golferNames.size(); ++i) {
         // Each name's own copy of its tally: Finish folds the tally's lanes.
         Tally tally = tallies[slotOfName[i]];
@@ -492,4 +511,5 @@ void ComputeStatisticsOfEach(const std::vector<std::string> &golferNames, const 
         Finish(tally, results[i]);
         rings[i] = slotRings[slotOfName[i]];
     }
+    return status;
 }

@@ -43,6 +43,7 @@
 #include <vector>
 
 #include "platform/system/os2def.h"
+#include "records/records.h"
 
 // One fractional figure: its value and its text as the dialog shows it.
 struct StatisticValue {
@@ -99,19 +100,23 @@ void SetStatisticValue(StatisticValue &figure, double quotient, int width);
 // chosen course, computed from ROUNDS.DAT and COURSE.DAT: fills result (all
 // but its four last-five figures, which stay as they are) and ring. Sets
 // notEnoughRounds when no round counts. Reads the two files and nothing
-// else: no global, no pointer, nothing shown.
-void ComputeStatistics(const char *golferName, const char *courseName, StatisticsResult &result,
-                       LastFiveRing &ring);
+// else: no global, no pointer, nothing shown. Returns whether both files
+// (COURSE.DAT only when a round of the golfer needed it) were read whole;
+// when one was not, result and ring are left empty (no figure, and
+// notEnoughRounds not set either) and the failure must be shown instead.
+ReadStatus ComputeStatistics(const char *golferName, const char *courseName, StatisticsResult &result,
+                             LastFiveRing &ring);
 
 // The Handicap command's computation: the chosen golfer's statistics, with
 // the chosen course, into statisticsResult and lastFiveRing (the command
 // shows the wait pointer meanwhile). A golfer must be chosen.
-void ComputeStatistics();
+ReadStatus ComputeStatistics();
 
 // ComputeStatistics for each of golferNames at once, in one pass over
 // ROUNDS.DAT, courseName being the chosen course: results[i] and rings[i]
 // are what ComputeStatistics(golferNames[i], courseName, ...) gives (the
 // four last-five figures left empty). For a figure of every golfer, where
-// a run per golfer would read the log once for each.
-void ComputeStatisticsOfEach(const std::vector<std::string> &golferNames, const char *courseName,
-                             std::vector<StatisticsResult> &results, std::vector<LastFiveRing> &rings);
+// a run per golfer would read the log once for each. A log or course
+// register that cannot be read gives no figures and its status.
+ReadStatus ComputeStatisticsOfEach(const std::vector<std::string> &golferNames, const char *courseName,
+                                   std::vector<StatisticsResult> &results, std::vector<LastFiveRing> &rings);

@@ -1,10 +1,13 @@
 // Register records: the course table and its look-ups, course values and the
 // normal-form copy rules.
+#include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include <gtest/gtest.h>
 
+#include "platform/system/syscalls.h"
 #include "records/records.h"
 #include "records/roundrecord.h"
 #include "tests/records/fixtures.h"
@@ -183,8 +186,68 @@ TEST_F(RecordReading, EveryRecordComesOnceInOrderWhateverTheLength)
 TEST_F(RecordReading, AMissingFileHasNoRecords)
 {
     int records = 0;
-    ReadRecords("NONE.DAT", 133, [&](const void *) { ++records; });
+    const ReadStatus status = ReadRecords("NONE.DAT", 133, [&](const void *) { ++records; });
     EXPECT_EQ(records, 0);
+    EXPECT_EQ(status.rc, NO_ERROR);
+    EXPECT_FALSE(status.Failed());
+}
+
+// The number of the nth call named `name` that reading DATA.DAT whole makes.
+unsigned long NthReadingCall(const char *name, int nth)
+{
+    syscall_faults::StartCounting();
+    (void)ReadRecords("DATA.DAT", 133, [](const void *) {});
+    unsigned long found = 0;
+    for (unsigned long call = 1; call <= syscall_faults::Calls() && found == 0; ++call)
+        if (std::string(syscall_faults::NameOfCall(call)) == name && --nth == 0)
+            found = call;
+    syscall_faults::Clear();
+    return found;
+}
+
+// A file that is there but cannot be opened, or read to its end, is no empty
+// file: the reader says which file and why, and hands over nothing more.
+TEST_F(RecordReading, AFileThatCannotBeReadWholeSaysWhy)
+{
+    enum class Breakage { OpenRefused, InUse, ReadFails, Directory };
+    struct Case {
+        const char *what;
+        Breakage breakage;
+        APIRET rc;
+    } cases[] = {
+        {"access denied", Breakage::OpenRefused, ERROR_ACCESS_DENIED},
+#ifndef _WIN32 // Windows waits for a file in use and opens it the next time
+        {"in use", Breakage::InUse, ERROR_SHARING_VIOLATION},
+#endif
+        {"read fails in the second block", Breakage::ReadFails, ERROR_READ_FAULT},
+        {"a directory", Breakage::Directory, ERROR_NOT_REGULAR_FILE},
+    };
+    // Three blocks of rounds and a bit.
+    const std::string file(2000 * 133 + 20, 'r');
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all("DATA.DAT");
+        if (c.breakage == Breakage::Directory) {
+            std::filesystem::create_directory("DATA.DAT");
+        } else {
+            WriteFile("DATA.DAT", file);
+            if (c.breakage == Breakage::ReadFails)
+                syscall_faults::FailAt(NthReadingCall("read", 2), EIO);
+            else
+                syscall_faults::FailAt(NthReadingCall("open", 1),
+                                       c.breakage == Breakage::InUse ? EAGAIN : EACCES);
+        }
+        std::size_t records = 0;
+        const ReadStatus status = ReadRecords("DATA.DAT", 133, [&](const void *) { ++records; });
+        syscall_faults::Clear();
+        EXPECT_EQ(status.rc, c.rc) << DosErrorText(status.rc);
+        EXPECT_STREQ(status.fileName, "DATA.DAT");
+        EXPECT_LT(records, 2001u);
+        if (c.breakage != Breakage::ReadFails) {
+            EXPECT_EQ(records, 0u);
+        }
+    }
+    std::filesystem::remove_all("DATA.DAT");
 }
 
 } // namespace

@@ -27,6 +27,7 @@
 #include "reports/spool.h"
 #include "resources/catalogue.h"
 #include "state/appstate.h"
+#include "state/dialogs.h"
 #include "stats/statistics.h"
 #include "tests/records/fixtures.h"
 #include "tests/support/dialogtest.h"
@@ -130,19 +131,22 @@ void MakeNotAFile(const char *kind, const char *name)
         std::filesystem::create_directory(name);
 }
 
-// A register that is a folder or a pipe lists as empty, as a missing one
-// does; a log that is one has no rounds to count or print. A pipe is never
-// waited on for a writer (which used to hang the program).
-TEST_F(BadInput, ADataFileThatIsAFolderOrAPipeReadsAsEmpty)
+// A data file that is a folder or a pipe is no file the program can read:
+// it is reported by name and reason, as a file that cannot be read, and
+// never waited on for a writer (which used to hang the program). The lists
+// do not open, and there are no figures and no report.
+TEST_F(BadInput, ADataFileThatIsAFolderOrAPipeIsReportedAndNeverWaitedOn)
 {
     struct Case {
         const char *file;
         ULONG dialog;
         PFNWP procedure;
-        ULONG list;
+        const char *message;
     } cases[] = {
-        {GOLFER_FILE, DLG_GOLFER_CHOOSE, GolferChooseDialog, ID_GOLFER_CHOOSE_LIST},
-        {COURSE_FILE, DLG_COURSE_CHOOSE, CourseChooseDialog, ID_COURSE_CHOOSE_LIST},
+        {GOLFER_FILE, DLG_GOLFER_CHOOSE, GolferChooseDialog,
+         "The golfers could not be read from GOLFER.DAT: it is not a regular file."},
+        {COURSE_FILE, DLG_COURSE_CHOOSE, CourseChooseDialog,
+         "The courses could not be read from COURSE.DAT: it is not a regular file."},
     };
     for (const char *kind : {"folder", "pipe"}) {
         SCOPED_TRACE(kind);
@@ -152,12 +156,13 @@ TEST_F(BadInput, ADataFileThatIsAFolderOrAPipeReadsAsEmpty)
             std::filesystem::remove_all(GOLFER_FILE);
             std::filesystem::remove_all(COURSE_FILE);
             MakeNotAFile(kind, c.file);
-            int items = -1;
-            RunDialog(c.dialog, c.procedure, [&](HWND dialog) {
-                items = pmtest::ItemCount(dialog, c.list);
-                pmtest::Key(dialog, pmtest::KeyName::Escape);
-            });
-            EXPECT_EQ(items, 0) << c.file;
+            pmtest::ClearMessageBoxes();
+            appState.listFilled = 0;
+            // The dialog ends before it shows: no script is needed.
+            const ULONG result =
+                WinDlgBox(HWND_DESKTOP, HWND_DESKTOP, c.procedure, NULLHANDLE, c.dialog, nullptr);
+            EXPECT_EQ(result, DID_UNREADABLE) << c.file;
+            EXPECT_EQ(MessageTexts(), std::vector<std::string>{c.message});
             EXPECT_FALSE(std::filesystem::is_regular_file(c.file)) << c.file;
         }
 
@@ -166,13 +171,15 @@ TEST_F(BadInput, ADataFileThatIsAFolderOrAPipeReadsAsEmpty)
         const CourseRecord course = MakeCourse("Lakeside", "72", "443544354443544354");
         WriteFile(COURSE_FILE, Bytes(&course, sizeof course));
         SetChosenGolfer("John Smith");
-        ComputeStatistics();
-        EXPECT_TRUE(statisticsResult.notEnoughRounds);
-        EXPECT_EQ(statisticsResult.roundsPlayed, 0);
+        const ReadStatus read = ComputeStatistics();
+        EXPECT_EQ(read.rc, ERROR_NOT_REGULAR_FILE);
+        EXPECT_STREQ(read.fileName, ROUNDS_FILE);
+        EXPECT_FALSE(statisticsResult.notEnoughRounds);
         const ReportFileResult report = WriteReportFile(ReportKind::AllData);
         EXPECT_EQ(report.rc, NO_ERROR);
+        EXPECT_EQ(report.read.rc, ERROR_NOT_REGULAR_FILE);
         EXPECT_EQ(report.rounds, 0u);
-        EXPECT_TRUE(MessageTexts().empty());
+        EXPECT_FALSE(FileExists("PRINT.DAT"));
         std::filesystem::remove_all(ROUNDS_FILE);
     }
 }

@@ -79,7 +79,7 @@ bool IsShareError(std::uint32_t error)
 // only once no other handle has it open; anything else stays and the
 // result is ERROR_NOT_REGULAR_FILE. NO_ERROR also when the name went away
 // meanwhile. *removed tells whether something went.
-APIRET RemoveForNewFile(const std::wstring &name, std::uint32_t *waitedMs, bool *removed)
+APIRET RemoveForNewFile(const std::wstring &name, dosinternal::ShareWait *wait, bool *removed)
 {
     for (;;) {
         wsys::Info info;
@@ -97,7 +97,7 @@ APIRET RemoveForNewFile(const std::wstring &name, std::uint32_t *waitedMs, bool 
                 std::uint32_t error = wsys::LastError();
                 if (error == wsys::kErrorFileNotFound)
                     return NO_ERROR;
-                if (IsShareError(error) && dosinternal::PauseBeforeRetry(waitedMs, dosinternal::kShareWaitMs))
+                if (IsShareError(error) && wait->Pause(dosinternal::kShareWaitMs))
                     continue;
                 return FromWin32(error);
             }
@@ -112,8 +112,7 @@ APIRET RemoveForNewFile(const std::wstring &name, std::uint32_t *waitedMs, bool 
         }
         if (wsys::LastError() == wsys::kErrorFileNotFound)
             return NO_ERROR;
-        if (IsShareError(wsys::LastError()) &&
-            dosinternal::PauseBeforeRetry(waitedMs, dosinternal::kShareWaitMs))
+        if (IsShareError(wsys::LastError()) && wait->Pause(dosinternal::kShareWaitMs))
             continue;
         return LastResult(true);
     }
@@ -139,7 +138,7 @@ APIRET DosOpen(PCSZ pszFileName, PHFILE pHf, PULONG pulAction, ULONG cbFile, ULO
     const bool canWrite = access != OPEN_ACCESS_READONLY;
     const bool denyWrite = (fsOpenMode & 0x0070) != OPEN_SHARE_DENYNONE;
 
-    std::uint32_t waited = 0;
+    dosinternal::ShareWait waited;
     bool replaced = false;
     for (;;) {
         wsys::Handle h = wsys::InvalidHandle();
@@ -158,7 +157,7 @@ APIRET DosOpen(PCSZ pszFileName, PHFILE pHf, PULONG pulAction, ULONG cbFile, ULO
             if (h == wsys::InvalidHandle() && (wsys::LastError() == wsys::kErrorFileExists ||
                                                wsys::LastError() == wsys::kErrorAlreadyExists)) {
                 // Someone made the name again meanwhile: go round.
-                if (!dosinternal::PauseBeforeRetry(&waited, dosinternal::kShareWaitMs))
+                if (!waited.Pause(dosinternal::kShareWaitMs))
                     return ERROR_SHARING_VIOLATION;
                 continue;
             }
@@ -177,7 +176,7 @@ APIRET DosOpen(PCSZ pszFileName, PHFILE pHf, PULONG pulAction, ULONG cbFile, ULO
                     // never made anew meanwhile, even when the wait is over.
                     if (dosinternal::PutBackAside(name))
                         continue;
-                    if (dosinternal::PauseBeforeRetry(&waited, dosinternal::kShareWaitMs))
+                    if (waited.Pause(dosinternal::kShareWaitMs))
                         continue;
                     return ERROR_SHARING_VIOLATION;
                 }
@@ -190,13 +189,13 @@ APIRET DosOpen(PCSZ pszFileName, PHFILE pHf, PULONG pulAction, ULONG cbFile, ULO
                 if (h == wsys::InvalidHandle() && ifExists == OPEN_ACTION_OPEN_IF_EXISTS &&
                     (wsys::LastError() == wsys::kErrorFileExists ||
                      wsys::LastError() == wsys::kErrorAlreadyExists) &&
-                    dosinternal::PauseBeforeRetry(&waited, dosinternal::kShareWaitMs))
+                    waited.Pause(dosinternal::kShareWaitMs))
                     continue;
             }
         }
         if (h == wsys::InvalidHandle()) {
             std::uint32_t error = wsys::LastError();
-            if (IsShareError(error) && dosinternal::PauseBeforeRetry(&waited, dosinternal::kShareWaitMs))
+            if (IsShareError(error) && waited.Pause(dosinternal::kShareWaitMs))
                 continue;
             // A folder opened as a file is refused as access denied.
             if (error == wsys::kErrorAccessDenied) {

@@ -4,6 +4,7 @@
 #include "platform/system/dosinternal.h"
 #include "platform/system/win32/wsys.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,29 @@ APIRET WriteAll(wsys::Handle h, const void *bytes, size_t n, size_t *written = n
 // Waits a short while, for the bounded retries of shares and renames:
 // false once `deadlineMs` (from a first call with waitedMs 0) has passed.
 bool PauseBeforeRetry(std::uint32_t *waitedMs, std::uint32_t deadlineMs);
+
+// The bounded wait of one open for a share another program holds: its
+// pauses are PauseBeforeRetry's, and from the first of them to the end of
+// the open the window layer's wait hook keeps the windows painted (a modal
+// wait, as for a child program), so a file held for its two seconds never
+// freezes the window.
+class ShareWait
+{
+  public:
+    bool Pause(std::uint32_t deadlineMs)
+    {
+        if (waitedMs_ >= deadlineMs)
+            return false;
+        if (!scope_)
+            scope_.emplace();
+        scope_->Step();
+        return PauseBeforeRetry(&waitedMs_, deadlineMs);
+    }
+
+  private:
+    std::uint32_t waitedMs_ = 0;
+    std::optional<WaitScope> scope_;
+};
 
 // The command line CreateProcessW gets for argv: each argument quoted by
 // the rules the C runtime reads a command line back with.
