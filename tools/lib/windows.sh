@@ -8,7 +8,7 @@
 # wants a virtual display, a window manager and xdotool.
 TALLIVAR_WINDOWS_PACKAGES=(
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 mingw-w64-tools
-  googletest wine wine64 nsis
+  googletest wine wine64 nsis osslsigncode openssl
   cups cups-client cups-filters ghostscript poppler-utils python3
   xvfb xauth xdotool x11-utils openbox
 )
