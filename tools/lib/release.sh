@@ -58,7 +58,7 @@ write_sums() {
     done
   fi
   (
-    cd "$outdir"
+    cd "$outdir" || exit 1
     cat "$kept"
     for name in "$@"; do sha256sum -- "$(basename "$name")"; done
   ) | LC_ALL=C sort -k2 >"$sums.new"
