@@ -20,7 +20,9 @@ set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
 # libgcc, libstdc++ and winpthread inside the executable: nothing to ship
-# beside it.
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
+# beside it. No link time in the PE header (the linker would write the
+# time of the build, or SOURCE_DATE_EPOCH), so a build's bytes depend on
+# its sources only.
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++ -Wl,--no-insert-timestamp")
 
 set(TALLIVAR_BACKEND "win32" CACHE STRING "The platform backends: qt-posix or win32")

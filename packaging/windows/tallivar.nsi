@@ -23,6 +23,14 @@ SetCompressor /SOLID lzma
 RequestExecutionLevel user
 ManifestDPIAware true
 
+; With -DSIGN=SIGN.SH (setup.cmake, when a certificate is given) the
+; uninstaller is signed as makensis writes it into the installer.
+; makensis runs this command through the shell: SIGN is the project's own
+; script, and %1 the file makensis made.
+!ifdef SIGN
+  !uninstfinalize '"${SIGN}" "%1"'
+!endif
+
 !include MUI2.nsh
 !include FileFunc.nsh
 !include LogicLib.nsh

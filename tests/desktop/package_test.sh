@@ -22,6 +22,22 @@ debs=("$work"/out/tallivar_*.deb)
 [ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || fail "tools/package left no single package in its output folder"
 deb=${debs[0]}
 
+# The checksum file beside it names it with its SHA-256.
+[ -f "$work/out/SHA256SUMS" ] || fail "tools/package wrote no SHA256SUMS"
+grep -q " $(basename "$deb")\$" "$work/out/SHA256SUMS" || fail "SHA256SUMS does not list $(basename "$deb")"
+(cd "$work/out" && sha256sum --quiet -c SHA256SUMS) || fail "SHA256SUMS does not match the package"
+
+# Every file, folder and archive member carries one time: the last
+# commit's, not the build's (tools/check-reproducible compares two whole
+# builds).
+if epoch=$(git -C "$source_dir" log -1 --format=%ct 2>/dev/null) && [ -n "$epoch" ]; then
+  times=$(dpkg-deb --fsys-tarfile "$deb" | tar -tv --full-time --utc | awk '{print $4 " " $5}' | sort -u)
+  expected_time=$(date -u -d "@$epoch" '+%Y-%m-%d %H:%M:%S')
+  [ "$times" = "$expected_time" ] || fail "the package's files carry the times $times, not the last commit's ($expected_time)"
+  members=$(ar tv "$deb" | awk '{print $4, $5, $6, $7}' | sort -u)
+  [ "$(wc -l <<<"$members")" -eq 1 ] || fail "the package's members carry different times: $members"
+fi
+
 # What the package holds.
 contents=$(dpkg-deb -c "$deb" | awk '{print $6}') || fail "dpkg-deb cannot list $deb"
 expected=(

@@ -5,10 +5,11 @@
 # The packages the Windows build and its test run need; the printing test
 # prints through Wine (which reaches CUPS with libcups) into a private CUPS
 # scheduler whose queue makes PDF with Ghostscript; the end-to-end test
-# wants a virtual display, a window manager and xdotool.
+# wants a virtual display, a window manager and xdotool; the signing test
+# makes a certificate with openssl and signs and verifies with osslsigncode.
 TALLIVAR_WINDOWS_PACKAGES=(
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 mingw-w64-tools
-  googletest wine wine64 nsis
+  googletest wine wine64 nsis osslsigncode openssl
   cups cups-client cups-filters ghostscript poppler-utils python3
   xvfb xauth xdotool x11-utils openbox
 )
