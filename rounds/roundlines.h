@@ -2,24 +2,26 @@
 #pragma once
 
 #include "platform/window/pm.h"
-#include "records/roundrecord.h"
+#include "rounds/roundrows.h"
 
 // Puts the round line of every round of ROUNDS.DAT that `listed` passes
-// into `list`, which keeps them in descending order of their text
-// (LIT_SORTDESCENDING): with dates written year first, the newest rounds
-// first, equal lines side by side. Returns the number of lines.
+// into `list`, in the rounds lists' order (roundrows.h: newest date first,
+// across the turn of the century). Returns the number of lines.
 //
-// The lines are written one after the other into one block, which the list
-// box takes over and sorts once: no line is held twice, and no line costs
-// an allocation of its own. With a million rounds that is the difference
-// between memory the size of ROUNDS.DAT and three times that.
+// The rounds are kept compactly and sorted by the rounds' own rule; their
+// lines are then written in that order into one block, which the list box
+// takes over at its end (LIT_END): no line is held twice, and no line costs
+// an allocation of its own.
 template <typename Listed> ULONG FillRoundLines(HWND list, Listed listed)
 {
     LBOXBLOCK lines;
-    ForEachRound([&](const RoundRecord &round) {
-        if (listed(round))
-            lines.Add(FormatRoundLineInto(round, lines.Room(ROUND_LINE_MAX + 1)));
-    });
-    return LONGFROMMR(WinSendMsg(list, LM_INSERTITEMBLOCK,
-                                 MPFROMSHORT(static_cast<USHORT>(LIT_SORTDESCENDING)), MPFROMP(&lines)));
+    {
+        RoundRows rows;
+        rows.Collect(listed);
+        rows.Sort();
+        for (std::size_t row = 0; row < rows.size(); ++row)
+            lines.Add(rows.Format(row, lines.Room(ROUND_LINE_MAX + 1)));
+    }
+    return LONGFROMMR(
+        WinSendMsg(list, LM_INSERTITEMBLOCK, MPFROMSHORT(static_cast<USHORT>(LIT_END)), MPFROMP(&lines)));
 }

@@ -13,8 +13,9 @@ namespace pm
 
 // LIT_SORTASCENDING: names without regard to letter case (code page 437's
 // accented capitals fold too), equal ones then by their bytes.
-// LIT_SORTDESCENDING: by bytes, greatest first, so round lines beginning
-// with a yy/mm/dd date come newest first.
+// LIT_SORTDESCENDING: by bytes, greatest first. (The rounds lists do not
+// use it: their order, newest date first across the century, is the rounds
+// code's.)
 enum class ItemOrder { Ascending, Descending };
 // Whether text `a` goes before text `b` (NUL-terminated).
 bool ItemBefore(ItemOrder order, const char *a, const char *b);

@@ -225,6 +225,7 @@ constexpr SHORT LIT_SORTASCENDING = -2;
 constexpr SHORT LIT_SORTDESCENDING = -3;
 constexpr SHORT LIT_NONE = -1;
 constexpr SHORT LIT_FIRST = -1;
+constexpr SHORT LIT_END = -1;
 constexpr USHORT LN_ENTER = 5;
 
 // Push buttons.

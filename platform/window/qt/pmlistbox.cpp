@@ -6,8 +6,8 @@
 //
 // Orders: LIT_SORTASCENDING compares names without regard to letter case,
 // equal ones then by their bytes, so "John Smith" and "john smith" stand
-// side by side; LIT_SORTDESCENDING compares bytes, so round lines beginning
-// with a yy/mm/dd date come newest first. A new item goes after its equals.
+// side by side; LIT_SORTDESCENDING compares bytes, greatest first (the
+// rounds lists order their lines themselves). A new item goes after its equals.
 // A list filled in one step (LM_INSERTMULTITEMS, LM_INSERTITEMBLOCK) is
 // sorted once and told to the view once.
 //

@@ -9,7 +9,7 @@
 // million lines are held once, in the store's block.
 //
 // Orders as in the Qt backend: LIT_SORTASCENDING names without regard to
-// letter case, LIT_SORTDESCENDING round lines by bytes, newest first.
+// letter case, LIT_SORTDESCENDING by bytes, greatest first.
 // Selection, as single-selection list boxes have always worked: with
 // nothing selected, Down, Up and Home select the keyboard cursor's row (the
 // first of a fresh list), End the last.

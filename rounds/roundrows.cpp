@@ -1,0 +1,201 @@
+// The rows of a rounds list (see roundrows.h for the order).
+//
+// The sort is a radix sort of the 64-bit keys (16 bits a pass, passes on
+// which every key has the same digit skipped), stable, so rounds of equal
+// keys stay in file order; then each run of equal keys is ordered by the
+// text of its lines, formatted once each. With five bytes of the line in
+// the key, such runs are rounds of one date whose first two holes agree.
+#include "rounds/roundrows.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstring>
+
+namespace
+{
+
+bool IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+int TwoDigits(const char *text)
+{
+    return (text[0] - '0') * 10 + (text[1] - '0');
+}
+
+// printf's "%*d" of `value` at `out`: right-aligned in `width` columns,
+// wider when it needs more. Returns the end.
+char *PutNumber(char *out, int value, int width)
+{
+    char digits[16];
+    auto [end, ec] = std::to_chars(digits, digits + sizeof digits, value);
+    for (int length = static_cast<int>(end - digits); length < width; ++length)
+        *out++ = ' ';
+    for (const char *d = digits; d != end; ++d)
+        *out++ = *d;
+    return out;
+}
+
+// `count` bytes of `text` packed big-end first into the low bits.
+std::uint64_t PackBytes(const char *text, int count)
+{
+    std::uint64_t packed = 0;
+    for (int i = 0; i < count; ++i)
+        packed = packed << 8 | static_cast<unsigned char>(text[i]);
+    return packed;
+}
+
+// The key's layout. A proposed date: bit 63 set, the date as days counted
+// in yyyymmdd digits from 1969 in bits 62 to 43, the five bytes of the line
+// after "yy/mm/dd - " in bits 39 to 0. Any other date: bit 63 clear, the
+// line's first seven bytes in bits 55 to 0.
+constexpr std::uint64_t PROPOSED_BIT = std::uint64_t{1} << 63;
+constexpr int DATE_SHIFT = 43;
+constexpr int PROPOSED_LINE_BYTES = 5;
+constexpr int OTHER_LINE_BYTES = 7;
+
+} // namespace
+
+long ProposedDate(const char (&date)[10])
+{
+    if (strnlen(date, sizeof date) != 8 || date[2] != '/' || date[5] != '/')
+        return -1;
+    for (int i : {0, 1, 3, 4, 6, 7})
+        if (!IsDigit(date[i]))
+            return -1;
+    const int yy = TwoDigits(date);
+    const long year = yy >= 69 ? 1900 + yy : 2000 + yy;
+    return year * 10000 + TwoDigits(date + 3) * 100 + TwoDigits(date + 6);
+}
+
+std::uint64_t RoundOrderKey(const RoundRecord &round)
+{
+    const long date = ProposedDate(round.date);
+    if (date < 0) {
+        char line[ROUND_LINE_MAX];
+        FormatRoundLineInto(round, line); // far longer than seven bytes
+        return PackBytes(line, OTHER_LINE_BYTES);
+    }
+    // The line goes on with "%2d%3d" of the first two holes: at least five
+    // bytes.
+    char start[32];
+    PutNumber(PutNumber(start, HoleValue(round, 1), 2), HoleValue(round, 2), 3);
+    const auto days = static_cast<std::uint64_t>(date - 19690000);
+    return PROPOSED_BIT | days << DATE_SHIFT | PackBytes(start, PROPOSED_LINE_BYTES);
+}
+
+void RoundRows::clear()
+{
+    rounds_ = {};
+    order_ = {};
+    keyed_ = {};
+    names_ = {};
+    nameAt_ = {};
+    nameTexts_ = {};
+    lastGolfer_ = lastCourse_ = UINT32_MAX;
+}
+
+std::uint32_t RoundRows::Name(const char *field, std::size_t width, std::uint32_t &last)
+{
+    const std::string_view name(field, strnlen(field, width));
+    // Rounds in a row often share a name; a list of one pair always does.
+    if (last < names_.size() && names_[last] == name)
+        return last;
+    auto found = nameAt_.find(name);
+    if (found == nameAt_.end()) {
+        const std::string &kept = nameTexts_.emplace_back(name);
+        names_.emplace_back(kept);
+        found = nameAt_.emplace(names_.back(), static_cast<std::uint32_t>(names_.size() - 1)).first;
+    }
+    last = found->second;
+    return last;
+}
+
+void RoundRows::Keep(const RoundRecord &round)
+{
+    Compact compact;
+    std::memcpy(compact.date, round.date, sizeof compact.date);
+    // A cell of three bytes holds -99 to 999.
+    for (int hole = 1; hole <= 18; ++hole)
+        compact.holes[hole - 1] = static_cast<std::int16_t>(HoleValue(round, hole));
+    compact.golfer = Name(round.golfer, sizeof round.golfer, lastGolfer_);
+    compact.course = Name(round.course, sizeof round.course, lastCourse_);
+    keyed_.push_back(Keyed{RoundOrderKey(round), static_cast<std::uint32_t>(rounds_.size())});
+    rounds_.push_back(compact);
+}
+
+// The record as far as its line reads it: the same date field, names and
+// hole values.
+void RoundRows::Rebuild(const Compact &compact, RoundRecord &round) const
+{
+    std::memset(&round, 0, sizeof round);
+    std::memcpy(round.date, compact.date, sizeof round.date);
+    for (int hole = 0; hole < 18; ++hole) {
+        char(&cell)[3] = round.score[hole];
+        const int value = compact.holes[hole];
+        if (value >= 0 && value <= 9)
+            cell[0] = static_cast<char>('0' + value);
+        else
+            std::to_chars(cell, cell + sizeof cell, value);
+    }
+    const std::string_view golfer = names_[compact.golfer], course = names_[compact.course];
+    std::memcpy(round.golfer, golfer.data(), golfer.size());
+    std::memcpy(round.course, course.data(), course.size());
+}
+
+std::size_t RoundRows::FormatRound(std::uint32_t index, char *out) const
+{
+    RoundRecord round;
+    Rebuild(rounds_[index], round);
+    return FormatRoundLineInto(round, out);
+}
+
+std::size_t RoundRows::Format(std::size_t row, char *out) const
+{
+    return FormatRound(order_[row], out);
+}
+
+void RoundRows::Sort()
+{
+    // Greatest key first: sort the complements ascending.
+    for (Keyed &k : keyed_)
+        k.key = ~k.key;
+    std::vector<Keyed> other(keyed_.size());
+    for (int shift = 0; shift < 64; shift += 16) {
+        std::vector<std::size_t> at(65536 + 1);
+        for (const Keyed &k : keyed_)
+            ++at[(k.key >> shift & 0xFFFF) + 1];
+        if (std::find(at.begin(), at.end(), keyed_.size()) != at.end())
+            continue; // every key has this digit
+        for (std::size_t d = 1; d < at.size(); ++d)
+            at[d] += at[d - 1];
+        for (const Keyed &k : keyed_)
+            other[at[k.key >> shift & 0xFFFF]++] = k;
+        keyed_.swap(other);
+    }
+    other = {};
+
+    order_.resize(keyed_.size());
+    char line[ROUND_LINE_MAX];
+    for (std::size_t first = 0; first < keyed_.size();) {
+        std::size_t end = first + 1;
+        while (end < keyed_.size() && keyed_[end].key == keyed_[first].key)
+            ++end;
+        if (end - first == 1) {
+            order_[first] = keyed_[first].round;
+        } else {
+            // Ties: by the lines, greatest first; equal lines in file order.
+            std::vector<std::pair<std::string, std::uint32_t>> tied;
+            tied.reserve(end - first);
+            for (std::size_t i = first; i < end; ++i)
+                tied.emplace_back(std::string(line, FormatRound(keyed_[i].round, line)), keyed_[i].round);
+            std::stable_sort(tied.begin(), tied.end(),
+                             [](const auto &a, const auto &b) { return a.first > b.first; });
+            for (std::size_t i = first; i < end; ++i)
+                order_[i] = tied[i - first].second;
+        }
+        first = end;
+    }
+    keyed_ = {};
+}
