@@ -6,10 +6,12 @@
 # the same files. Each run starts the program afresh on a virtual X display
 # with openbox, waits for its main window, presses Alt+R L (Rounds, List,
 # nothing chosen: every round) and times from the key to the moment the
-# Rounds List window is on the screen (mapped; both programs fill the list
-# before they show the dialog). The programs take turns; prints each run,
-# the medians and their ratio. Every wait is bounded; everything started is
-# ended by its process id.
+# list is filled and painted and the program idle: the dialog is mapped
+# before its list is filled (at its first activation), so the clock stops
+# at the last moment the program (and, under Wine, its Wine server) used
+# the processor before 300 ms without any. The programs take turns; prints
+# each run, the medians and their ratio. Every wait is bounded; everything
+# started is ended by its process id.
 set -euo pipefail
 windows_exe=$(realpath "$1")
 linux_exe=$(realpath "$2")
@@ -28,6 +30,38 @@ wine_make_prefix
 
 now() { date +%s%N; }
 
+# cpu PID... : the processor time the processes used so far, in clock ticks.
+cpu() {
+  local p total=0
+  for p in "$@"; do
+    [ -r "/proc/$p/stat" ] || continue
+    # utime and stime: fields 14 and 15, after the command in parentheses.
+    total=$((total + $(sed -e 's/^.*) //' "/proc/$p/stat" | awk '{print $12 + $13}')))
+  done
+  echo "$total"
+}
+
+# idle_since T0 PID... : waits (up to 60 s) until the processes have used
+# no processor time for 300 ms; prints the time of their last use.
+idle_since() {
+  local last=$1 used seen quiet=0
+  shift
+  seen=$(cpu "$@")
+  for _ in $(seq 6000); do
+    sleep 0.01
+    used=$(cpu "$@")
+    if [ "$used" != "$seen" ]; then
+      seen=$used
+      last=$(now)
+      quiet=0
+    else
+      quiet=$((quiet + 1))
+      [ $quiet -ge 30 ] && break
+    fi
+  done
+  echo "$last"
+}
+
 # one COMMAND... : the milliseconds from Alt+R L to the Rounds List, in ms.
 one() {
   wine_display_up "$work/side"
@@ -43,8 +77,12 @@ one() {
     xdotool search --onlyvisible --name '^Rounds List$' >/dev/null 2>&1 && break
     sleep 0.01
   done
-  t1=$(now)
   xdotool search --onlyvisible --name '^Rounds List$' >/dev/null 2>&1 || { echo "no Rounds List" >&2; exit 1; }
+  # The program (wine execs the Windows process in place) and, under Wine,
+  # the prefix's own server, which works for it.
+  local watched=("$program")
+  [ "$1" = wine ] && watched+=("$wine_server")
+  t1=$(idle_since "$(now)" "${watched[@]}")
   ms=$(((t1 - t0) / 1000000))
   sleep 1
   xdotool key Escape

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstring>
+#include <filesystem>
 
 namespace
 {
@@ -88,12 +89,15 @@ std::uint64_t RoundOrderKey(const RoundRecord &round)
 void RoundRows::clear()
 {
     rounds_ = {};
+    wide_ = {};
     order_ = {};
     keyed_ = {};
     names_ = {};
     nameAt_ = {};
     nameTexts_ = {};
     lastGolfer_ = lastCourse_ = UINT32_MAX;
+    longestRound_ = 0;
+    longestLength_ = 0;
 }
 
 std::uint32_t RoundRows::Name(const char *field, std::size_t width, std::uint32_t &last)
@@ -112,34 +116,104 @@ std::uint32_t RoundRows::Name(const char *field, std::size_t width, std::uint32_
     return last;
 }
 
+// printf's "%*d" of `value`: its length.
+static std::size_t NumberLength(int value, std::size_t width)
+{
+    if (value >= 0 && value <= 9)
+        return width;
+    char digits[16];
+    auto [end, ec] = std::to_chars(digits, digits + sizeof digits, value);
+    return std::max(width, static_cast<std::size_t>(end - digits));
+}
+
+std::size_t RoundRows::LongestRow() const
+{
+    auto found = std::find(order_.begin(), order_.end(), longestRound_);
+    return found == order_.end() ? 0 : static_cast<std::size_t>(found - order_.begin());
+}
+
+// Room for every round of ROUNDS.DAT, which costs only the address space a
+// filter leaves unused: memory is taken as rounds are kept, and nothing is
+// copied as the lists grow.
+void RoundRows::Reserve()
+{
+    std::error_code error;
+    const std::uintmax_t bytes = std::filesystem::file_size(ROUNDS_FILE, error);
+    if (error || bytes / sizeof(RoundRecord) >= UINT32_MAX)
+        return;
+    const std::size_t records = static_cast<std::size_t>(bytes / sizeof(RoundRecord)) + 1;
+    rounds_.reserve(records);
+    keyed_.reserve(records);
+}
+
+void RoundRows::Holes(std::uint32_t index, int (&values)[18]) const
+{
+    const Compact &compact = rounds_[index];
+    if (compact.course & WIDE) {
+        auto found = std::lower_bound(wide_.begin(), wide_.end(), index,
+                                      [](const auto &w, std::uint32_t i) { return w.first < i; });
+        for (int hole = 0; hole < 18; ++hole)
+            values[hole] = found->second[static_cast<std::size_t>(hole)];
+        return;
+    }
+    for (int hole = 0; hole < 18; ++hole)
+        values[hole] = compact.holes[hole];
+}
+
 void RoundRows::Keep(const RoundRecord &round)
 {
+    const auto index = static_cast<std::uint32_t>(rounds_.size());
     Compact compact;
     std::memcpy(compact.date, round.date, sizeof compact.date);
-    // A cell of three bytes holds -99 to 999.
-    for (int hole = 1; hole <= 18; ++hole)
-        compact.holes[hole - 1] = static_cast<std::int16_t>(HoleValue(round, hole));
     compact.golfer = Name(round.golfer, sizeof round.golfer, lastGolfer_);
     compact.course = Name(round.course, sizeof round.course, lastCourse_);
-    keyed_.push_back(Keyed{RoundOrderKey(round), static_cast<std::uint32_t>(rounds_.size())});
+    // A cell of three bytes holds -99 to 999.
+    bool wide = false;
+    std::array<std::int16_t, 18> values;
+    // The line's length, as FormatRoundLineInto writes it.
+    std::size_t length = std::max<std::size_t>(5, strnlen(round.date, sizeof round.date)) + 3;
+    unsigned int total = 0;
+    for (int hole = 1; hole <= 18; ++hole) {
+        const int value = HoleValue(round, hole);
+        values[static_cast<std::size_t>(hole - 1)] = static_cast<std::int16_t>(value);
+        compact.holes[hole - 1] = static_cast<std::int8_t>(value);
+        wide = wide || value < INT8_MIN || value > INT8_MAX;
+        length += NumberLength(value, hole == 1 ? 2 : 3);
+        total += static_cast<unsigned int>(value);
+    }
+    length += 3 + NumberLength(static_cast<unsigned short>(total), 3) + 3;
+    length += std::max<std::size_t>(20, names_[compact.golfer].size()) + 3;
+    length += std::max<std::size_t>(20, names_[compact.course].size());
+    if (wide) {
+        compact.course |= WIDE; // after the line's length, which reads the name
+        wide_.emplace_back(index, values);
+    }
+    keyed_.push_back(Keyed{RoundOrderKey(round), index});
     rounds_.push_back(compact);
+    if (length > longestLength_) {
+        longestLength_ = length;
+        longestRound_ = index;
+    }
 }
 
 // The record as far as its line reads it: the same date field, names and
 // hole values.
-void RoundRows::Rebuild(const Compact &compact, RoundRecord &round) const
+void RoundRows::Rebuild(std::uint32_t index, RoundRecord &round) const
 {
+    const Compact &compact = rounds_[index];
     std::memset(&round, 0, sizeof round);
     std::memcpy(round.date, compact.date, sizeof round.date);
+    int values[18];
+    Holes(index, values);
     for (int hole = 0; hole < 18; ++hole) {
         char(&cell)[3] = round.score[hole];
-        const int value = compact.holes[hole];
+        const int value = values[hole];
         if (value >= 0 && value <= 9)
             cell[0] = static_cast<char>('0' + value);
         else
             std::to_chars(cell, cell + sizeof cell, value);
     }
-    const std::string_view golfer = names_[compact.golfer], course = names_[compact.course];
+    const std::string_view golfer = names_[compact.golfer], course = names_[compact.course & ~WIDE];
     std::memcpy(round.golfer, golfer.data(), golfer.size());
     std::memcpy(round.course, course.data(), course.size());
 }
@@ -147,7 +221,7 @@ void RoundRows::Rebuild(const Compact &compact, RoundRecord &round) const
 std::size_t RoundRows::FormatRound(std::uint32_t index, char *out) const
 {
     RoundRecord round;
-    Rebuild(rounds_[index], round);
+    Rebuild(index, round);
     return FormatRoundLineInto(round, out);
 }
 

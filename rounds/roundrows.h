@@ -19,9 +19,10 @@
 // packs the order's first criteria: the kind of date, the full date, then
 // the first bytes of the line after the date. Rounds whose keys tie are
 // ordered by formatting their two lines. A million rounds cost about 72
-// bytes each, against 133 in ROUNDS.DAT.
+// bytes each while they are sorted and 40 after, against 133 in ROUNDS.DAT.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -51,14 +52,21 @@ class RoundRows
     // The line of row `row` (in the order, once sorted) written at `out`,
     // which has room for ROUND_LINE_MAX bytes; returns its length.
     std::size_t Format(std::size_t row, char *out) const;
+    // The row of the longest line (once sorted; 0 when there are none).
+    std::size_t LongestRow() const;
     void clear();
 
   private:
+    // A round as its line reads it. A hole's value fits a byte but in
+    // damaged rounds (a cell of three digits): those rounds are marked WIDE
+    // in `course` and keep their values in wide_.
     struct Compact {
         char date[10];
-        std::int16_t holes[18];
+        std::int8_t holes[18];
         std::uint32_t golfer, course; // indices into names_
     };
+    static constexpr std::uint32_t WIDE = std::uint32_t{1} << 31;
+    std::vector<std::pair<std::uint32_t, std::array<std::int16_t, 18>>> wide_; // by round
     struct Keyed {
         std::uint64_t key;
         std::uint32_t round; // index into rounds_
@@ -73,16 +81,22 @@ class RoundRows
     std::deque<std::string> nameTexts_;
     std::uint32_t lastGolfer_ = UINT32_MAX, lastCourse_ = UINT32_MAX;
 
+    std::uint32_t longestRound_ = 0; // the round of the longest line
+    std::size_t longestLength_ = 0;
+
     void Keep(const RoundRecord &round);
+    void Reserve();
+    void Holes(std::uint32_t round, int (&values)[18]) const;
     // The number of a name field's text; `last` is the number found last
     // for that field, tried first.
     std::uint32_t Name(const char *field, std::size_t width, std::uint32_t &last);
-    void Rebuild(const Compact &compact, RoundRecord &round) const;
+    void Rebuild(std::uint32_t index, RoundRecord &round) const;
     std::size_t FormatRound(std::uint32_t round, char *out) const;
 };
 
 template <typename Listed> void RoundRows::Collect(Listed listed)
 {
+    Reserve();
     ForEachRound([&](const RoundRecord &round) {
         if (listed(round))
             Keep(round);
