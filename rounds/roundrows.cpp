@@ -132,16 +132,17 @@ std::size_t RoundRows::LongestRow() const
     return found == order_.end() ? 0 : static_cast<std::size_t>(found - order_.begin());
 }
 
-// Room for every round of ROUNDS.DAT, which costs only the address space a
-// filter leaves unused: memory is taken as rounds are kept, and nothing is
-// copied as the lists grow.
+// Room for every round of ROUNDS.DAT (up to four million), which costs only
+// the address space a filter leaves unused: memory is taken as rounds are
+// kept, and nothing is copied as the lists grow.
 void RoundRows::Reserve()
 {
+    constexpr std::uintmax_t RESERVE_MAX = 4000000;
     std::error_code error;
     const std::uintmax_t bytes = std::filesystem::file_size(ROUNDS_FILE, error);
-    if (error || bytes / sizeof(RoundRecord) >= UINT32_MAX)
+    if (error)
         return;
-    const std::size_t records = static_cast<std::size_t>(bytes / sizeof(RoundRecord)) + 1;
+    const auto records = static_cast<std::size_t>(std::min(bytes / sizeof(RoundRecord) + 1, RESERVE_MAX));
     rounds_.reserve(records);
     keyed_.reserve(records);
 }
