@@ -3,8 +3,8 @@
 // The sort is a radix sort of the 64-bit keys (16 bits a pass, passes on
 // which every key has the same digit skipped), stable, so rounds of equal
 // keys stay in file order; then each run of equal keys is ordered by the
-// text of its lines, formatted once each. With five bytes of the line in
-// the key, such runs are rounds of one date whose first two holes agree.
+// text of its lines, formatted once each. With ten holes in
+// the key, such runs are rounds of one date whose first ten holes agree.
 #include "rounds/roundrows.h"
 
 #include <algorithm>
@@ -25,19 +25,6 @@ int TwoDigits(const char *text)
     return (text[0] - '0') * 10 + (text[1] - '0');
 }
 
-// printf's "%*d" of `value` at `out`: right-aligned in `width` columns,
-// wider when it needs more. Returns the end.
-char *PutNumber(char *out, int value, int width)
-{
-    char digits[16];
-    auto [end, ec] = std::to_chars(digits, digits + sizeof digits, value);
-    for (int length = static_cast<int>(end - digits); length < width; ++length)
-        *out++ = ' ';
-    for (const char *d = digits; d != end; ++d)
-        *out++ = *d;
-    return out;
-}
-
 // `count` bytes of `text` packed big-end first into the low bits.
 std::uint64_t PackBytes(const char *text, int count)
 {
@@ -48,12 +35,19 @@ std::uint64_t PackBytes(const char *text, int count)
 }
 
 // The key's layout. A proposed date: bit 63 set, the date as days counted
-// in yyyymmdd digits from 1969 in bits 62 to 43, the five bytes of the line
-// after "yy/mm/dd - " in bits 39 to 0. Any other date: bit 63 clear, the
-// line's first seven bytes in bits 55 to 0.
+// in yyyymmdd digits from 1969 in bits 62 to 43, then the first ten holes
+// in four bits each (bits 39 to 0), as their text in the line orders them.
+// After the date the line goes on "%2d%3d%3d..." of the holes: a hole of
+// one digit (0 to 9) is its digit behind blanks, and any other value's text
+// is greater (its first character that differs is a digit or "-", not a
+// blank); so a hole of 0 to 9 is its value, any other 10, and the holes
+// after a 10 are left 0 (their places in the line are no longer the same
+// from round to round) for the lines themselves to settle. Any other date:
+// bit 63 clear, the line's first seven bytes in bits 55 to 0.
 constexpr std::uint64_t PROPOSED_BIT = std::uint64_t{1} << 63;
 constexpr int DATE_SHIFT = 43;
-constexpr int PROPOSED_LINE_BYTES = 5;
+constexpr int KEY_HOLES = 10;
+constexpr std::uint64_t OTHER_HOLE = 10;
 constexpr int OTHER_LINE_BYTES = 7;
 
 } // namespace
@@ -78,12 +72,16 @@ std::uint64_t RoundOrderKey(const RoundRecord &round)
         FormatRoundLineInto(round, line); // far longer than seven bytes
         return PackBytes(line, OTHER_LINE_BYTES);
     }
-    // The line goes on with "%2d%3d" of the first two holes: at least five
-    // bytes.
-    char start[32];
-    PutNumber(PutNumber(start, HoleValue(round, 1), 2), HoleValue(round, 2), 3);
+    std::uint64_t holes = 0;
+    for (int hole = 1; hole <= KEY_HOLES; ++hole) {
+        const int value = HoleValue(round, hole);
+        const std::uint64_t code = value >= 0 && value <= 9 ? static_cast<std::uint64_t>(value) : OTHER_HOLE;
+        holes |= code << (4 * (KEY_HOLES - hole));
+        if (code == OTHER_HOLE)
+            break;
+    }
     const auto days = static_cast<std::uint64_t>(date - 19690000);
-    return PROPOSED_BIT | days << DATE_SHIFT | PackBytes(start, PROPOSED_LINE_BYTES);
+    return PROPOSED_BIT | days << DATE_SHIFT | holes;
 }
 
 void RoundRows::clear()

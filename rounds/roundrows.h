@@ -17,7 +17,7 @@
 // A round is kept compactly (its date field, its 18 hole values, its golfer
 // and course as numbers into one table of names) with a 64-bit key that
 // packs the order's first criteria: the kind of date, the full date, then
-// the first bytes of the line after the date. Rounds whose keys tie are
+// the first ten holes as the line's text orders them. Rounds whose keys tie are
 // ordered by formatting their two lines. A million rounds cost about 72
 // bytes each while they are sorted and 40 after, against 133 in ROUNDS.DAT.
 #pragma once
