@@ -8,8 +8,9 @@
 # nothing chosen: every round) and times from the key to the moment the
 # list is filled and painted and the program idle: the dialog is mapped
 # before its list is filled (at its first activation), so the clock stops
-# at the last moment the program (and, under Wine, its Wine server) used
-# the processor before 300 ms without any. The programs take turns; prints
+# when the program (and, under Wine, its Wine server) has come to rest: at
+# the start of the first 300 ms in which they used at most two clock ticks
+# of the processor. The programs take turns; prints
 # each run, the medians and their ratio. Every wait is bounded; everything
 # started is ended by its process id.
 set -euo pipefail
@@ -41,25 +42,23 @@ cpu() {
   echo "$total"
 }
 
-# idle_since T0 PID... : waits (up to 60 s) until the processes have used
-# no processor time for 300 ms; prints the time of their last use.
+# idle_since PID... : waits (up to 60 s) until the processes have used at
+# most two clock ticks of the processor in 300 ms (a program at rest still
+# wakes for its timers, and so does Wine); prints the time that quiet
+# stretch began, to 50 ms.
 idle_since() {
-  local last=$1 used seen quiet=0
-  shift
-  seen=$(cpu "$@")
-  for _ in $(seq 6000); do
-    sleep 0.01
-    used=$(cpu "$@")
-    if [ "$used" != "$seen" ]; then
-      seen=$used
-      last=$(now)
-      quiet=0
-    else
-      quiet=$((quiet + 1))
-      [ $quiet -ge 30 ] && break
+  local times=() uses=() n
+  for _ in $(seq 1200); do
+    times+=("$(now)")
+    uses+=("$(cpu "$@")")
+    n=${#uses[@]}
+    if [ "$n" -gt 6 ] && [ $((uses[n - 1] - uses[n - 7])) -le 2 ]; then
+      echo "${times[n - 7]}"
+      return
     fi
+    sleep 0.05
   done
-  echo "$last"
+  echo "${times[-1]}"
 }
 
 # one COMMAND... : the milliseconds from Alt+R L to the Rounds List, in ms.
@@ -78,11 +77,12 @@ one() {
     sleep 0.01
   done
   xdotool search --onlyvisible --name '^Rounds List$' >/dev/null 2>&1 || { echo "no Rounds List" >&2; exit 1; }
+  mapped_ms=$((($(now) - t0) / 1000000))
   # The program (wine execs the Windows process in place) and, under Wine,
   # the prefix's own server, which works for it.
   local watched=("$program")
   [ "$1" = wine ] && watched+=("$wine_server")
-  t1=$(idle_since "$(now)" "${watched[@]}")
+  t1=$(idle_since "${watched[@]}")
   ms=$(((t1 - t0) / 1000000))
   sleep 1
   xdotool key Escape
@@ -100,9 +100,10 @@ linux_ms=()
 for i in $(seq "$runs"); do
   one wine "$windows_exe"
   wine_ms+=("$ms")
+  echo "run $i: Wine: the dialog mapped after $mapped_ms ms"
   one env QT_QPA_PLATFORM=xcb "$linux_exe"
   linux_ms+=("$ms")
-  echo "run $i: Wine ${wine_ms[-1]} ms, Linux ${linux_ms[-1]} ms"
+  echo "run $i: Wine ${wine_ms[-1]} ms, Linux ${linux_ms[-1]} ms (the dialog mapped after $mapped_ms ms)"
 done
 w=$(median "${wine_ms[@]}")
 l=$(median "${linux_ms[@]}")
