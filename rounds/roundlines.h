@@ -1,29 +1,40 @@
 // Filling a list box with round lines, newest date first.
 #pragma once
 
-#include "platform/window/pm.h"
-#include "records/roundrecord.h"
+#include <memory>
 
-// Puts the round line of every round of ROUNDS.DAT that `listed` passes
-// into `list`, which keeps them in descending order of their text
-// (LIT_SORTDESCENDING): with dates written year first, the newest rounds
-// first, equal lines side by side. Returns the number of lines. `read`
+#include "platform/window/pm.h"
+#include "rounds/roundrows.h"
+
+// The rows of a rounds list as a list box's row source: a line is formatted
+// when the list paints it or is asked for it.
+class RoundLineSource : public LBOXROWS
+{
+  public:
+    RoundRows rows;
+    ULONG Count() const override { return static_cast<ULONG>(rows.size()); }
+    std::size_t MaxLength() const override { return ROUND_LINE_MAX; }
+    std::size_t Text(ULONG row, char *out) const override { return rows.Format(row, out); }
+    ULONG Longest() const override { return static_cast<ULONG>(rows.LongestRow()); }
+};
+
+// Gives `list` the round lines of every round of ROUNDS.DAT that `listed`
+// passes, in the rounds lists' order (roundrows.h: newest date first,
+// across the turn of the century). Returns the number of lines. `read`
 // says whether ROUNDS.DAT was read whole; when it was not, the list is left
 // as it was and 0 is returned: a list is the whole log's or nothing.
 //
-// The lines are written one after the other into one block, which the list
-// box takes over and sorts once: no line is held twice, and no line costs
-// an allocation of its own. With a million rounds that is the difference
-// between memory the size of ROUNDS.DAT and three times that.
+// The rounds are kept compactly and sorted once by the rounds' own rule;
+// the list box is fed by them as a row source (LM_SETROWSOURCE), so the
+// lines of a million rounds are never all formatted or held: only those a
+// user sees or the program asks for.
 template <typename Listed> ULONG FillRoundLines(HWND list, Listed listed, ReadStatus &read)
 {
-    LBOXBLOCK lines;
-    read = ForEachRound([&](const RoundRecord &round) {
-        if (listed(round))
-            lines.Add(FormatRoundLineInto(round, lines.Room(ROUND_LINE_MAX + 1)));
-    });
+    auto source = std::make_unique<RoundLineSource>();
+    read = source->rows.Collect(listed);
     if (read.Failed())
         return 0;
-    return LONGFROMMR(WinSendMsg(list, LM_INSERTITEMBLOCK,
-                                 MPFROMSHORT(static_cast<USHORT>(LIT_SORTDESCENDING)), MPFROMP(&lines)));
+    source->rows.Sort();
+    std::unique_ptr<LBOXROWS> rows = std::move(source);
+    return LONGFROMMR(WinSendMsg(list, LM_SETROWSOURCE, nullptr, MPFROMP(&rows)));
 }

@@ -2,7 +2,8 @@
 //
 // Both uses share one list: filled once, before the dialog shows, with the
 // round line of every round of the chosen golfer on the chosen course,
-// newest date first. A round line is the key back to its records: every
+// newest date first (the order of every rounds list, roundrows.h). A round
+// line is the key back to its records: every
 // round whose line equals the selected one is deleted or printed, so two
 // identical rounds go together, while an identical round of another golfer
 // (whose line names that golfer) stays. Lines are held whole, never cut.

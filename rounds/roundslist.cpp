@@ -3,15 +3,14 @@
 // The list is filled once per opening, before the dialog is shown (the main
 // window clears listFilled before it opens a list dialog); a log that
 // cannot be read whole is reported and the dialog ends unshown rather than
-// show part of the log or none of it. The list box
-// keeps its lines in descending byte order (LIT_SORTDESCENDING), so with
-// dates written year first the newest rounds come first.
+// show part of the log or none of it. The rounds come newest date first, a
+// two-digit year read as 1969 to 2068, rounds of one date by their lines'
+// text (roundrows.h); the rounds code orders them itself, not the list box.
 //
 // The fill hands the lines of the rounds that pass the filter to the list
-// box in one block (FillRoundLines): the list box orders them as it orders
-// single inserts, but sorts once and tells its view once. The dialog does
-// not return to the event loop during the fill, so nobody could see the
-// lines arrive one by one anyway.
+// box in one block, already in order (FillRoundLines): the list box tells
+// its view once. The dialog does not return to the event loop during the
+// fill, so nobody could see the lines arrive one by one anyway.
 #include "rounds/roundslist.h"
 
 #include <cstdio>

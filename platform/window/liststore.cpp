@@ -186,6 +186,12 @@ ItemStore::~ItemStore()
 
 const char *ItemStore::text(std::size_t i) const
 {
+    if (source_) {
+        std::vector<char> &buffer = rowText_[nextRowBuffer_++ % rowBuffers];
+        buffer.resize(source_->MaxLength() + 1);
+        buffer[source_->Text(static_cast<ULONG>(i), buffer.data())] = '\0';
+        return buffer.data();
+    }
     auto [c, offset] = Locate(i);
     return chunks_[c][offset];
 }
@@ -197,6 +203,7 @@ std::string_view ItemStore::at(std::size_t i) const
 
 void ItemStore::insert(std::size_t i, std::string_view text)
 {
+    KeepRows();
     const char *kept = Keep(text);
     if (chunks_.empty()) {
         chunks_.emplace_back();
@@ -218,6 +225,7 @@ void ItemStore::insert(std::size_t i, std::string_view text)
 
 void ItemStore::erase(std::size_t i)
 {
+    KeepRows();
     auto [c, offset] = Locate(i);
     auto &chunk = chunks_[c];
     Forget(chunk[offset]);
@@ -234,6 +242,7 @@ void ItemStore::erase(std::size_t i)
 
 void ItemStore::set(std::size_t i, std::string_view text)
 {
+    KeepRows();
     auto [c, offset] = Locate(i);
     const char *kept = Keep(text);
     Forget(chunks_[c][offset]);
@@ -243,6 +252,9 @@ void ItemStore::set(std::size_t i, std::string_view text)
 
 void ItemStore::clear()
 {
+    source_.reset();
+    for (std::vector<char> &buffer : rowText_)
+        std::vector<char>().swap(buffer);
     chunks_.clear();
     tree_.clear();
     count_ = 0;
@@ -251,6 +263,17 @@ void ItemStore::clear()
 
 std::size_t ItemStore::UpperBound(const char *text, ItemOrder order) const
 {
+    if (source_) {
+        std::size_t low = 0, high = size();
+        while (low < high) {
+            const std::size_t mid = low + (high - low) / 2;
+            if (ItemBefore(order, text, this->text(mid)))
+                high = mid;
+            else
+                low = mid + 1;
+        }
+        return low;
+    }
     auto c =
         std::partition_point(chunks_.begin(), chunks_.end(), [&](const std::vector<const char *> &chunk) {
             return !ItemBefore(order, text, chunk.back());
@@ -267,6 +290,7 @@ std::size_t ItemStore::AddBlock(LBOXBLOCK &block, bool sorted, ItemOrder order, 
                                 const char *&longest)
 {
     longest = nullptr;
+    KeepRows();
     const LBOXBLOCK::Taken taken = block.Take();
     if (!taken.data)
         return 0;
@@ -323,6 +347,30 @@ std::size_t ItemStore::AddBlock(LBOXBLOCK &block, bool sorted, ItemOrder order, 
     std::vector<const char *>().swap(all);
     Assign(merged);
     return n;
+}
+
+void ItemStore::SetSource(std::unique_ptr<LBOXROWS> source)
+{
+    clear();
+    source_ = std::move(source);
+}
+
+const char *ItemStore::LongestRow() const
+{
+    return source_ && source_->Count() > 0 ? text(source_->Longest()) : nullptr;
+}
+
+void ItemStore::KeepRows()
+{
+    if (!source_)
+        return;
+    LBOXBLOCK rows;
+    const std::size_t room = source_->MaxLength() + 1;
+    for (ULONG row = 0; row < source_->Count(); ++row)
+        rows.Add(source_->Text(row, rows.Room(room)));
+    clear();
+    const char *longest = nullptr;
+    AddBlock(rows, false, ItemOrder::Descending, 0, longest);
 }
 
 const char *ItemStore::Keep(std::string_view text)

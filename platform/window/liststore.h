@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -13,8 +14,9 @@ namespace pm
 
 // LIT_SORTASCENDING: names without regard to letter case (code page 437's
 // accented capitals fold too), equal ones then by their bytes.
-// LIT_SORTDESCENDING: by bytes, greatest first, so round lines beginning
-// with a yy/mm/dd date come newest first.
+// LIT_SORTDESCENDING: by bytes, greatest first. (The rounds lists do not
+// use it: their order, newest date first across the century, is the rounds
+// code's.)
 enum class ItemOrder { Ascending, Descending };
 // Whether text `a` goes before text `b` (NUL-terminated).
 bool ItemBefore(ItemOrder order, const char *a, const char *b);
@@ -30,6 +32,11 @@ bool ItemBefore(ItemOrder order, const char *a, const char *b);
 // move inside one chunk) stays cheap with 100,000 items. The text of an
 // item deleted or replaced stays in its block until dead text outweighs the
 // living; then the living texts move into one new block.
+//
+// Or the items are the rows of a source (LBOXROWS): no text is kept, and a
+// row's text is written when it is asked for, into one of a few buffers
+// that are used in turn (so that two texts can be held at once, as a
+// comparison does). Changing an item turns the rows into kept texts first.
 class ItemStore
 {
   public:
@@ -38,7 +45,7 @@ class ItemStore
     ItemStore(const ItemStore &) = delete;
     ItemStore &operator=(const ItemStore &) = delete;
 
-    std::size_t size() const { return count_; }
+    std::size_t size() const { return source_ ? source_->Count() : count_; }
     const char *text(std::size_t i) const;
     std::string_view at(std::size_t i) const;
 
@@ -46,6 +53,11 @@ class ItemStore
     void erase(std::size_t i);
     void set(std::size_t i, std::string_view text);
     void clear();
+
+    // Replaces the items by the rows of `source`.
+    void SetSource(std::unique_ptr<LBOXROWS> source);
+    // The text of the source's longest row (null: no source or no rows).
+    const char *LongestRow() const;
 
     // The index after every item that does not go after `text` in `order`.
     std::size_t UpperBound(const char *text, ItemOrder order) const;
@@ -76,6 +88,13 @@ class ItemStore
     std::vector<std::vector<const char *>> chunks_;
     std::vector<std::size_t> tree_; // Fenwick tree over the chunk sizes
     std::size_t count_ = 0;
+
+    std::unique_ptr<LBOXROWS> source_;
+    static constexpr std::size_t rowBuffers = 4;
+    mutable std::vector<char> rowText_[rowBuffers];
+    mutable std::size_t nextRowBuffer_ = 0;
+    // Turns the source's rows into kept texts.
+    void KeepRows();
 
     const char *Keep(std::string_view text);
     void Forget(const char *text);

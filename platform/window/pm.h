@@ -225,6 +225,7 @@ constexpr SHORT LIT_SORTASCENDING = -2;
 constexpr SHORT LIT_SORTDESCENDING = -3;
 constexpr SHORT LIT_NONE = -1;
 constexpr SHORT LIT_FIRST = -1;
+constexpr SHORT LIT_END = -1;
 constexpr USHORT LN_ENTER = 5;
 
 // Push buttons.
@@ -449,6 +450,33 @@ class LBOXBLOCK
     std::size_t size_ = 0, capacity_ = 0;
     ULONG count_ = 0;
 };
+
+// A list box whose rows are given on demand: the list holds no text, only
+// a source that tells how many rows there are and writes a row's text when
+// it is painted, read by a screen reader or asked for (LM_QUERYITEMTEXT,
+// LM_QUERYITEMTEXTLENGTH). A list of a million rounds then formats the
+// twenty it shows, not a million lines. Selection, scrolling and the keys
+// work as in any list box. Inserting, deleting or changing an item of such
+// a list first turns it into an ordinary list of the same texts;
+// LM_DELETEALL drops the source.
+class LBOXROWS
+{
+  public:
+    virtual ~LBOXROWS() = default;
+    // The number of rows; it does not change while the list box has them.
+    virtual ULONG Count() const = 0;
+    // The longest row's length in bytes, without its NUL.
+    virtual std::size_t MaxLength() const = 0;
+    // Row `row`'s text written at `out` (room for MaxLength() bytes; no NUL
+    // is added): its length.
+    virtual std::size_t Text(ULONG row, char *out) const = 0;
+    // The row whose text is the longest (for the horizontal scroll range).
+    virtual ULONG Longest() const = 0;
+};
+// mp1: 0; mp2: a std::unique_ptr<LBOXROWS> *, taken over and left empty.
+// The list's items are replaced by the source's rows, nothing selected, the
+// first row at the top. Result: the number of rows.
+constexpr ULONG LM_SETROWSOURCE = 0x0171;
 
 // The old platform had no screen readers: what one tells of a window
 // besides its title and contents (its accessible description), such as a

@@ -74,7 +74,6 @@ constexpr ULONG LM_DELETEALL = 0x016e;
 constexpr ULONG LM_INSERTMULTITEMS =
     0x016f; // mp1: PLBOXINFO; mp2: array of ulItemCount texts. Result: the number inserted
 using PLBOXINFO = LBOXINFO *;
-constexpr SHORT LIT_END = -1;
 constexpr SHORT LIT_ERROR = -3;
 constexpr USHORT LN_SELECT = 1;
 constexpr USHORT LN_SETFOCUS = 2;

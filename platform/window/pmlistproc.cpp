@@ -3,6 +3,7 @@
 
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <string>
 
 #include "platform/window/pmtable.h"
@@ -91,6 +92,15 @@ bool AnswerFromStore(const ItemStore &items, ULONG msg, MPARAM mp1, MPARAM mp2, 
     default:
         return false;
     }
+}
+
+std::size_t SetRowSource(ItemStore &items, MPARAM mp2, std::string &longest)
+{
+    auto *source = static_cast<std::unique_ptr<LBOXROWS> *>(PVOIDFROMMP(mp2));
+    items.SetSource(source ? std::move(*source) : nullptr);
+    const char *text = items.LongestRow();
+    longest = text ? text : "";
+    return items.size();
 }
 
 MRESULT SelectionAfter(LONG selected, MPARAM mp1)

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <string>
 
 #include "platform/window/liststore.h"
 #include "platform/window/pminternal.h"
@@ -29,6 +30,10 @@ MRESULT InsertBlock(ULONG msg, MPARAM mp1, MPARAM mp2,
 // Adds a block of items at `where` (a position, the end, or a sort order):
 // the number added, and the longest text among them.
 std::size_t AddBlockAt(ItemStore &items, LBOXBLOCK &block, LONG where, const char *&longest);
+// Answers LM_SETROWSOURCE's taking over: the store's items become the rows
+// of the source mp2 points to; `longest` gets a copy of the longest row's
+// text (empty when none). The number of rows.
+std::size_t SetRowSource(ItemStore &items, MPARAM mp2, std::string &longest);
 // Answers the messages that only read the store (LM_QUERYITEMCOUNT,
 // LM_QUERYITEMTEXTLENGTH, LM_QUERYITEMTEXT); false for any other.
 bool AnswerFromStore(const ItemStore &items, ULONG msg, MPARAM mp1, MPARAM mp2, MRESULT &answer);

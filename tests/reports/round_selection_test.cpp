@@ -118,6 +118,40 @@ TEST_F(RoundSelection, ListsTheChosenPairsRoundsNewestFirst)
     }
 }
 
+// Dates across the turn of the century and in odd forms: the list is newest
+// first by the full date (a two-digit year read as 1969 to 2068), the other
+// forms after, and OK deletes the round of the row the user selected.
+TEST_F(RoundSelection, ListsNewestFirstAcrossTheCenturyAndActsOnTheSelectedRow)
+{
+    WriteCourses({{"Lakeside Links"}});
+    const std::vector<Round> log = {Mine("99/12/31"), Mine("6/1/95"),   Mine("00/01/01"), Mine(""),
+                                    Mine("26/12/18"), Mine("68/12/31"), Mine("26/1a/18"), Mine("69/01/01"),
+                                    Mine("1/2"),      Mine("95/06/14"), another};
+    const std::vector<std::string> dates = {"68/12/31", "26/12/18", "00/01/01", "99/12/31", "95/06/14",
+                                            "69/01/01", "6/1/95",   "26/1a/18", "1/2",      ""};
+    std::vector<std::string> expected;
+    for (const std::string &date : dates)
+        expected.push_back(LineOf(Mine(date.c_str())));
+    for (const Use *use : {&deleting, &printing}) {
+        SCOPED_TRACE(use->name);
+        WriteRounds(log);
+        std::vector<std::string> items;
+        OpenDialog(*use, [&](HWND dialog) {
+            items = Items(dialog);
+            pmtest::SelectItem(dialog, ID_ROUND_SELECTION_LIST, 1);
+            pmtest::Click(dialog, DID_OK);
+        });
+        EXPECT_EQ(items, expected);
+        // What is printed is the print tests' business (Linux only); the
+        // deletion shows that the selected row's line is the one acted on.
+        if (use == &deleting) {
+            std::vector<Round> kept = log;
+            kept.erase(kept.begin() + 4);
+            EXPECT_EQ(ReadFile("ROUNDS.DAT"), Bytes(kept));
+        }
+    }
+}
+
 TEST_F(RoundSelection, OkWithoutASelectionOnlyCloses)
 {
     const std::string log = Bytes({first, later});

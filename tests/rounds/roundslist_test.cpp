@@ -12,6 +12,7 @@
 #include "rounds/roundslist.h"
 #include "state/appstate.h"
 #include "tests/rounds/roundsfixture.h"
+#include "tests/support/reference.h"
 
 using namespace roundtest;
 
@@ -71,14 +72,14 @@ const FilterCase filterCases[] = {
     {"a golfer with no rounds", "C Golfer", nullptr, RoundsListGolferDialog, DLG_ROUNDS_LIST_MEDIUM, {}},
 };
 
-// The lines the list must show: the listed rounds' lines, greatest first.
+// The lines the list must show: the listed rounds' lines in the rounds
+// lists' order, as the plain reference states it.
 std::vector<std::string> ExpectedLines(const std::vector<int> &listed)
 {
-    std::vector<std::string> lines;
+    std::vector<RoundRecord> rounds;
     for (int index : listed)
-        lines.push_back(FormatRoundLine(recordbytes::As<RoundRecord>(mixedLog[index])));
-    std::sort(lines.begin(), lines.end(), std::greater<>());
-    return lines;
+        rounds.push_back(recordbytes::As<RoundRecord>(mixedLog[index]));
+    return reference::PlainRoundsOrder(rounds);
 }
 
 class RoundsListFilter : public RoundDialogs, public ::testing::WithParamInterface<FilterCase>
@@ -113,37 +114,90 @@ TEST_P(RoundsListFilter, ListsThePassingRoundsNewestFirstWithTheirCount)
 
 INSTANTIATE_TEST_SUITE_P(Filters, RoundsListFilter, ::testing::ValuesIn(filterCases));
 
+// Dates across the turn of the century and in odd forms, each with the
+// place it must be listed at, newest first. Two rounds share 26/12/18 and
+// differ in their scores; the lines of the odd forms begin with their
+// dates, right-aligned in five columns.
+struct DatedRound {
+    const char *date;
+    const char *scores;
+};
+const DatedRound datedRounds[] = {
+    {"99/12/31", full.c_str()}, {"6/1/95", full.c_str()},   {"00/01/01", full.c_str()},
+    {"", full.c_str()},         {"26/12/18", "5"},          {"68/12/31", full.c_str()},
+    {"26/1a/18", full.c_str()}, {"69/01/01", full.c_str()}, {"1/2", full.c_str()},
+    {"26/12/18", "6"},          {"95/06/14", full.c_str()}, {"26/12/17", full.c_str()},
+};
+// The dates as listed: 2068, 2026 (the round whose first hole is 6 above
+// the one of 5, as their lines' text), 2000, then the nineties; then the
+// other forms by their lines' text: "6/1/95", "26/1a/18", "  1/2", and the
+// empty date's five blanks last.
+const std::vector<std::string> datesListed = {"68/12/31", "26/12/18", "26/12/18", "26/12/17",
+                                              "00/01/01", "99/12/31", "95/06/14", "69/01/01",
+                                              "6/1/95",   "26/1a/18", "1/2",      ""};
+
 // The text before the first " - " of a round line: its date, right-aligned.
 std::string DateOf(const std::string &line)
 {
     std::string date = line.substr(0, line.find(" - "));
-    return date.substr(date.find_first_not_of(' '));
+    const std::size_t first = date.find_first_not_of(' ');
+    return first == std::string::npos ? "" : date.substr(first);
 }
 
-TEST_F(RoundDialogs, RoundsSortByTheTextOfTheirDates)
+TEST_F(RoundDialogs, RoundsAreNewestFirstAcrossTheCenturyInEveryFilterAndWidth)
 {
-    testsupport::WriteFile("ROUNDS.DAT", Join({RoundBytes("A Golfer", "Lakeside", "00/01/01", full),
-                                               RoundBytes("A Golfer", "Lakeside", "6/1/95", full),
-                                               RoundBytes("A Golfer", "Lakeside", "99/12/31", full),
-                                               RoundBytes("A Golfer", "Lakeside", "95/06/14", "5"),
-                                               RoundBytes("A Golfer", "Lakeside", "95/06/14", "6"),
-                                               RoundBytes("A Golfer", "Lakeside", "1/2", full)}));
-    std::vector<std::string> dates;
+    std::vector<std::string> log;
+    for (const DatedRound &r : datedRounds)
+        log.push_back(RoundBytes("A Golfer", "Lakeside", r.date, r.scores));
+    testsupport::WriteFile("ROUNDS.DAT", Join(log));
+    SetChosenGolfer("A Golfer");
+    SetChosenCourse("Lakeside");
+    const std::pair<PFNWP, const char *> filters[] = {{RoundsListAllDialog, "all"},
+                                                      {RoundsListGolferDialog, "golfer"},
+                                                      {RoundsListCourseDialog, "course"},
+                                                      {RoundsListGolferCourseDialog, "golfer and course"}};
+    for (const auto &[procedure, what] : filters) {
+        for (ULONG templateId : {DLG_ROUNDS_LIST_SMALL, DLG_ROUNDS_LIST_MEDIUM, DLG_ROUNDS_LIST_LARGE}) {
+            SCOPED_TRACE(std::string(what) + ", template " + std::to_string(templateId));
+            std::vector<std::string> lines;
+            std::string count;
+            RunDialog(templateId, procedure, [&](HWND dialog) {
+                lines = Items(dialog, ID_ROUNDS_LIST);
+                count = pmtest::Text(dialog, ID_ROUNDS_COUNT);
+                pmtest::Key(dialog, pmtest::KeyName::Escape);
+            });
+            std::vector<std::string> dates;
+            for (const std::string &line : lines)
+                dates.push_back(DateOf(line));
+            EXPECT_EQ(dates, datesListed);
+            EXPECT_EQ(count, std::to_string(datesListed.size()));
+            ASSERT_EQ(lines.size(), datesListed.size());
+            EXPECT_EQ(lines[1], FormatRoundLine(recordbytes::As<RoundRecord>(log[9])));
+            EXPECT_EQ(lines[2], FormatRoundLine(recordbytes::As<RoundRecord>(log[4])));
+        }
+    }
+}
+
+// A log of one century lists as the lines' text orders it, as it always did.
+TEST_F(RoundDialogs, ALogOfOneCenturyListsInTheOrderOfItsLines)
+{
+    std::vector<std::string> log = {RoundBytes("A Golfer", "Lakeside", "95/06/14", "5"),
+                                    RoundBytes("B Golfer", "Lakeside", "99/01/02", full),
+                                    RoundBytes("A Golfer", "Hillcrest", "95/06/14", "5"),
+                                    RoundBytes("A Golfer", "Lakeside", "95/06/14", "5"),
+                                    RoundBytes("A Golfer", "Lakeside", "95/06/14", "7"),
+                                    RoundBytes("C Golfer", "Lakeside", "98/12/31", full)};
+    testsupport::WriteFile("ROUNDS.DAT", Join(log));
     std::vector<std::string> lines;
-    RunDialog(DLG_ROUNDS_LIST_SMALL, RoundsListGolferCourseDialog, [&](HWND dialog) {
+    RunDialog(DLG_ROUNDS_LIST_SMALL, RoundsListAllDialog, [&](HWND dialog) {
         lines = Items(dialog, ID_ROUNDS_LIST);
         pmtest::Key(dialog, pmtest::KeyName::Escape);
     });
-    for (const std::string &line : lines)
-        dates.push_back(DateOf(line));
-    // 99 before 00: two-digit years sort as text. "6/1/95" falls between
-    // the nineties and 2000 by its first character; "1/2" is right-aligned
-    // and so sorts by its leading blanks, last.
-    EXPECT_EQ(dates,
-              (std::vector<std::string>{"99/12/31", "95/06/14", "95/06/14", "6/1/95", "00/01/01", "1/2"}));
-    // Rounds of one date follow the text of their scores: 6 before 5.
-    ASSERT_EQ(lines.size(), 6u);
-    EXPECT_LT(lines[2], lines[1]);
+    std::vector<std::string> byText;
+    for (const std::string &round : log)
+        byText.push_back(FormatRoundLine(recordbytes::As<RoundRecord>(round)));
+    std::sort(byText.begin(), byText.end(), std::greater<>());
+    EXPECT_EQ(lines, byText);
 }
 
 TEST_F(RoundDialogs, AnEmptyOrMissingLogListsNothing)
@@ -233,8 +287,9 @@ TEST_F(RoundDialogs, ACountBeyondSixteenBitsIsShownWhole)
     });
     EXPECT_EQ(items, rounds);
     EXPECT_EQ(count, "40000");
-    EXPECT_EQ(DateOf(top), "99/12/28");
-    EXPECT_EQ(DateOf(bottom), "00/01/01");
+    // Newest 2068, oldest 1969.
+    EXPECT_EQ(DateOf(top), "68/12/28");
+    EXPECT_EQ(DateOf(bottom), "69/01/01");
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include <map>
 #include <random>
 #include <stdexcept>
+#include <tuple>
 
 #include "bench/generate.h"
 #include "records/records.h"
@@ -166,6 +167,40 @@ CourseKey PlainCourseKey(const RoundRecord &round)
     const std::string text = FieldText(round.course, sizeof round.course);
     std::memcpy(key.word, text.data(), text.size());
     return key;
+}
+
+std::vector<std::string> PlainRoundsOrder(const std::vector<RoundRecord> &rounds)
+{
+    struct Listed {
+        bool yearFirst; // the date is yy/mm/dd, all digits
+        int year, month, day;
+        std::string line;
+    };
+    std::vector<Listed> listed;
+    for (const RoundRecord &round : rounds) {
+        const std::string date = FieldText(round.date, sizeof round.date);
+        Listed l{date.size() == 8 && date[2] == '/' && date[5] == '/', 0, 0, 0, FormatRoundLine(round)};
+        for (int i : {0, 1, 3, 4, 6, 7})
+            l.yearFirst = l.yearFirst && date[i] >= '0' && date[i] <= '9';
+        if (l.yearFirst) {
+            l.year = std::stoi(date.substr(0, 2));
+            l.year += l.year >= 69 ? 1900 : 2000;
+            l.month = std::stoi(date.substr(3, 2));
+            l.day = std::stoi(date.substr(6, 2));
+        }
+        listed.push_back(l);
+    }
+    std::stable_sort(listed.begin(), listed.end(), [](const Listed &a, const Listed &b) {
+        if (a.yearFirst != b.yearFirst)
+            return a.yearFirst;
+        if (a.yearFirst && (a.year != b.year || a.month != b.month || a.day != b.day))
+            return std::tie(a.year, a.month, a.day) > std::tie(b.year, b.month, b.day);
+        return a.line > b.line;
+    });
+    std::vector<std::string> lines;
+    for (const Listed &l : listed)
+        lines.push_back(l.line);
+    return lines;
 }
 
 Statistics PlainStatistics(const char *golferName, const char *courseName)

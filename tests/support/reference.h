@@ -77,6 +77,15 @@ struct Statistics {
 // are left empty.
 Statistics PlainStatistics(const char *golferName, const char *courseName);
 
+// ---- rounds lists ----------------------------------------------------------
+
+// The round lines of `rounds` in the order of the rounds lists: rounds with
+// a date of the form yy/mm/dd (digits) first, newest first, the year read
+// 69-99 as 1969-1999 and 00-68 as 2000-2068; rounds of one date by their
+// lines, greatest first; then every other date, by the lines, greatest
+// first.
+std::vector<std::string> PlainRoundsOrder(const std::vector<RoundRecord> &rounds);
+
 // ---- report ----------------------------------------------------------------
 
 // The par line block of a course (null: pars of 0) and the score line block

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -355,6 +356,67 @@ TEST_F(Dialogs, AMillionRoundLinesInTheVirtualList)
             nativesend::ThumbReleased(list, 500000, barHolds);
             EXPECT_EQ(wn::ListTop(list), 500000) << barHolds;
         }
+        WinSendDlgItemMsg(dialog, idLines, LM_DELETEALL, nullptr, nullptr);
+        EXPECT_EQ(wn::ListCount(list), 0u);
+        WinDismissDlg(dialog, DID_OK);
+    });
+}
+
+// Rows "line 0000000" ... given on demand.
+class NumberedRows : public LBOXROWS
+{
+  public:
+    explicit NumberedRows(ULONG count) : count_(count) {}
+    ULONG Count() const override { return count_; }
+    std::size_t MaxLength() const override { return 16; }
+    std::size_t Text(ULONG row, char *out) const override
+    {
+        char text[24];
+        int n = std::snprintf(text, sizeof text, "line %07lu", static_cast<unsigned long>(row));
+        std::memcpy(out, text, static_cast<std::size_t>(n));
+        return static_cast<std::size_t>(n);
+    }
+    ULONG Longest() const override { return 0; }
+
+  private:
+    ULONG count_;
+};
+
+TEST_F(Dialogs, AMillionRowsFromARowSourceInTheVirtualList)
+{
+    Run([](HWND dialog) {
+        constexpr ULONG rows = 1000000;
+        std::unique_ptr<LBOXROWS> source = std::make_unique<NumberedRows>(rows);
+        EXPECT_EQ(LONGFROMMR(WinSendDlgItemMsg(dialog, idLines, LM_SETROWSOURCE, nullptr, MPFROMP(&source))),
+                  rows);
+        void *list = Native(dialog, idLines);
+        EXPECT_EQ(wn::ListCount(list), rows);
+        EXPECT_EQ(LONGFROMMR(WinSendDlgItemMsg(dialog, idLines, LM_QUERYITEMCOUNT, nullptr, nullptr)), rows);
+        // The list paints the source's rows, to the last.
+        std::wstring painted;
+        ASSERT_TRUE(wn::OnRowText(list, 0, painted));
+        EXPECT_EQ(painted, L"line 0000000");
+        ASSERT_TRUE(wn::OnRowText(list, static_cast<long>(rows - 1), painted));
+        EXPECT_EQ(painted, L"line 0999999");
+        EXPECT_FALSE(wn::OnRowText(list, static_cast<long>(rows), painted));
+        // The first Down selects the first row; the selected row's text is
+        // asked for as in any list.
+        heard.controls.clear();
+        EXPECT_TRUE(Key(dialog, idLines, wn::Key::Down));
+        EXPECT_EQ(heard.controls, (std::vector<std::pair<ULONG, ULONG>>{{idLines, LN_SELECT}}));
+        WinSendDlgItemMsg(dialog, idLines, LM_SELECTITEM, MPFROMLONG(12345), MPFROMLONG(TRUE));
+        const ULONG selected = LONGFROMMR(
+            WinSendDlgItemMsg(dialog, idLines, LM_QUERYSELECTION, MPFROMSHORT(LIT_FIRST), nullptr));
+        EXPECT_EQ(selected, 12345u);
+        char text[32] = {};
+        WinSendDlgItemMsg(dialog, idLines, LM_QUERYITEMTEXT,
+                          MPFROM2SHORT(static_cast<USHORT>(selected), sizeof text), MPFROMP(text));
+        EXPECT_STREQ(text, "line 0012345");
+        // The last row of a million, scrolled to and selected.
+        WinSendDlgItemMsg(dialog, idLines, LM_SETTOPINDEX, MPFROMLONG(rows - 1), nullptr);
+        WinSendDlgItemMsg(dialog, idLines, LM_SELECTITEM, MPFROMLONG(rows - 1), MPFROMLONG(TRUE));
+        EXPECT_EQ(wn::ListSelection(list), static_cast<long>(rows - 1));
+        EXPECT_GT(wn::ListTop(list), static_cast<long>(rows - 100));
         WinSendDlgItemMsg(dialog, idLines, LM_DELETEALL, nullptr, nullptr);
         EXPECT_EQ(wn::ListCount(list), 0u);
         WinDismissDlg(dialog, DID_OK);

@@ -6,10 +6,12 @@
 //
 // Orders: LIT_SORTASCENDING compares names without regard to letter case,
 // equal ones then by their bytes, so "John Smith" and "john smith" stand
-// side by side; LIT_SORTDESCENDING compares bytes, so round lines beginning
-// with a yy/mm/dd date come newest first. A new item goes after its equals.
+// side by side; LIT_SORTDESCENDING compares bytes, greatest first (the
+// rounds lists order their lines themselves). A new item goes after its equals.
 // A list filled in one step (LM_INSERTMULTITEMS, LM_INSERTITEMBLOCK) is
-// sorted once and told to the view once.
+// sorted once and told to the view once. A list fed by a row source
+// (LM_SETROWSOURCE) has the model answer each row the view or a screen
+// reader asks for with the row formatted then.
 //
 // Selection, as single-selection list boxes have always worked: a row looks
 // selected only when it is (the style's own mark of the current row, a
@@ -72,6 +74,13 @@ class ListModel : public QAbstractListModel
     {
         beginResetModel();
         const std::size_t n = AddBlockAt(items, block, where, longest);
+        endResetModel();
+        return n;
+    }
+    std::size_t SetRows(MPARAM mp2, std::string &longest)
+    {
+        beginResetModel();
+        const std::size_t n = SetRowSource(items, mp2, longest);
         endResetModel();
         return n;
     }
@@ -262,6 +271,14 @@ MRESULT ListProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
             v->Measure(longest);
             return n;
         });
+    case LM_SETROWSOURCE: {
+        std::string longest;
+        const std::size_t n = m->SetRows(mp2, longest);
+        m->longest.clear();
+        m->rowSize = QSize();
+        v->Measure(longest.c_str());
+        return MRFROMLONG(static_cast<ULONG>(n));
+    }
     case LM_DELETEITEM: {
         LONG index = IndexFrom(mp1, count);
         if (index < 0)

@@ -6,10 +6,11 @@
 // order item by item; a list of round lines (a list in the character-cell
 // font) is a virtual list, an owner-drawn LBS_NODATA list box told only its
 // count (LB_SETCOUNT) and drawing each row it shows from the store, so a
-// million lines are held once, in the store's block.
+// million lines are held once, in the store's block, or, fed by a row
+// source (LM_SETROWSOURCE), not held at all: a row is formatted to paint it.
 //
 // Orders as in the Qt backend: LIT_SORTASCENDING names without regard to
-// letter case, LIT_SORTDESCENDING round lines by bytes, newest first.
+// letter case, LIT_SORTDESCENDING by bytes, greatest first.
 // Selection, as single-selection list boxes have always worked: with
 // nothing selected, Down, Up and Home select the keyboard cursor's row (the
 // first of a fresh list), End the last.
@@ -117,6 +118,19 @@ MRESULT ListProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
     case LM_INSERTITEMBLOCK:
         return InsertBlock(msg, mp1, mp2,
                            [hwnd](LBOXBLOCK &block, LONG where) { return AddBlock(hwnd, block, where); });
+    case LM_SETROWSOURCE: {
+        std::string longest;
+        const std::size_t n = SetRowSource(x->items, mp2, longest);
+        x->extent = 0;
+        wn::ListSetExtent(r->native, 0);
+        if (!Refill(hwnd)) {
+            x->items.clear(); // the list box could not hold them: nothing shows
+            Refill(hwnd);
+            return MRFROMLONG(0);
+        }
+        Measure(hwnd, longest.c_str());
+        return MRFROMLONG(static_cast<ULONG>(n));
+    }
     case LM_DELETEITEM: {
         LONG index = IndexFrom(mp1, count);
         if (index < 0)
