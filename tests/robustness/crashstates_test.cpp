@@ -16,6 +16,8 @@
 //   - the next append works and the file holds whole records after it.
 // A second test takes out a flush (NEW.DAT's, or the folder's between the
 // two rewrites of a cascade) and requires the explorer to find the fault.
+// The same test runs on the trace of the POSIX backend and, under Wine, of
+// the Win32 backend (crashstates.h says how its calls are recorded).
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -321,12 +323,16 @@ TEST_F(CrashStates, AMissingFlushIsFound)
                     crashstates::ModelName(model), tally.faults, tally.checked, tally.messages[0].c_str());
     }
 
-    int folderFlushes = 0;
-    auto firstFolderFlush = [&folderFlushes](const Step &step, const std::string &) {
-        return step.kind == Step::Kind::DirSync && ++folderFlushes == 1;
+    // Every folder flush before the register's new version is moved into
+    // place: on POSIX the one between the rewrites; on Windows also what
+    // makes the rounds' write-through moves durable when they return.
+    bool registerMoved = false;
+    auto folderFlushesBetween = [&registerMoved](const Step &step, const std::string &) {
+        registerMoved = registerMoved || (step.kind == Step::Kind::Rename && step.to == "GOLFER.DAT");
+        return step.kind == Step::Kind::DirSync && !registerMoved;
     };
     Checked known;
-    const Tally tally = Explore(golferDeletion, start, Model::Weak, known, firstFolderFlush);
+    const Tally tally = Explore(golferDeletion, start, Model::Weak, known, folderFlushesBetween);
     ASSERT_GT(tally.faults, 0u) << "no folder flush between the rewrites went unnoticed";
     bool unreachable = false;
     for (const std::string &message : tally.messages)
