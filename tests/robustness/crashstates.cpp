@@ -218,7 +218,11 @@ void Unlinked(const std::string &name)
 
 const char *ModelName(Model model)
 {
+#ifdef _WIN32
+    return model == Model::Ext4Ordered ? "ordered journal" : "weak (Windows)";
+#else
     return model == Model::Ext4Ordered ? "ext4 data=ordered" : "weak (POSIX)";
+#endif
 }
 
 std::vector<CrashState> States(const Files &files, const std::vector<Step> &steps, Model model,

@@ -85,6 +85,8 @@ void Unlinked(const std::string &name);
 } // namespace trace
 
 enum class Model { Ext4Ordered, Weak };
+// The model's name, as the rules stand on this backend (on Windows the
+// ordered one is a journal's order, the weak one what Windows documents).
 const char *ModelName(Model model);
 
 // A state the disk may hold after a power cut, and whether the cut came

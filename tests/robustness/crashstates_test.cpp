@@ -117,13 +117,31 @@ struct Tally {
     std::vector<std::string> messages;
 };
 
+// Lays the files of a crash state and opens each data file, as the program
+// does when it next starts (which puts back a data file that a replace on
+// Windows had moved aside to "X.DAT~" and not yet replaced); the watched
+// files then.
+Snapshot AsTheProgramFindsIt(const Snapshot &files)
+{
+    Lay(files);
+    for (const char *name : {"GOLFER.DAT", "COURSE.DAT", "ROUNDS.DAT"}) {
+        HFILE file = NULLHANDLE;
+        ULONG action = 0;
+        if (DosOpen(name, &file, &action, 0, FILE_NORMAL,
+                    OPEN_ACTION_OPEN_IF_EXISTS | OPEN_ACTION_FAIL_IF_NEW,
+                    OPEN_SHARE_DENYNONE | OPEN_ACCESS_READONLY, nullptr) == NO_ERROR)
+            DosClose(file);
+    }
+    return Take();
+}
+
 // What is wrong with one crash state of op from start (with states the
 // stages' states from start); "" when nothing is.
 std::string CheckState(const Operation &op, const Snapshot &start, const std::vector<Snapshot> &states,
                        const CrashState &crash, bool acknowledged, int &fresh, bool &backupLost)
 {
     std::string wrong;
-    const Snapshot &got = crash.files;
+    const Snapshot got = AsTheProgramFindsIt(crash.files);
     auto at = [](const Snapshot &s, const std::string &name) {
         auto it = s.find(name);
         return it == s.end() ? File() : it->second;
@@ -182,7 +200,6 @@ std::string CheckState(const Operation &op, const Snapshot &start, const std::ve
 
     // What the user does next: the same deletion again, which must finish
     // the job; then an append to each file the operation touched.
-    Lay(got);
     Snapshot now = got;
     if (op.Rewrites()) {
         const Outcome again = Run(op);
