@@ -3,13 +3,8 @@
 #include "tests/robustness/crashstates.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <fcntl.h>
 #include <random>
 #include <set>
-#include <unistd.h>
-
-#include "platform/system/posix/syscalltable.h"
 
 namespace crashstates
 {
@@ -17,22 +12,19 @@ namespace crashstates
 namespace
 {
 
-constexpr int DIRECTORY = -2; // a descriptor of the folder itself
-
-struct Recorder {
-    sys::Table saved;
-    std::map<std::string, int> names; // the folder now: name -> inode
-    std::map<int, int> inodeOf;       // descriptor -> inode (or DIRECTORY)
+// The folder as the traced calls left it, and the steps noted so far.
+struct Tracer {
+    std::map<std::string, int> names; // name -> inode
     int nextInode = 0;
     std::vector<Step> steps;
     std::function<bool(const Step &, const std::string &)> drop;
 };
 
-Recorder *recorder = nullptr;
+Tracer tracer;
 
 std::string NameOf(int inode)
 {
-    for (const auto &[name, i] : recorder->names)
+    for (const auto &[name, i] : tracer.names)
         if (i == inode)
             return name;
     return "";
@@ -41,131 +33,15 @@ std::string NameOf(int inode)
 void Note(Step step)
 {
     const std::string nameNow = step.kind == Step::Kind::FileSync ? NameOf(step.inode) : step.name;
-    if (recorder->drop && recorder->drop(step, nameNow))
+    if (tracer.drop && tracer.drop(step, nameNow))
         return;
-    recorder->steps.push_back(std::move(step));
+    tracer.steps.push_back(std::move(step));
 }
 
 int InodeNamed(const std::string &name)
 {
-    auto it = recorder->names.find(name);
-    return it == recorder->names.end() ? -1 : it->second;
-}
-
-// The recording calls: each runs the call it stands for, then notes what
-// changed. errno is kept as the real call left it.
-int RecordOpen(const char *path, int flags, mode_t mode)
-{
-    const std::string name = path;
-    const bool existed = recorder->names.count(name) != 0;
-    const int fd = recorder->saved.open(path, flags, mode);
-    if (fd < 0)
-        return fd;
-    if (flags & O_DIRECTORY) {
-        recorder->inodeOf[fd] = DIRECTORY;
-        return fd;
-    }
-    if (!existed && (flags & O_CREAT)) {
-        const int inode = recorder->nextInode++;
-        recorder->names[name] = inode;
-        Note({Step::Kind::Create, name, "", inode, 0, ""});
-    } else if (existed && (flags & O_TRUNC)) {
-        Note({Step::Kind::Truncate, name, "", InodeNamed(name), 0, ""});
-    }
-    const int inode = InodeNamed(name);
-    if (inode >= 0)
-        recorder->inodeOf[fd] = inode;
-    return fd;
-}
-
-int RecordClose(int fd)
-{
-    recorder->inodeOf.erase(fd);
-    return recorder->saved.close(fd);
-}
-
-ssize_t RecordWrite(int fd, const void *buf, size_t n)
-{
-    auto it = recorder->inodeOf.find(fd);
-    const off_t at = recorder->saved.lseek(fd, 0, SEEK_CUR);
-    const ssize_t written = recorder->saved.write(fd, buf, n);
-    if (written > 0 && it != recorder->inodeOf.end() && it->second >= 0 && at >= 0) {
-        const int saved = errno;
-        Note({Step::Kind::Write, "", "", it->second, static_cast<std::uint64_t>(at),
-              std::string(static_cast<const char *>(buf), static_cast<std::size_t>(written))});
-        errno = saved;
-    }
-    return written;
-}
-
-int RecordTruncate(int fd, off_t size)
-{
-    const int r = recorder->saved.ftruncate(fd, size);
-    auto it = recorder->inodeOf.find(fd);
-    if (r == 0 && it != recorder->inodeOf.end() && it->second >= 0)
-        Note({Step::Kind::Truncate, "", "", it->second, static_cast<std::uint64_t>(size), ""});
-    return r;
-}
-
-// Flushes are only noted: what they do is what the model works out.
-int RecordSync(int fd)
-{
-    auto it = recorder->inodeOf.find(fd);
-    if (it == recorder->inodeOf.end())
-        return 0;
-    if (it->second == DIRECTORY)
-        Note({Step::Kind::DirSync, "", "", -1, 0, ""});
-    else
-        Note({Step::Kind::FileSync, "", "", it->second, 0, ""});
-    return 0;
-}
-
-void NoteRename(const char *from, const char *to)
-{
-    const int inode = InodeNamed(from);
-    recorder->names.erase(from);
-    if (inode >= 0)
-        recorder->names[to] = inode;
-    Note({Step::Kind::Rename, from, to, inode, 0, ""});
-}
-
-int RecordRename(const char *from, const char *to)
-{
-    const int r = recorder->saved.rename(from, to);
-    if (r == 0)
-        NoteRename(from, to);
-    return r;
-}
-
-int RecordRenameNoReplace(const char *from, const char *to)
-{
-    const int r = recorder->saved.renameNoReplace(from, to);
-    if (r == 0)
-        NoteRename(from, to);
-    return r;
-}
-
-int RecordLink(const char *existing, const char *name)
-{
-    const int r = recorder->saved.link(existing, name);
-    if (r == 0) {
-        const int inode = InodeNamed(existing);
-        if (inode >= 0)
-            recorder->names[name] = inode;
-        Note({Step::Kind::Link, name, "", inode, 0, ""});
-    }
-    return r;
-}
-
-int RecordUnlink(const char *path)
-{
-    const int r = recorder->saved.unlink(path);
-    if (r == 0) {
-        const int inode = InodeNamed(path);
-        recorder->names.erase(path);
-        Note({Step::Kind::Unlink, path, "", inode, 0, ""});
-    }
-    return r;
+    auto it = tracer.names.find(name);
+    return it == tracer.names.end() ? -1 : it->second;
 }
 
 bool IsNameStep(const Step &s)
@@ -260,38 +136,93 @@ std::string Step::Describe() const
     return "";
 }
 
-void Start(const Files &files, std::function<bool(const Step &, const std::string &)> drop)
+namespace trace
 {
-    static Recorder instance;
-    recorder = &instance;
-    instance = Recorder();
-    instance.saved = sys::table;
-    instance.drop = std::move(drop);
+
+void Begin(const Files &files, std::function<bool(const Step &, const std::string &)> drop)
+{
+    tracer = Tracer();
+    tracer.drop = std::move(drop);
     for (const auto &[name, content] : files)
         if (content)
-            instance.names[name] = instance.nextInode++;
-    sys::table.open = RecordOpen;
-    sys::table.close = RecordClose;
-    sys::table.write = RecordWrite;
-    sys::table.ftruncate = RecordTruncate;
-    sys::table.fsync = RecordSync;
-    sys::table.rename = RecordRename;
-    sys::table.renameNoReplace = RecordRenameNoReplace;
-    sys::table.link = RecordLink;
-    sys::table.unlink = RecordUnlink;
+            tracer.names[name] = tracer.nextInode++;
 }
 
-std::vector<Step> Stop()
+std::vector<Step> End()
 {
-    sys::table = recorder->saved;
-    std::vector<Step> steps = std::move(recorder->steps);
-    recorder = nullptr;
+    std::vector<Step> steps = std::move(tracer.steps);
+    tracer = Tracer();
     return steps;
 }
 
+int Opened(const std::string &name, bool mayCreate, bool truncated)
+{
+    int inode = InodeNamed(name);
+    if (inode < 0) {
+        if (!mayCreate)
+            return -1; // a file the trace does not follow
+        inode = tracer.nextInode++;
+        tracer.names[name] = inode;
+        Note({Step::Kind::Create, name, "", inode, 0, ""});
+    } else if (truncated) {
+        Note({Step::Kind::Truncate, name, "", inode, 0, ""});
+    }
+    return inode;
+}
+
+void Written(int inode, std::uint64_t at, std::string bytes)
+{
+    Note({Step::Kind::Write, "", "", inode, at, std::move(bytes)});
+}
+
+void Truncated(int inode, std::uint64_t length)
+{
+    Note({Step::Kind::Truncate, "", "", inode, length, ""});
+}
+
+void Flushed(int inode)
+{
+    Note({Step::Kind::FileSync, "", "", inode, 0, ""});
+}
+
+void FolderFlushed()
+{
+    Note({Step::Kind::DirSync, "", "", -1, 0, ""});
+}
+
+void Renamed(const std::string &from, const std::string &to)
+{
+    const int inode = InodeNamed(from);
+    tracer.names.erase(from);
+    if (inode >= 0)
+        tracer.names[to] = inode;
+    Note({Step::Kind::Rename, from, to, inode, 0, ""});
+}
+
+void Linked(const std::string &existing, const std::string &name)
+{
+    const int inode = InodeNamed(existing);
+    if (inode >= 0)
+        tracer.names[name] = inode;
+    Note({Step::Kind::Link, name, "", inode, 0, ""});
+}
+
+void Unlinked(const std::string &name)
+{
+    const int inode = InodeNamed(name);
+    tracer.names.erase(name);
+    Note({Step::Kind::Unlink, name, "", inode, 0, ""});
+}
+
+} // namespace trace
+
 const char *ModelName(Model model)
 {
+#ifdef _WIN32
+    return model == Model::Ext4Ordered ? "ordered journal" : "weak (Windows)";
+#else
     return model == Model::Ext4Ordered ? "ext4 data=ordered" : "weak (POSIX)";
+#endif
 }
 
 std::vector<CrashState> States(const Files &files, const std::vector<Step> &steps, Model model,

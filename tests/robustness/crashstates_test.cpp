@@ -16,6 +16,8 @@
 //   - the next append works and the file holds whole records after it.
 // A second test takes out a flush (NEW.DAT's, or the folder's between the
 // two rewrites of a cascade) and requires the explorer to find the fault.
+// The same test runs on the trace of the POSIX backend and, under Wine, of
+// the Win32 backend (crashstates.h says how its calls are recorded).
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -115,13 +117,31 @@ struct Tally {
     std::vector<std::string> messages;
 };
 
+// Lays the files of a crash state and opens each data file, as the program
+// does when it next starts (which puts back a data file that a replace on
+// Windows had moved aside to "X.DAT~" and not yet replaced); the watched
+// files then.
+Snapshot AsTheProgramFindsIt(const Snapshot &files)
+{
+    Lay(files);
+    for (const char *name : {"GOLFER.DAT", "COURSE.DAT", "ROUNDS.DAT"}) {
+        HFILE file = NULLHANDLE;
+        ULONG action = 0;
+        if (DosOpen(name, &file, &action, 0, FILE_NORMAL,
+                    OPEN_ACTION_OPEN_IF_EXISTS | OPEN_ACTION_FAIL_IF_NEW,
+                    OPEN_SHARE_DENYNONE | OPEN_ACCESS_READONLY, nullptr) == NO_ERROR)
+            DosClose(file);
+    }
+    return Take();
+}
+
 // What is wrong with one crash state of op from start (with states the
 // stages' states from start); "" when nothing is.
 std::string CheckState(const Operation &op, const Snapshot &start, const std::vector<Snapshot> &states,
                        const CrashState &crash, bool acknowledged, int &fresh, bool &backupLost)
 {
     std::string wrong;
-    const Snapshot &got = crash.files;
+    const Snapshot got = AsTheProgramFindsIt(crash.files);
     auto at = [](const Snapshot &s, const std::string &name) {
         auto it = s.find(name);
         return it == s.end() ? File() : it->second;
@@ -180,7 +200,6 @@ std::string CheckState(const Operation &op, const Snapshot &start, const std::ve
 
     // What the user does next: the same deletion again, which must finish
     // the job; then an append to each file the operation touched.
-    Lay(got);
     Snapshot now = got;
     if (op.Rewrites()) {
         const Outcome again = Run(op);
@@ -321,12 +340,16 @@ TEST_F(CrashStates, AMissingFlushIsFound)
                     crashstates::ModelName(model), tally.faults, tally.checked, tally.messages[0].c_str());
     }
 
-    int folderFlushes = 0;
-    auto firstFolderFlush = [&folderFlushes](const Step &step, const std::string &) {
-        return step.kind == Step::Kind::DirSync && ++folderFlushes == 1;
+    // Every folder flush before the register's new version is moved into
+    // place: on POSIX the one between the rewrites; on Windows also what
+    // makes the rounds' write-through moves durable when they return.
+    bool registerMoved = false;
+    auto folderFlushesBetween = [&registerMoved](const Step &step, const std::string &) {
+        registerMoved = registerMoved || (step.kind == Step::Kind::Rename && step.to == "GOLFER.DAT");
+        return step.kind == Step::Kind::DirSync && !registerMoved;
     };
     Checked known;
-    const Tally tally = Explore(golferDeletion, start, Model::Weak, known, firstFolderFlush);
+    const Tally tally = Explore(golferDeletion, start, Model::Weak, known, folderFlushesBetween);
     ASSERT_GT(tally.faults, 0u) << "no folder flush between the rewrites went unnoticed";
     bool unreachable = false;
     for (const std::string &message : tally.messages)

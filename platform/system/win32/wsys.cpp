@@ -7,7 +7,9 @@
 // armed one fails with the Windows error code that matches the POSIX error
 // number the test gave (ENOSPC a full disk, EIO a read or write fault,
 // EACCES access denied ...), writes half its bytes and leaves the next write
-// to find the disk full, or ends the process (a crash).
+// to find the disk full, or ends the process (a crash). A file call that
+// went through is also shown to the trace a test may set (wsys::trace, null
+// in the program: one more test of a pointer).
 #include "platform/system/faultcounter.h"
 #include "platform/system/win32/winheaders.h"
 
@@ -108,6 +110,51 @@ std::uint32_t LastError()
     return lastError;
 }
 
+void (*trace)(const Traced &call) = nullptr;
+
+namespace
+{
+
+// The position of a file handle, for the trace; 0 when Windows cannot say.
+std::uint64_t Position(HANDLE h)
+{
+    LARGE_INTEGER zero, now;
+    zero.QuadPart = 0;
+    return ::SetFilePointerEx(h, zero, &now, FILE_CURRENT) ? static_cast<std::uint64_t>(now.QuadPart) : 0;
+}
+
+void TraceOpen(HANDLE h, const std::wstring &name, bool created, bool folder)
+{
+    Traced call;
+    call.call = "open";
+    call.handle = h;
+    call.name = &name;
+    call.created = created;
+    call.folder = folder;
+    trace(call);
+}
+
+void TraceHandle(const char *name, HANDLE h, std::uint64_t at = 0)
+{
+    Traced call;
+    call.call = name;
+    call.handle = h;
+    call.at = at;
+    trace(call);
+}
+
+void TraceNames(const char *name, const std::wstring &first, const std::wstring *second, bool writeThrough)
+{
+    Traced call;
+    call.call = name;
+    call.name = &first;
+    call.to = second;
+    call.writeThrough = writeThrough;
+    trace(call);
+}
+
+} // namespace
+
 Handle InvalidHandle()
 {
     return INVALID_HANDLE_VALUE;
@@ -147,9 +194,12 @@ Handle OpenName(const std::wstring &name, bool read, bool write, bool denyWrite,
         Failed();
         return h;
     }
+    const bool made =
+        how == Create::CreateNew || (how == Create::OpenAlways && GetLastError() != ERROR_ALREADY_EXISTS);
     if (created)
-        *created =
-            how == Create::CreateNew || (how == Create::OpenAlways && GetLastError() != ERROR_ALREADY_EXISTS);
+        *created = made;
+    if (trace)
+        TraceOpen(h, name, made, false);
     return h;
 }
 
@@ -158,6 +208,8 @@ bool CloseHandle(Handle h)
     // A failed close still releases the handle.
     bool run = Intercept("close", false);
     BOOL ok = ::CloseHandle(h);
+    if (trace)
+        TraceHandle("close", h);
     if (!run)
         return false;
     return ok ? true : Failed();
@@ -182,9 +234,19 @@ bool WriteFile(Handle h, const void *from, std::uint32_t n, std::uint32_t *put)
     if (!Intercept("write", true, &shortWrite))
         return false;
     DWORD done = 0;
+    const std::uint64_t at = trace ? Position(h) : 0;
     if (!::WriteFile(h, from, shortWrite ? n / 2 : n, &done, nullptr))
         return Failed();
     *put = done;
+    if (trace && done > 0) {
+        Traced call;
+        call.call = "write";
+        call.handle = h;
+        call.at = at;
+        call.bytes = from;
+        call.count = done;
+        trace(call);
+    }
     return true;
 }
 
@@ -206,16 +268,22 @@ bool SetEndOfFile(Handle h)
 {
     if (!Intercept("ftruncate", false))
         return false;
-    return ::SetEndOfFile(h) ? true : Failed();
+    if (!::SetEndOfFile(h))
+        return Failed();
+    if (trace)
+        TraceHandle("ftruncate", h, Position(h));
+    return true;
 }
 
 bool FlushFileBuffers(Handle h)
 {
     if (!Intercept("fsync", false))
         return false;
-    if (syscall_faults::counter::skipFlushes)
-        return true;
-    return ::FlushFileBuffers(h) ? true : Failed();
+    if (!syscall_faults::counter::skipFlushes && !::FlushFileBuffers(h))
+        return Failed();
+    if (trace)
+        TraceHandle("fsync", h);
+    return true;
 }
 
 namespace
@@ -306,7 +374,11 @@ bool RemoveName(const std::wstring &name)
 {
     if (!Intercept("unlink", false))
         return false;
-    return ::DeleteFileW(name.c_str()) ? true : Failed();
+    if (!::DeleteFileW(name.c_str()))
+        return Failed();
+    if (trace)
+        TraceNames("unlink", name, nullptr, false);
+    return true;
 }
 
 bool RenameName(const std::wstring &from, const std::wstring &to, bool replace)
@@ -314,14 +386,22 @@ bool RenameName(const std::wstring &from, const std::wstring &to, bool replace)
     if (!Intercept("rename", false))
         return false;
     DWORD flags = MOVEFILE_WRITE_THROUGH | (replace ? MOVEFILE_REPLACE_EXISTING : 0);
-    return ::MoveFileExW(from.c_str(), to.c_str(), flags) ? true : Failed();
+    if (!::MoveFileExW(from.c_str(), to.c_str(), flags))
+        return Failed();
+    if (trace)
+        TraceNames("rename", from, &to, true);
+    return true;
 }
 
 bool LinkName(const std::wstring &name, const std::wstring &existing)
 {
     if (!Intercept("link", false))
         return false;
-    return ::CreateHardLinkW(name.c_str(), existing.c_str(), nullptr) ? true : Failed();
+    if (!::CreateHardLinkW(name.c_str(), existing.c_str(), nullptr))
+        return Failed();
+    if (trace)
+        TraceNames("link", name, &existing, false);
+    return true;
 }
 
 namespace
@@ -352,6 +432,8 @@ bool RenameThroughHandle(const std::wstring &from, const std::wstring &to, DWORD
     if (!ok)
         Failed();
     ::CloseHandle(h);
+    if (ok && trace)
+        TraceNames("rename", from, &to, false);
     return ok;
 }
 
@@ -395,6 +477,8 @@ Handle OpenFolderForFlush(const std::wstring &name)
                       nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (h == INVALID_HANDLE_VALUE)
         Failed();
+    else if (trace)
+        TraceOpen(h, name, false, true);
     return h;
 }
 

@@ -112,6 +112,30 @@ bool RenameOverOpenFile(const std::wstring &from, const std::wstring &to);
 // anywhere has from open: false with kErrorSharingViolation while one does.
 bool RenameIfUnheld(const std::wstring &from, const std::wstring &to);
 
+// ---- a trace of the file calls, for tests -----------------------------------
+// What a file call that went through did, with the arguments that matter to
+// a test following the files' changes (the crash-state explorer of the
+// tests): only these calls are traced, each after it succeeded.
+struct Traced {
+    // "open" (OpenName, OpenFolderForFlush), "close", "write", "ftruncate"
+    // (SetEndOfFile), "fsync" (FlushFileBuffers of a file or a folder),
+    // "rename" (RenameName, RenameOverOpenFile, RenameIfUnheld), "link",
+    // "unlink".
+    const char *call = "";
+    Handle handle = nullptr;            // open, close, write, ftruncate, fsync
+    const std::wstring *name = nullptr; // open; rename: from; link: the new name; unlink
+    const std::wstring *to = nullptr;   // rename: the new name; link: the existing file
+    std::uint64_t at = 0;               // write: the offset; ftruncate: the new length
+    const void *bytes = nullptr;        // write: what was written
+    std::uint32_t count = 0;            // write: how many bytes
+    bool created = false;               // open: the file was made by this call
+    bool folder = false;                // open: a folder, for its flush
+    bool writeThrough = false;          // rename: on the disk when it returned (MOVEFILE_WRITE_THROUGH)
+};
+// Null in the program: a test sets it to follow the file calls, as the
+// POSIX backend's tests replace entries of its system-call table.
+extern void (*trace)(const Traced &call);
+
 void Sleep(std::uint32_t ms);
 
 // ---- folders ----------------------------------------------------------------
