@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/window/pages.h"
 #include "platform/window/pmdlgmanager.h"
 #include "platform/window/pmhelpmanager.h"
 #include "platform/window/pmmenumodel.h"
@@ -122,10 +121,6 @@ bool IsAbsoluteHelpPath(const std::string &name);
 std::vector<std::string> DefaultHelpLibraryFolders();
 // tells the developer why a library was refused.
 void WarnHelpLibrary(const std::string &path, const std::string &error);
-
-// ---- the pages of a LBOXBLOCK (liststore.cpp) -----------------------------------------------
-// GrowPages and FreePages, in pages.h: a header of their own that names no
-// contract type, so that a file speaking the system's own API may give them.
 
 } // namespace pm
 
