@@ -2,6 +2,7 @@
 // hooks (pmtable.h), the same for every backend: the hooks installed, the
 // counts they keep, the screen size they pretend, a window's state and
 // title, and the driver's reset.
+#include "platform/testdriver/backend.h"
 #include "platform/testdriver/driverstate.h"
 
 #include "platform/window/pmtable.h"

@@ -1,8 +1,8 @@
 // Inside the GUI test driver: what every backend's part shares, the
 // scripts waiting for dialogs, the answers and log of message boxes, the
-// failures found and the message spy (driverstate.cpp). A backend's part
-// has its window layer's hooks (driverhooks.cpp, InstallHooks) call the
-// functions below, and does a user's actions its own way.
+// failures found and the message spy (driverstate.cpp). The window layer's
+// hooks (driverhooks.cpp, InstallHooks) call the functions below; what a
+// backend's part gives is in backend.h.
 #pragma once
 
 #include <string>
@@ -14,12 +14,6 @@ namespace pmtest
 
 // Puts the driver's hooks into the window layer (once; driverhooks.cpp).
 void InstallHooks();
-// What a backend's part forgets besides the shared state when a test
-// resets the driver (menus left open ...): each backend's part.
-void ResetBackend();
-// A frame is about to end (its WM_DESTROY): what a backend's part must do
-// first (the Win32 one closes a pull-down left open).
-void FrameEnding(HWND frame);
 // Records a failure the driver found and hands it to the failure handler.
 void Fail(const std::string &what);
 

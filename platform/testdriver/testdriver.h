@@ -107,7 +107,8 @@ void AltKey(HWND window, char letter);
 // Types into the pull-down that is open now (its mnemonics); false when
 // none is open.
 bool TypeInMenu(const std::string &cp437);
-// Delivers posted messages and processes Qt events until none is left.
+// Delivers posted messages and handles the backend's native events until
+// none is left.
 void Flush();
 
 // ---- what the user sees ---------------------------------------------------------------

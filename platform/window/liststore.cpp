@@ -1,9 +1,9 @@
 // The items of a list box (liststore.h) and the text blocks that fill one in
 // a single step (LBOXBLOCK, pm.h).
 //
-// A block grows in whole pages that the backend gives (pages.h), enlarged in
-// place where the system can: growing moves no byte, and only the pages
-// written count as memory. Sorting a block's texts
+// A block grows in whole pages that the process services give
+// (dospages.h), enlarged in place where the system can: growing moves no
+// byte, and only the pages written count as memory. Sorting a block's texts
 // sorts pairs of (key, text): the key is the text's first eight bytes as
 // one big-endian number (case-folded for the ascending order), zero after
 // the text's end, so keys order as the texts' beginnings do; only texts
@@ -11,7 +11,7 @@
 // date, so the key settles all but the rounds of one day.
 #include "platform/window/liststore.h"
 
-#include "platform/window/pages.h"
+#include "platform/system/dospages.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -133,7 +133,7 @@ char *LBOXBLOCK::Room(std::size_t bytes)
     std::size_t capacity = std::max<std::size_t>(capacity_ ? capacity_ : 1024 * 1024, PAGE);
     while (capacity - size_ < bytes)
         capacity *= 2;
-    void *grown = pm::GrowPages(data_, capacity_, capacity);
+    void *grown = DosGrowPages(data_, capacity_, capacity);
     if (!grown)
         throw std::bad_alloc();
     data_ = static_cast<char *>(grown);
@@ -166,7 +166,7 @@ LBOXBLOCK::Taken LBOXBLOCK::Take()
 void LBOXBLOCK::Free(char *data, std::size_t capacity)
 {
     if (data)
-        pm::FreePages(data, capacity);
+        DosFreePages(data, capacity);
 }
 
 namespace pm

@@ -1,5 +1,6 @@
 // The dialog manager's part that every backend shares (pmdlgmanager.h).
 #include "platform/window/pmdlgmanager.h"
+#include "platform/window/backend.h"
 
 namespace pm
 {
@@ -161,6 +162,16 @@ BOOL WinDismissDlg(HWND hwndDlg, ULONG usResult)
     if (!d->dismissed) {
         d->dismissed = true;
         d->result = usResult;
+        // The owner is enabled before the dialog leaves the screen, as
+        // Windows ends its own dialogs: the window manager may offer the
+        // owner the focus as soon as the dialog goes (under Wine with an X
+        // window manager, an owner still disabled then refuses it, and
+        // nothing has the focus).
+        if (HWND owner = d->disabledOwner) {
+            d->disabledOwner = NULLHANDLE;
+            if (Find(owner))
+                WinEnableWindow(owner, TRUE);
+        }
         // The dialog leaves the screen at once; its window ends when
         // WinDlgBox returns.
         HideDialog(hwndDlg);

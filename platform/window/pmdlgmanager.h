@@ -4,13 +4,17 @@
 // controls and those that only show, read-only fields and lists without a
 // tab stop; arrows walk the controls of a WS_GROUP; Enter presses the
 // focused push button, tells a focused list box (LN_ENTER), or else presses
-// the BS_DEFAULT button; Escape sends WM_COMMAND DID_CANCEL). The backend
-// runs the dialog, turns its toolkit's keys into DialogKey and moves the
-// focus.
+// the BS_DEFAULT button; Escape sends WM_COMMAND DID_CANCEL), and the modal
+// run of WinDlgBox (pmdlgrun.cpp): the owner disabled, WM_INITDLG while the
+// dialog is hidden, the first focus, the test hooks and the nested loop.
+// The backend (backend.h) builds the dialog's windows, shows them, turns
+// its toolkit's keys into DialogKey and moves the focus.
 #pragma once
 
+#include <memory>
 #include <vector>
 
+#include "platform/window/pmres.h"
 #include "platform/window/pmtable.h"
 
 namespace pm
@@ -22,6 +26,9 @@ struct DialogState : WindowExtra {
     bool notifying = false;    // WM_CONTROL goes to the procedure
     bool dismissed = false;
     ULONG result = DID_ERROR;
+    // The owner the dialog's run disabled, until it is enabled again (as
+    // the dialog is dismissed, before it leaves the screen).
+    HWND disabledOwner = NULLHANDLE;
     std::vector<HWND> controls; // template order
 };
 
@@ -35,21 +42,11 @@ HWND FirstTabStop(const DialogState *d, bool (*focusable)(HWND control));
 // Moves the focus as Tab (+1) or Backtab (-1) does from `from`.
 void MoveDialogFocus(HWND dialog, HWND from, int direction);
 
+// The innermost dialog whose run is going on, NULLHANDLE when none.
+HWND RunningDialog();
+
 enum class DialogKeyName { Tab, Backtab, Enter, Escape, Left, Right, Up, Down };
 // A dialog key pressed with `focus` (a control, or NULLHANDLE for the
 // dialog itself); true when the dialog manager took it.
 bool DialogKey(HWND dialog, HWND focus, DialogKeyName key);
-
-// ---- what each backend gives the dialog manager ---------------------------------------
-// Whether a control can take the focus now.
-bool CanTakeFocus(HWND control);
-// Gives a control the focus from a dialog key: Tab and Backtab (`tabStops`)
-// or an arrow, forwards (+1) or backwards (-1).
-void FocusFromKey(HWND control, int direction, bool tabStops);
-// A click on a push button, as the mouse or Enter gives it.
-void PressButton(HWND button);
-// Takes a dismissed dialog off the screen (its window ends when WinDlgBox
-// returns).
-void HideDialog(HWND dialog);
-
 } // namespace pm

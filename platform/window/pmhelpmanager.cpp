@@ -12,6 +12,7 @@
 // shows the panel its help table names for the focused control, or else
 // the window's extended help panel.
 #include "platform/window/pmhelpmanager.h"
+#include "platform/window/backend.h"
 
 #include <algorithm>
 #include <cstdint>

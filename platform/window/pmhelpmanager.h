@@ -7,7 +7,7 @@
 // reads the help library from the folders searched. A backend gives it one
 // help window per instance, made on the instance's first panel and kept
 // (hidden when closed) until the instance is destroyed, and the few things
-// that depend on the system: its files and its folders.
+// that depend on the system: its files and its folders (backend.h).
 #pragma once
 
 #include <memory>
@@ -31,23 +31,6 @@ class HelpWindow
     virtual void Display(USHORT id) = 0;
 };
 
-// Given by the backend: a help window (not yet shown) over `library`, with
-// the title `title` (code page 437), placed by HelpWindowPlace.
-std::unique_ptr<HelpWindow> MakeHelpWindow(std::shared_ptr<const HelpLibrary> library,
-                                           const std::string &title, const RECTL &coverPage);
-
-// Given by the backend: whether a file is there, and its bytes (false when
-// it cannot be read). Paths are the folders' strings joined with "/".
-bool HelpFileExists(const std::string &path);
-bool ReadHelpFile(const std::string &path, std::string &bytes);
-// Given by the backend: whether a library name is a whole path.
-bool IsAbsoluteHelpPath(const std::string &name);
-// Given by the backend: the usual folders searched for the help library
-// (the working directory, the program's own folder, the installed data).
-std::vector<std::string> DefaultHelpLibraryFolders();
-// Given by the backend: tells the developer why a library was refused.
-void WarnHelpLibrary(const std::string &path, const std::string &error);
-
 // The help window's size when nothing limits it, in logical pixels.
 constexpr int DEFAULT_HELP_WIDTH = 640;
 constexpr int DEFAULT_HELP_HEIGHT = 480;
@@ -60,5 +43,4 @@ struct HelpRect {
 // page (when one was set, in the platform's coordinates with the origin
 // lower left) or the screen's `available` area, centred on the cover page.
 HelpRect HelpWindowPlace(const RECTL &coverPage, const HelpRect &available, int width, int height);
-
 } // namespace pm

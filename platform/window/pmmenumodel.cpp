@@ -2,6 +2,7 @@
 // the MM_* messages, the system menu's items and the action bar built from
 // its template.
 #include "platform/window/pmmenumodel.h"
+#include "platform/window/backend.h"
 
 #include <algorithm>
 

@@ -2,7 +2,8 @@
 // backend. A menu window (the action bar, the system menu, their
 // pull-downs) keeps its items and answers the MM_* messages here; the
 // backend derives its own data from MenuModel with its native face, and
-// rebuilds that face from the items when they change (RebuildMenu).
+// rebuilds that face from the items when they change (RebuildMenu,
+// backend.h).
 #pragma once
 
 #include <cstddef>
@@ -53,14 +54,4 @@ HWND SystemPullDown(HWND top);
 // a frame or dialog.
 bool LocateMenuItem(HWND top, USHORT id, HWND &holder);
 bool IsActionBar(HWND menu);
-
-// ---- what each backend gives the model --------------------------------------------
-// A menu window's data, of the backend's own type.
-std::unique_ptr<MenuModel> NewMenuData();
-// Rebuilds the native face of a menu window from its items (as far as it
-// shows now).
-void RebuildMenu(HWND menu);
-// A pull-down of the action bar was built from its template.
-void PullDownBuilt(HWND pullDown);
-
 } // namespace pm

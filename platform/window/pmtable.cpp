@@ -1,6 +1,7 @@
 // The window table, message delivery, the posted queue and the calls of the
 // contract that need nothing but them, for every backend (pmtable.h).
 #include "platform/window/pmtable.h"
+#include "platform/window/backend.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,7 +1,8 @@
 // Inside the window layer: the table of live windows, message delivery, the
 // posted queue and the hooks the GUI test driver uses, the same for every
-// backend. A backend's core header (qt/pmcore.h, win32/wincore.h) includes
-// this one and adds what its toolkit needs; no toolkit type appears here.
+// backend. What a backend gives the table is in backend.h; a backend's core
+// header (qt/pmcore.h, win32/wincore.h) includes that and adds what its
+// toolkit needs; no toolkit type appears here.
 //
 // A HWND is (generation << 16) | slot. A slot is reused only with a new
 // generation, so a handle kept after its window ended finds nothing: sent
@@ -125,23 +126,6 @@ bool HelpKeyPressed(HWND frameOrDialog);
 // the number of bytes copied.
 LONG CopyOut(std::string_view text, LONG max, char *buffer);
 
-// ---- what each backend gives the table ------------------------------------------------
-// Enters (or, with null, forgets) the native window of a live record.
-void SetNative(HWND hwnd, void *native);
-// The record is ending: the backend forgets its native window and returns
-// what is to be done to it once the window's extra data has gone.
-std::function<void()> ReleaseNative(WindowRecord &r, bool now);
-// Makes the native loop ready (once) before a message is posted or awaited.
-void EnsureLoop();
-// Wakes the native loop for one posted message (it calls WakeUp).
-void WakeLoop();
-// Waits for and handles native events inside WinGetMsg; false when the
-// system asked the program to end (WinGetMsg then returns WM_QUIT).
-bool WaitNative();
-// A window's text as WinQueryWindowText gives it (an entry field's lives in
-// its native window).
-std::string WindowText(const WindowRecord &r);
-
 // ---- hooks for the GUI test driver ----------------------------------------------------
 // The test controls of the window layer: each is inert (empty, zero) until
 // the test driver sets it, and the program behaves the same on every
@@ -173,7 +157,6 @@ struct TestHooks {
     std::function<ULONG(const MessageBoxCall &)> messageBox;
 };
 TestHooks &Hooks();
-
 } // namespace pm
 
 // The frame or dialog in which F1 was pressed goes to `handler` (null: F1

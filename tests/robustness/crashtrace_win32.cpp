@@ -20,7 +20,7 @@ void Record(const wsys::Traced &call)
     const std::string what = call.call;
     if (what == "open") {
         const int inode =
-            call.folder ? DIRECTORY : trace::Opened(wsys::Narrow(*call.name), call.created, false);
+            call.folder ? DIRECTORY : trace::Opened(wsys::ToUtf8(*call.name), call.created, false);
         if (inode == -1)
             inodeOf.erase(call.handle);
         else
@@ -28,17 +28,17 @@ void Record(const wsys::Traced &call)
         return;
     }
     if (what == "rename") {
-        trace::Renamed(wsys::Narrow(*call.name), wsys::Narrow(*call.to));
+        trace::Renamed(wsys::ToUtf8(*call.name), wsys::ToUtf8(*call.to));
         if (call.writeThrough)
             trace::FolderFlushed();
         return;
     }
     if (what == "link") {
-        trace::Linked(wsys::Narrow(*call.to), wsys::Narrow(*call.name));
+        trace::Linked(wsys::ToUtf8(*call.to), wsys::ToUtf8(*call.name));
         return;
     }
     if (what == "unlink") {
-        trace::Unlinked(wsys::Narrow(*call.name));
+        trace::Unlinked(wsys::ToUtf8(*call.name));
         return;
     }
     auto it = inodeOf.find(call.handle);

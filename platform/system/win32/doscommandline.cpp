@@ -80,7 +80,7 @@ APIRET DosQueryCurrentDirName(PSZ pszDir, ULONG cbDir)
     std::wstring wide;
     if (!wsys::WorkingFolder(&wide))
         return LastResult();
-    const std::string name = wsys::Narrow(wide);
+    const std::string name = wsys::ToUtf8(wide);
     if (name.size() + 1 > cbDir)
         return ERROR_BUFFER_OVERFLOW;
     std::memcpy(pszDir, name.c_str(), name.size() + 1);

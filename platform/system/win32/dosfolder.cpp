@@ -17,7 +17,7 @@ APIRET UserDocumentsFolder(std::string *folder)
         return ERROR_PATH_NOT_FOUND;
     if (documents.back() != L'\\' && documents.back() != L'/')
         documents += L'\\';
-    *folder = wsys::Narrow(documents);
+    *folder = wsys::ToUtf8(documents);
     return NO_ERROR;
 }
 

@@ -8,19 +8,6 @@
 namespace wsys
 {
 
-std::string Narrow(const std::wstring &wide)
-{
-    if (wide.empty())
-        return {};
-    int n = WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0, nullptr,
-                                nullptr);
-    std::string utf8(static_cast<size_t>(n > 0 ? n : 0), '\0');
-    if (n > 0)
-        WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), utf8.data(), n, nullptr,
-                            nullptr);
-    return utf8;
-}
-
 bool DocumentsFolder(std::wstring *folder)
 {
     if (!Intercept("knownfolder", false))

@@ -1,24 +1,9 @@
-// The Windows headers, included the one way this backend includes them:
-// Unicode, lean, no min/max macros, the Windows 7 API. Files that include
-// this never include dos.h (see wsys.h).
+// The Windows headers as this backend's w*.cpp files include them
+// (winapi.h), with the fault counter's calls. Files that include this never
+// include dos.h (see wsys.h).
 #pragma once
 
-#ifndef UNICODE
-#define UNICODE
-#endif
-#ifndef _UNICODE
-#define _UNICODE
-#endif
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#ifndef _WIN32_WINNT
-#define _WIN32_WINNT 0x0601
-#endif
-#include <windows.h>
+#include "platform/system/win32/winapi.h"
 
 #include "platform/system/win32/wsys.h"
 

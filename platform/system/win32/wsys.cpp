@@ -160,20 +160,6 @@ Handle InvalidHandle()
     return INVALID_HANDLE_VALUE;
 }
 
-bool Widen(const std::string &utf8, std::wstring *wide)
-{
-    wide->clear();
-    if (utf8.empty())
-        return true;
-    int n = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), static_cast<int>(utf8.size()),
-                                nullptr, 0);
-    if (n <= 0)
-        return false;
-    wide->resize(static_cast<size_t>(n));
-    return MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), static_cast<int>(utf8.size()),
-                               wide->data(), n) == n;
-}
-
 Handle OpenName(const std::wstring &name, bool read, bool write, bool denyWrite, Create how, bool noFollow,
                 bool *created)
 {

@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/system/win32/utf16.h"
+
 namespace wsys
 {
 
@@ -43,9 +45,6 @@ constexpr std::uint32_t kErrorNegativeSeek = 131;
 constexpr std::uint32_t kErrorAlreadyExists = 183;
 constexpr std::uint32_t kErrorDirectory = 267;
 constexpr std::uint32_t kErrorNoSuchPrinter = 1801;
-
-// UTF-8 to UTF-16; false for bytes that are not UTF-8.
-bool Widen(const std::string &utf8, std::wstring *wide);
 
 // ---- files --------------------------------------------------------------
 enum class Create {
@@ -139,8 +138,6 @@ extern void (*trace)(const Traced &call);
 void Sleep(std::uint32_t ms);
 
 // ---- folders ----------------------------------------------------------------
-// UTF-16 to UTF-8.
-std::string Narrow(const std::wstring &wide);
 // The user's Documents folder, as the shell knows it (SHGetKnownFolderPath,
 // made if missing).
 bool DocumentsFolder(std::wstring *folder);

@@ -1,6 +1,7 @@
 // Inside the test driver's Qt part: what its files share.
 #pragma once
 
+#include "platform/testdriver/backend.h"
 #include "platform/testdriver/driverstate.h"
 
 class QWidget;

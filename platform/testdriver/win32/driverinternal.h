@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "platform/testdriver/backend.h"
 #include "platform/testdriver/driverstate.h"
 #include "platform/testdriver/win32/wdriver.h"
 

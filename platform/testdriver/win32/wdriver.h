@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/system/win32/utf16.h"
 #include "platform/window/win32/wnative.h"
 
 namespace wd
@@ -45,9 +46,9 @@ bool SetClipboardText(const std::wstring &text);
 // Places an entry field's caret at the end of its text.
 void CaretToEnd(Native edit);
 
-// UTF-8 and UTF-16.
-std::wstring FromUtf8(const std::string &utf8);
-std::string ToUtf8(const std::wstring &text);
+// UTF-8 and UTF-16, as every Win32 file of the platform converts them.
+using wsys::FromUtf8;
+using wsys::ToUtf8;
 
 // ---- pull-downs (wmenus.cpp) ------------------------------------------------------------
 // Windows runs an open pull-down in a loop of its own. The driver keeps

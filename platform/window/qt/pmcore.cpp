@@ -513,27 +513,15 @@ BOOL PmSetWindowDescription(HWND hwnd, PCSZ pszText)
     return TRUE;
 }
 
-BOOL WinInvalidateRegion(HWND hwnd, HRGN, BOOL)
+void pm::Invalidate(WindowRecord &r, const RECTL *prcl)
 {
-    QWidget *w = WidgetOf(hwnd);
-    if (!w)
-        return FALSE;
-    ++Hooks().invalidations;
-    w->update();
-    return TRUE;
-}
-
-BOOL WinInvalidateRect(HWND hwnd, const RECTL *prcl, BOOL fIncludeChildren)
-{
-    QWidget *w = WidgetOf(hwnd);
-    if (!w)
-        return FALSE;
-    if (!prcl)
-        return WinInvalidateRegion(hwnd, NULLHANDLE, fIncludeChildren);
-    ++Hooks().invalidations;
+    QWidget *w = WidgetOf(&r);
+    if (!prcl) {
+        w->update();
+        return;
+    }
     int h = w->height();
     w->update(QRect(QPoint(prcl->xLeft, h - prcl->yTop), QPoint(prcl->xRight - 1, h - prcl->yBottom - 1)));
-    return TRUE;
 }
 
 BOOL PmQueryDisplay(PSZ pszWhy, ULONG cbWhy)

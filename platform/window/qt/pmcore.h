@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/window/backend.h"
 #include "platform/window/pmtable.h"
 
 namespace pm

@@ -1,12 +1,10 @@
 // Dialogs: WinDlgBox and the dialog manager's keys.
 //
-// WinDlgBox builds a top-level widget from the template and creates the
-// controls in template order (which is also the tab order), then runs the
-// dialog: it sends WM_INITDLG while the dialog is still hidden, shows and
-// activates it and runs a nested loop until WinDismissDlg. An owner other
-// than the desktop is disabled meanwhile and the dialog is modal to it
-// alone. The GUI test driver works the dialog through the hooks it
-// installs from outside (pm::Hooks()).
+// A dialog is a top-level widget built from the template, its controls
+// created in template order (which is also the tab order), modal to its
+// owner's window alone; the run (WM_INITDLG, the owner disabled, the nested
+// loop, the test hooks) is the core's (pmdlgrun.cpp). Focus given while
+// the dialog is hidden is taken up when it activates.
 //
 // Keys: Tab and Backtab walk the WS_TABSTOP controls and those that only
 // show (read-only fields, lists without a tab stop); arrows walk the
@@ -22,6 +20,8 @@
 #include <QWindow>
 
 #include <cmath>
+#include <map>
+#include <set>
 
 #include "platform/window/qt/pmaccess.h"
 #include "platform/window/qt/pmcontrols.h"
@@ -173,11 +173,12 @@ bool HandleDialogKey(HWND dialog, HWND focus, QKeyEvent *e)
     }
 }
 
-namespace
+void EnsureDialogSystem()
 {
+    EnsureApplication();
+    InstallGlobalKeys();
+}
 
-// Builds the dialog of template t, hidden, with its controls in template
-// order; nothing is sent to its procedure yet.
 HWND BuildDialog(HWND hwndParent, HWND hwndOwner, PFNWP pfnDlgProc, const DlgTemplate *t)
 {
     bool titled = (t->frameFlags & FCF_TITLEBAR) != 0;
@@ -210,112 +211,113 @@ HWND BuildDialog(HWND hwndParent, HWND hwndOwner, PFNWP pfnDlgProc, const DlgTem
         if (HWND c = CreateControl(dialog, widget, t->items[i], height))
             d->controls.push_back(c);
     NameForScreenReaders(dialog, d->controls, titled);
-    return dialog;
-}
 
-// Runs a dialog BuildDialog made: WM_INITDLG while hidden, then shown and
-// active (the test hook's dialogShown is called here), then its loop until
-// it is dismissed (or abandoned after the test hook's timeout). Nothing of
-// the dialog outlives the call.
-ULONG RunDialog(HWND dialog, HWND hwndOwner, PVOID pCreateParams)
-{
-    QWidget *widget = WidgetOf(dialog);
-    QPointer<QWidget> dialogWidget(widget);
-    DialogExtra *d = DialogOf(dialog);
-
-    // Modal to the owner alone: the owner is disabled, the desktop never.
-    QPointer<QWidget> ownerWindow;
-    bool ownerDisabledHere = false;
+    // Modal to the owner's window alone, never to the desktop.
     if (QWidget *o = WidgetOf(hwndOwner)) {
-        ownerWindow = o->window();
-        HWND ownerTop = HandleOfWidget(ownerWindow);
+        QWidget *ownerWindow = o->window();
         ownerWindow->winId();
         widget->winId();
         widget->windowHandle()->setTransientParent(ownerWindow->windowHandle());
         widget->setWindowModality(Qt::WindowModal);
-        if (ownerWindow->isEnabled()) {
-            WinEnableWindow(ownerTop ? ownerTop : hwndOwner, FALSE);
-            ownerDisabledHere = true;
-        }
     }
-    QPointer<QWidget> previouslyActive = QApplication::activeWindow();
-
-    d->initialising = true;
-    d->notifying = true;
-    HWND first = FirstTabStop(d, CanTakeFocus);
-    // Focus given now, while hidden, is taken up when the dialog activates.
-    if (first)
-        FocusControl(first, Qt::OtherFocusReason);
-    MRESULT init = Deliver(dialog, WM_INITDLG, MPFROMHWND(first), pCreateParams);
-    if ((d = DialogOf(dialog)) != nullptr) {
-        d->initialising = false;
-        if (LONGFROMMR(init) == FALSE) {
-            if (HWND f = FirstTabStop(d, CanTakeFocus))
-                FocusControl(f, Qt::OtherFocusReason);
-        }
-    }
-
-    if (d && !d->dismissed) {
-        widget->show();
-        ActivateWindow(widget);
-        if (Hooks().dialogShown && DialogOf(dialog) && !DialogOf(dialog)->dismissed)
-            Hooks().dialogShown(dialog);
-    }
-
-    {
-        NestedLoopScope scope;
-        QTimer abandon;
-        int timeout = Hooks().dialogTimeout ? Hooks().dialogTimeout() : 0;
-        if (timeout > 0) {
-            abandon.setSingleShot(true);
-            QObject::connect(&abandon, &QTimer::timeout, [dialog] {
-                if (!DialogOf(dialog) || DialogOf(dialog)->dismissed)
-                    return;
-                if (Hooks().dialogAbandoned)
-                    Hooks().dialogAbandoned(dialog, Find(dialog)->text);
-                WinDismissDlg(dialog, DID_CANCEL);
-            });
-            abandon.start(timeout);
-        }
-        for (;;) {
-            d = DialogOf(dialog);
-            if (!d || d->dismissed)
-                break;
-            if (DeliverOnePosted())
-                continue;
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::AllEvents);
-        }
-    }
-
-    ULONG result = d ? d->result : DID_ERROR;
-    if (ownerDisabledHere && ownerWindow)
-        WinEnableWindow(HandleOfWidget(ownerWindow), TRUE);
-    // Nothing of the dialog outlives the call: its window records, its
-    // widgets and with them its native window and its accessible objects.
-    // Its own event handlers all ran inside the loop above, so its widget
-    // can go now.
-    if (Find(dialog))
-        DestroyWindowTree(dialog, true);
-    else if (dialogWidget)
-        delete dialogWidget.data(); // its window was destroyed while it ran
-    ReturnFocus(previouslyActive, ownerWindow);
-    return result;
+    return dialog;
 }
 
+bool CanTakeFirstFocus(HWND control)
+{
+    return CanTakeFocus(control);
+}
+
+void SetFirstFocus(HWND, HWND control)
+{
+    // Focus given now, while hidden, is taken up when the dialog activates.
+    if (control)
+        FocusControl(control, Qt::OtherFocusReason);
+}
+
+void FirstFocusAfterInit(HWND dialog, HWND, bool placed)
+{
+    if (placed)
+        return;
+    if (HWND f = FirstTabStop(DialogOf(dialog), CanTakeFocus))
+        FocusControl(f, Qt::OtherFocusReason);
+}
+
+void ShowDialog(HWND dialog)
+{
+    QWidget *widget = WidgetOf(dialog);
+    widget->show();
+    ActivateWindow(widget);
+}
+
+namespace
+{
+
+struct QtDialogRun : DialogRun {
+    QPointer<QWidget> dialog;   // its widget, should its window be destroyed while it runs
+    QPointer<QWidget> previous; // the window active before it
+    QPointer<QWidget> owner;
+};
+
 } // namespace
+
+std::unique_ptr<DialogRun> BeginDialogRun(HWND dialog, HWND ownerTop)
+{
+    auto run = std::make_unique<QtDialogRun>();
+    run->dialog = WidgetOf(dialog);
+    run->owner = WidgetOf(ownerTop);
+    run->previous = QApplication::activeWindow();
+    return run;
+}
+
+void EndDialogRun(HWND dialog, std::unique_ptr<DialogRun> base)
+{
+    auto *run = static_cast<QtDialogRun *>(base.get());
+    // Nothing of the dialog outlives the call: its window records, its
+    // widgets and with them its native window and its accessible objects.
+    // Its own event handlers all ran inside its loop, so its widget can go
+    // now.
+    if (Find(dialog))
+        DestroyWindowTree(dialog, true);
+    else if (run->dialog)
+        delete run->dialog.data(); // its window was destroyed while it ran
+    ReturnFocus(run->previous, run->owner);
+}
+
+namespace
+{
+
+std::map<unsigned, std::unique_ptr<QTimer>> timers;
+std::set<unsigned> expired;
+
+} // namespace
+
+unsigned StartTimer(unsigned ms)
+{
+    static unsigned last = 0;
+    const unsigned id = ++last == 0 ? ++last : last;
+    auto timer = std::make_unique<QTimer>();
+    timer->setSingleShot(true);
+    QObject::connect(timer.get(), &QTimer::timeout, [id] { expired.insert(id); });
+    timer->start(static_cast<int>(ms));
+    timers[id] = std::move(timer);
+    return id;
+}
+
+bool TimerExpired(unsigned id)
+{
+    return expired.count(id) != 0;
+}
+
+void StopTimer(unsigned id)
+{
+    timers.erase(id);
+    expired.erase(id);
+}
+
 } // namespace pm
 
 using namespace pm;
-
-ULONG WinDlgBox(HWND hwndParent, HWND hwndOwner, PFNWP pfnDlgProc, HMODULE, ULONG idDlg, PVOID pCreateParams)
-{
-    EnsureApplication();
-    InstallGlobalKeys();
-    const DlgTemplate *t = WinFindDlgTemplate(idDlg);
-    if (!t || !pfnDlgProc)
-        return DID_ERROR;
-    return RunDialog(BuildDialog(hwndParent, hwndOwner, pfnDlgProc, t), hwndOwner, pCreateParams);
-}
 
 BOOL WinSetFocus(HWND, HWND hwndFocus)
 {

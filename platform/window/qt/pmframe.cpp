@@ -17,7 +17,7 @@
 
 #include <map>
 
-#include "platform/window/pmframes.h"
+#include "platform/window/pmclasses.h"
 #include "platform/window/pmres.h"
 #include "platform/window/qt/pmaccess.h"
 #include "platform/window/qt/pmcore.h"

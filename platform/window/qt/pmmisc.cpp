@@ -1,4 +1,5 @@
-// Pointers, alarms and message boxes.
+// The Qt side of pointers, alarms and message boxes (the contract's calls
+// and their test-hook counts are the core's, pmfeedback.cpp).
 //
 // The wait pointer is one application override cursor at most: showing it
 // twice stacks nothing, and the arrow takes it away whatever happened in
@@ -15,48 +16,35 @@ using namespace pm;
 namespace
 {
 
-// Pointer handles are the pointer numbers offset so that none is 0.
-constexpr HPOINTER pointerBase = 0x5000;
 bool waitShown = false;
 
 } // namespace
 
-HPOINTER WinQuerySysPointer(HWND, LONG iptr, BOOL)
-{
-    return pointerBase + static_cast<HPOINTER>(iptr);
-}
-
-BOOL WinSetPointer(HWND, HPOINTER hptrNew)
+void pm::ShowPointer(bool wait)
 {
     EnsureApplication();
-    LONG pointer = static_cast<LONG>(hptrNew - pointerBase);
-    if (pointer == SPTR_WAIT) {
+    if (wait) {
         if (!waitShown)
             QApplication::setOverrideCursor(Qt::WaitCursor);
         waitShown = true;
-        Hooks().pointer = SPTR_WAIT;
     } else {
         if (waitShown)
             QApplication::restoreOverrideCursor();
         waitShown = false;
-        Hooks().pointer = SPTR_ARROW;
     }
-    return TRUE;
 }
 
-BOOL WinAlarm(HWND, ULONG)
+void pm::Alarm(bool)
 {
     EnsureApplication();
     QApplication::beep();
-    ++Hooks().alarms;
-    return TRUE;
 }
 
-ULONG WinMessageBox(HWND, HWND hwndOwner, PCSZ pszText, PCSZ pszCaption, ULONG, ULONG flStyle)
+ULONG pm::RunMessageBox(const MessageBoxCall &call)
 {
     EnsureApplication();
-    MessageBoxCall call{hwndOwner, pszText ? pszText : "", pszCaption ? pszCaption : "Tallivar", flStyle};
-    QPointer<QWidget> owner = WidgetOf(hwndOwner);
+    const ULONG flStyle = call.style;
+    QPointer<QWidget> owner = WidgetOf(call.owner);
     QMessageBox box(owner ? owner->window() : nullptr);
     box.setWindowTitle(ToQString(call.caption));
     box.setText(ToQString(call.text));

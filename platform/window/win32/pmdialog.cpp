@@ -1,11 +1,11 @@
 // Dialogs: WinDlgBox and the dialog manager's keys.
 //
-// WinDlgBox turns the template into a DialogSpec (pixels from dialog units
-// by the screen class, fonts, control kinds), has the Windows side make the
-// dialog hidden from an in-memory dialog template, and gives each control a
-// window record. Then it runs the dialog as the Qt backend does: WM_INITDLG
-// while hidden, shown and activated, a nested loop until WinDismissDlg. An
-// owner other than the desktop is disabled meanwhile.
+// A dialog is its template turned into a DialogSpec (pixels from dialog
+// units by the screen class, fonts, control kinds), made hidden by the
+// Windows side from an in-memory dialog template, each control given a
+// window record; the run (WM_INITDLG, the owner disabled, the nested loop,
+// the test hooks) is the core's (pmdlgrun.cpp). The first focus waits,
+// as the procedure may move it, until the dialog is shown.
 //
 // Keys: Tab and Backtab walk the WS_TABSTOP controls and those that only
 // show (read-only fields, lists without a tab stop); arrows walk the
@@ -25,12 +25,9 @@ namespace
 {
 
 struct DialogExtra : DialogState {
+    // The control that takes the focus once the dialog is shown.
     HWND firstFocus = NULLHANDLE;
-    // The owner the dialog's loop disabled, until it is enabled again.
-    HWND disabledOwner = NULLHANDLE;
 };
-
-std::vector<HWND> running; // the dialogs whose loops run, innermost last
 
 DialogExtra *DialogOf(HWND hwnd)
 {
@@ -143,8 +140,13 @@ wn::ControlSpec SpecOf(const DlgItemTemplate &item, int dialogHeight)
     return c;
 }
 
-// Builds the dialog of template t, hidden, with its controls in template
-// order; nothing is sent to its procedure yet.
+} // namespace
+
+void EnsureDialogSystem()
+{
+    EnsureWindowSystem();
+}
+
 HWND BuildDialog(HWND hwndParent, HWND hwndOwner, PFNWP pfnDlgProc, const DlgTemplate *t)
 {
     wn::DialogSpec spec;
@@ -177,96 +179,66 @@ HWND BuildDialog(HWND hwndParent, HWND hwndOwner, PFNWP pfnDlgProc, const DlgTem
     return dialog;
 }
 
-ULONG RunDialog(HWND dialog, HWND hwndOwner, PVOID pCreateParams)
+bool CanTakeFirstFocus(HWND control)
+{
+    return FocusableHidden(control);
+}
+
+void SetFirstFocus(HWND dialog, HWND control)
+{
+    SetDialogFirstFocus(dialog, control);
+}
+
+void FirstFocusAfterInit(HWND dialog, HWND first, bool placed)
+{
+    DialogExtra *d = DialogOf(dialog);
+    if (placed && d->firstFocus == first)
+        d->firstFocus = NULLHANDLE; // the procedure placed the focus itself
+    if (!placed && !Find(d->firstFocus))
+        d->firstFocus = FirstTabStop(d, FocusableHidden);
+}
+
+void ShowDialog(HWND dialog)
 {
     void *native = NativeOf(dialog);
-    DialogExtra *d = DialogOf(dialog);
+    wn::Show(native, true);
+    wn::Activate(native);
+    if (HWND f = DialogOf(dialog)->firstFocus)
+        FocusControl(f, true);
+}
 
-    HWND ownerTop = TopLevelOf(hwndOwner);
-    bool ownerDisabledHere = false;
-    if (void *o = NativeOf(ownerTop); o && wn::IsEnabled(o)) {
-        WinEnableWindow(ownerTop, FALSE);
-        ownerDisabledHere = true;
-    }
-    HWND previouslyActive = ActiveTopLevel();
-    if (ownerDisabledHere)
-        d->disabledOwner = ownerTop;
+namespace
+{
 
-    d->initialising = true;
-    d->notifying = true;
-    HWND first = FirstTabStop(d, FocusableHidden);
-    d->firstFocus = first;
-    MRESULT init = Deliver(dialog, WM_INITDLG, MPFROMHWND(first), pCreateParams);
-    if ((d = DialogOf(dialog)) != nullptr) {
-        d->initialising = false;
-        if (LONGFROMMR(init) != FALSE && d->firstFocus == first)
-            d->firstFocus = NULLHANDLE; // the procedure placed the focus itself
-        if (LONGFROMMR(init) == FALSE && !Find(d->firstFocus))
-            d->firstFocus = FirstTabStop(d, FocusableHidden);
-    }
+struct Win32DialogRun : DialogRun {
+    HWND previous = NULLHANDLE; // the window active before it
+    HWND owner = NULLHANDLE;
+};
 
-    running.push_back(dialog);
-    if (d && !d->dismissed) {
-        wn::Show(native, true);
-        wn::Activate(native);
-        if (HWND f = d->firstFocus)
-            FocusControl(f, true);
-        if (Hooks().dialogShown && DialogOf(dialog) && !DialogOf(dialog)->dismissed)
-            Hooks().dialogShown(dialog);
-    }
+} // namespace
 
-    {
-        NestedLoopScope scope;
-        unsigned abandon = 0;
-        int timeout = Hooks().dialogTimeout ? Hooks().dialogTimeout() : 0;
-        if (timeout > 0)
-            abandon = wn::StartTimer(static_cast<unsigned>(timeout));
-        for (;;) {
-            d = DialogOf(dialog);
-            if (!d || d->dismissed)
-                break;
-            if (abandon && wn::TimerExpired(abandon)) {
-                if (Hooks().dialogAbandoned)
-                    Hooks().dialogAbandoned(dialog, Find(dialog)->text);
-                WinDismissDlg(dialog, DID_CANCEL);
-                continue;
-            }
-            if (DeliverOnePosted())
-                continue;
-            if (!wn::PumpNative(true)) {
-                // Windows is ending the session: the dialog ends as cancelled.
-                WinDismissDlg(dialog, DID_CANCEL);
-            }
-        }
-        wn::StopTimer(abandon);
-    }
-    running.pop_back();
+std::unique_ptr<DialogRun> BeginDialogRun(HWND, HWND ownerTop)
+{
+    auto run = std::make_unique<Win32DialogRun>();
+    run->previous = ActiveTopLevel();
+    run->owner = ownerTop;
+    return run;
+}
 
-    ULONG result = d ? d->result : DID_ERROR;
-    if ((d ? d->disabledOwner != NULLHANDLE : ownerDisabledHere) && Find(ownerTop))
-        WinEnableWindow(ownerTop, TRUE);
+void EndDialogRun(HWND dialog, std::unique_ptr<DialogRun> base)
+{
+    auto *run = static_cast<Win32DialogRun *>(base.get());
     // Nothing of the dialog outlives the call: its window records and its
     // native windows go now.
     if (Find(dialog))
         DestroyWindowTree(dialog);
-    ReturnFocus(previouslyActive, ownerTop);
-    return result;
+    ReturnFocus(run->previous, run->owner);
 }
-
-} // namespace
 
 void SetDialogFirstFocus(HWND dialog, HWND control)
 {
     if (DialogExtra *d = DialogOf(dialog))
         d->firstFocus = control;
-}
-
-HWND RunningDialog()
-{
-    for (auto it = running.rbegin(); it != running.rend(); ++it)
-        if (Find(*it))
-            return *it;
-    return NULLHANDLE;
 }
 
 bool CanTakeFocus(HWND control)
@@ -286,15 +258,6 @@ void FocusFromKey(HWND control, int, bool tabStops)
 
 void HideDialog(HWND dialog)
 {
-    // The owner is enabled before the dialog leaves the screen, as Windows
-    // ends its own dialogs: the window manager may offer the owner the
-    // focus as soon as the dialog goes (under Wine with an X window manager,
-    // an owner still disabled then refuses it, and nothing has the focus).
-    if (DialogExtra *d = DialogOf(dialog); d && d->disabledOwner) {
-        if (Find(d->disabledOwner))
-            WinEnableWindow(d->disabledOwner, TRUE);
-        d->disabledOwner = NULLHANDLE;
-    }
     if (void *w = NativeOf(dialog))
         wn::Show(w, false);
 }
@@ -324,17 +287,3 @@ bool HandleDialogKey(HWND dialog, HWND focus, int keyCode)
 }
 
 } // namespace pm
-
-using namespace pm;
-
-ULONG WinDlgBox(HWND hwndParent, HWND hwndOwner, PFNWP pfnDlgProc, HMODULE, ULONG idDlg, PVOID pCreateParams)
-{
-    EnsureWindowSystem();
-    const DlgTemplate *t = WinFindDlgTemplate(idDlg);
-    if (!t || !pfnDlgProc)
-        return DID_ERROR;
-    HWND dialog = BuildDialog(hwndParent, hwndOwner, pfnDlgProc, t);
-    if (!dialog)
-        return DID_ERROR;
-    return RunDialog(dialog, hwndOwner, pCreateParams);
-}

@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <map>
 
-#include "platform/window/pmframes.h"
+#include "platform/window/pmclasses.h"
 #include "platform/window/win32/pmwin32.h"
 #include "platform/window/win32/wnative.h"
 

@@ -1,4 +1,5 @@
-// Pointers, alarms and message boxes.
+// The Windows side of pointers, alarms and message boxes (the contract's
+// calls and their test-hook counts are the core's, pmfeedback.cpp).
 //
 // The wait pointer is Windows' wait cursor, set now and kept while it is
 // asked for: windows' own cursors (the arrow of their classes) come back
@@ -11,39 +12,21 @@
 
 using namespace pm;
 
-namespace
+void pm::ShowPointer(bool wait)
 {
-
-// Pointer handles are the pointer numbers offset so that none is 0.
-constexpr HPOINTER pointerBase = 0x5000;
-
-} // namespace
-
-HPOINTER WinQuerySysPointer(HWND, LONG iptr, BOOL)
-{
-    return pointerBase + static_cast<HPOINTER>(iptr);
-}
-
-BOOL WinSetPointer(HWND, HPOINTER hptrNew)
-{
-    const bool wait = static_cast<LONG>(hptrNew - pointerBase) == SPTR_WAIT;
     wn::ShowWaitPointer(wait);
-    Hooks().pointer = wait ? SPTR_WAIT : SPTR_ARROW;
-    return TRUE;
 }
 
-BOOL WinAlarm(HWND, ULONG rgfType)
+void pm::Alarm(bool error)
 {
-    wn::Beep(rgfType == WA_ERROR);
-    ++Hooks().alarms;
-    return TRUE;
+    wn::Beep(error);
 }
 
-ULONG WinMessageBox(HWND, HWND hwndOwner, PCSZ pszText, PCSZ pszCaption, ULONG, ULONG flStyle)
+ULONG pm::RunMessageBox(const MessageBoxCall &call)
 {
     EnsureWindowSystem();
-    MessageBoxCall call{hwndOwner, pszText ? pszText : "", pszCaption ? pszCaption : "Tallivar", flStyle};
-    HWND ownerTop = TopLevelOf(hwndOwner);
+    const ULONG flStyle = call.style;
+    HWND ownerTop = TopLevelOf(call.owner);
     HWND previouslyActive = ActiveTopLevel();
     NestedLoopScope scope;
     if (Hooks().messageBox) {

@@ -16,8 +16,6 @@ namespace pm
 // ---- the dialog manager (pmdialog.cpp) ----------------------------------------
 // The control that takes the focus when the dialog in WM_INITDLG is shown.
 void SetDialogFirstFocus(HWND dialog, HWND control);
-// The innermost dialog running, NULLHANDLE when none.
-HWND RunningDialog();
 // A dialog key pressed with `focus` (a control, or the dialog itself) in
 // dialog `dialog`; true when the dialog manager took it.
 // `key` is a wn::Key.

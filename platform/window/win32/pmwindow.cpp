@@ -152,30 +152,17 @@ BOOL PmSetWindowDescription(HWND hwnd, PCSZ pszText)
     return TRUE;
 }
 
-BOOL WinInvalidateRegion(HWND hwnd, HRGN, BOOL)
+void pm::Invalidate(WindowRecord &r, const RECTL *prcl)
 {
-    void *w = NativeOf(hwnd);
-    if (!w)
-        return FALSE;
-    ++Hooks().invalidations;
-    wn::Invalidate(w, nullptr);
-    return TRUE;
-}
-
-BOOL WinInvalidateRect(HWND hwnd, const RECTL *prcl, BOOL fIncludeChildren)
-{
-    void *w = NativeOf(hwnd);
-    if (!w)
-        return FALSE;
-    if (!prcl)
-        return WinInvalidateRegion(hwnd, NULLHANDLE, fIncludeChildren);
-    ++Hooks().invalidations;
+    if (!prcl) {
+        wn::Invalidate(r.native, nullptr);
+        return;
+    }
     int cx = 0, cy = 0;
-    wn::ClientSize(w, cx, cy);
+    wn::ClientSize(r.native, cx, cy);
     const int rect[4] = {ToNative(prcl->xLeft), cy - ToNative(prcl->yTop), ToNative(prcl->xRight),
                          cy - ToNative(prcl->yBottom)};
-    wn::Invalidate(w, rect);
-    return TRUE;
+    wn::Invalidate(r.native, rect);
 }
 
 BOOL WinQueryWindowPos(HWND hwnd, PSWP pswp)

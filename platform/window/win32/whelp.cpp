@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "platform/system/win32/utf16.h"
 #include "platform/window/win32/wwin.h"
 
 namespace wn
@@ -54,29 +55,8 @@ HelpState *StateOf(HWND help)
     return reinterpret_cast<HelpState *>(GetWindowLongPtrW(help, GWLP_USERDATA));
 }
 
-std::wstring FromUtf8(const std::string &text)
-{
-    if (text.empty())
-        return {};
-    int n = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(std::max(n, 0)), L'\0');
-    if (n > 0)
-        MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(), n);
-    return wide;
-}
-
-std::string ToUtf8(const std::wstring &text)
-{
-    if (text.empty())
-        return {};
-    int n = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr,
-                                nullptr);
-    std::string narrow(static_cast<std::size_t>(std::max(n, 0)), '\0');
-    if (n > 0)
-        WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), narrow.data(), n, nullptr,
-                            nullptr);
-    return narrow;
-}
+using wsys::FromUtf8;
+using wsys::ToUtf8;
 
 // The text control wants Windows' line ends.
 std::wstring WithCrLf(const std::wstring &text)

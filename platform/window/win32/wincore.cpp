@@ -76,6 +76,21 @@ bool WaitNative()
     return wn::PumpNative(true);
 }
 
+unsigned StartTimer(unsigned ms)
+{
+    return wn::StartTimer(ms);
+}
+
+bool TimerExpired(unsigned id)
+{
+    return wn::TimerExpired(id);
+}
+
+void StopTimer(unsigned id)
+{
+    wn::StopTimer(id);
+}
+
 void EnsureWindowSystem()
 {
     if (!waker)

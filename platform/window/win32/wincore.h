@@ -6,10 +6,10 @@
 // done to one is asked of the Windows side through wnative.h.
 //
 // Seams for the parts written beside this backend:
-//   the help window (pmhelp on Win32; it replaces helppending.cpp) makes its
-//     instance with PmCreateObjectWindow, hears F1 through
-//     PmSetHelpKeyHandler, makes its native window in a w*.cpp file of its
-//     own (wwin.h) and gives it a record of kind Help (CreateWindowRecord):
+//   the help window (pmhelp.cpp, whelp.cpp) makes its instance with
+//     PmCreateObjectWindow, hears F1 through PmSetHelpKeyHandler, makes its
+//     native window in a w*.cpp file of its own (wwin.h) and gives it a
+//     record of kind Help (CreateWindowRecord):
 //     its close box then posts it WM_CLOSE and activation sends WM_ACTIVATE,
 //     as for a dialog. It gives the focus back with ReturnFocus;
 //   the test driver's Win32 part works through Hooks(), Find/NativeOf,
@@ -20,6 +20,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/window/backend.h"
 #include "platform/window/pmmenumodel.h"
 #include "platform/window/pmtable.h"
 

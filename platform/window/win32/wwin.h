@@ -1,25 +1,9 @@
-// The Windows headers, included the one way the window backend includes
-// them: Unicode, lean, no min/max macros, the Windows 7 API (newer calls,
-// such as the per-monitor DPI ones, are looked up at run time). Files that
-// include this never include pm.h: they speak wnative.h.
+// The Windows headers as the window backend's w*.cpp files include them
+// (winapi.h, and the common controls). Files that include this never
+// include pm.h: they speak wnative.h.
 #pragma once
 
-#ifndef UNICODE
-#define UNICODE
-#endif
-#ifndef _UNICODE
-#define _UNICODE
-#endif
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#ifndef _WIN32_WINNT
-#define _WIN32_WINNT 0x0601
-#endif
-#include <windows.h>
+#include "platform/system/win32/winapi.h"
 
 #include <commctrl.h>
 

@@ -1,6 +1,6 @@
 // The window classes and the frame's own procedure for every backend
-// (pmframes.h), and WinDestroyWindow.
-#include "platform/window/pmframes.h"
+// (pmclasses.h), and WinDestroyWindow.
+#include "platform/window/pmclasses.h"
 
 #include <map>
 #include <string>

@@ -1,14 +1,11 @@
 // The pages of a LBOXBLOCK over POSIX mappings: anonymous private pages,
 // enlarged by remapping, so growing moves no byte and only the pages written
 // count as memory.
-#include "platform/window/pages.h"
+#include "platform/system/dospages.h"
 
 #include <sys/mman.h>
 
-namespace pm
-{
-
-void *GrowPages(void *data, std::size_t oldCapacity, std::size_t capacity)
+void *DosGrowPages(void *data, std::size_t oldCapacity, std::size_t capacity)
 {
     void *grown = data ? mremap(data, oldCapacity, capacity, MREMAP_MAYMOVE)
                        : mmap(nullptr, capacity, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
@@ -21,9 +18,7 @@ void *GrowPages(void *data, std::size_t oldCapacity, std::size_t capacity)
     return grown;
 }
 
-void FreePages(void *data, std::size_t capacity)
+void DosFreePages(void *data, std::size_t capacity)
 {
     munmap(data, capacity);
 }
-
-} // namespace pm

@@ -2,15 +2,12 @@
 // count as memory only once written. Windows cannot enlarge a region in
 // place, so growing moves the bytes into a larger region; the block grows
 // by doubling, so each byte moves a few times at most.
-#include "platform/window/pages.h"
-#include "platform/window/win32/wwin.h"
+#include "platform/system/dospages.h"
+#include "platform/system/win32/winapi.h"
 
 #include <cstring>
 
-namespace pm
-{
-
-void *GrowPages(void *data, std::size_t oldCapacity, std::size_t capacity)
+void *DosGrowPages(void *data, std::size_t oldCapacity, std::size_t capacity)
 {
     if (capacity <= oldCapacity && data)
         return data;
@@ -26,10 +23,8 @@ void *GrowPages(void *data, std::size_t oldCapacity, std::size_t capacity)
     return fresh;
 }
 
-void FreePages(void *data, std::size_t)
+void DosFreePages(void *data, std::size_t)
 {
     if (data)
         VirtualFree(data, 0, MEM_RELEASE);
 }
-
-} // namespace pm
