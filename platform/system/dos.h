@@ -346,6 +346,21 @@ APIRET DosSetCurrentDir(PCSZ pszDir);
 constexpr APIRET ERROR_BUFFER_OVERFLOW = 111;
 APIRET DosQueryCurrentDirName(PSZ pszDir, ULONG cbDir);
 
+// A shared library loaded for a question and let go again (the window
+// layer asks the X library whether a display answers, without linking it
+// into the program). pszModName is the library's file name as the system
+// finds libraries; ERROR_MOD_NOT_FOUND when there is none. pszFailName and
+// cbFailName are not used and may be null and 0.
+using PFN = void (*)();
+using PHMODULE = HMODULE *;
+constexpr APIRET ERROR_MOD_NOT_FOUND = 126;
+constexpr APIRET ERROR_PROC_NOT_FOUND = 127;
+APIRET DosLoadModule(PSZ pszFailName, ULONG cbFailName, PCSZ pszModName, PHMODULE phmod);
+// The address of the library's function pszProcName (ulOrdinal must be
+// 0), or ERROR_PROC_NOT_FOUND.
+APIRET DosQueryProcAddr(HMODULE hmod, ULONG ulOrdinal, PCSZ pszProcName, PFN *ppfn);
+APIRET DosFreeModule(HMODULE hmod);
+
 // ======================================================================
 // 3. Test controls
 // ======================================================================

@@ -487,4 +487,19 @@ void GetLocalTime(LocalTime *now)
                                                                       : 0);
 }
 
+void *LoadModule(const std::wstring &name)
+{
+    return LoadLibraryW(name.c_str());
+}
+
+void *ModuleProc(void *module, const char *name)
+{
+    return reinterpret_cast<void *>(GetProcAddress(static_cast<HMODULE>(module), name));
+}
+
+void FreeModule(void *module)
+{
+    FreeLibrary(static_cast<HMODULE>(module));
+}
+
 } // namespace wsys

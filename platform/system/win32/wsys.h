@@ -208,4 +208,10 @@ bool EndPrint(PrintJob *job, bool complete);
 bool PlaySoundFile(const std::wstring &name);
 void StopSound();
 
+// ---- libraries --------------------------------------------------------------
+// LoadLibraryW (null when there is none), GetProcAddress, FreeLibrary.
+void *LoadModule(const std::wstring &name);
+void *ModuleProc(void *module, const char *name);
+void FreeModule(void *module);
+
 } // namespace wsys

@@ -22,10 +22,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
-#include <dlfcn.h>
-#include <sys/stat.h>
 
 #include "platform/system/cp437.h"
+#include "platform/system/dos.h"
 #include "platform/window/qt/pmwait.h"
 
 namespace pm
@@ -170,23 +169,26 @@ static bool XServerAnswers(std::string *why)
         *why = "DISPLAY is not set";
         return false;
     }
-    void *xcb = dlopen("libxcb.so.1", RTLD_NOW | RTLD_LOCAL);
-    if (!xcb)
+    HMODULE xcb = NULLHANDLE;
+    if (DosLoadModule(nullptr, 0, "libxcb.so.1", &xcb) != NO_ERROR)
         return true;
     using Connect = void *(*)(const char *, int *);
     using HasError = int (*)(void *);
     using Disconnect = void (*)(void *);
-    auto connect = reinterpret_cast<Connect>(dlsym(xcb, "xcb_connect"));
-    auto hasError = reinterpret_cast<HasError>(dlsym(xcb, "xcb_connection_has_error"));
-    auto disconnect = reinterpret_cast<Disconnect>(dlsym(xcb, "xcb_disconnect"));
+    PFN connectProc = nullptr, hasErrorProc = nullptr, disconnectProc = nullptr;
     bool answers = true;
-    if (connect && hasError && disconnect) {
+    if (DosQueryProcAddr(xcb, 0, "xcb_connect", &connectProc) == NO_ERROR &&
+        DosQueryProcAddr(xcb, 0, "xcb_connection_has_error", &hasErrorProc) == NO_ERROR &&
+        DosQueryProcAddr(xcb, 0, "xcb_disconnect", &disconnectProc) == NO_ERROR) {
+        auto connect = reinterpret_cast<Connect>(connectProc);
+        auto hasError = reinterpret_cast<HasError>(hasErrorProc);
+        auto disconnect = reinterpret_cast<Disconnect>(disconnectProc);
         void *connection = connect(nullptr, nullptr);
         answers = connection && hasError(connection) == 0;
         if (connection)
             disconnect(connection);
     }
-    dlclose(xcb);
+    DosFreeModule(xcb);
     if (!answers)
         *why =
             "the X display " + display.toStdString() + " cannot be opened: no X server there, or it refused";
@@ -208,8 +210,9 @@ static bool WaylandSocketThere(std::string *why)
         }
         name = runtime + '/' + name;
     }
-    struct stat st = {};
-    if (stat(name.constData(), &st) == 0 && S_ISSOCK(st.st_mode))
+    // The socket itself, or a link to it (Qt then says what it finds).
+    ULONG kind = PATH_MISSING;
+    if (DosQueryPathKind(name.constData(), &kind) == NO_ERROR && (kind == PATH_OTHER || kind == PATH_LINK))
         return true;
     *why = "the Wayland display " + name.toStdString() + " is not there";
     return false;

@@ -285,3 +285,29 @@ TEST_F(Contract, TheDateIsTheLocalDateOrTheTestClock)
 }
 
 } // namespace
+
+// A library is loaded, asked for a function and let go; what is not there
+// is said, and a handle let go is no handle.
+TEST(ContractModules, ALibraryIsLoadedAskedAndLetGo)
+{
+#ifdef _WIN32
+    const char *library = "kernel32.dll";
+    const char *function = "GetTickCount";
+#else
+    const char *library = "libc.so.6";
+    const char *function = "strlen";
+#endif
+    HMODULE module = NULLHANDLE;
+    ASSERT_EQ(DosLoadModule(nullptr, 0, library, &module), NO_ERROR);
+    EXPECT_NE(module, NULLHANDLE);
+    PFN address = nullptr;
+    EXPECT_EQ(DosQueryProcAddr(module, 0, function, &address), NO_ERROR);
+    EXPECT_NE(address, nullptr);
+    EXPECT_EQ(DosQueryProcAddr(module, 0, "no_such_function_here", &address), ERROR_PROC_NOT_FOUND);
+    EXPECT_EQ(DosFreeModule(module), NO_ERROR);
+    EXPECT_EQ(DosFreeModule(module), ERROR_INVALID_HANDLE);
+    EXPECT_EQ(DosQueryProcAddr(module, 0, function, &address), ERROR_INVALID_HANDLE);
+
+    HMODULE missing = NULLHANDLE;
+    EXPECT_EQ(DosLoadModule(nullptr, 0, "no-such-library-here.so.9", &missing), ERROR_MOD_NOT_FOUND);
+}
