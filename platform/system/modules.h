@@ -1,7 +1,7 @@
-// The loaded-library handles behind DosLoadModule, shared by the backends:
-// an HMODULE is a 32-bit number, a loaded library a pointer, so each
-// backend keeps its libraries in this small table. Private to
-// platform/system.
+// The loaded-library handles behind DosLoadModule: an HMODULE is a 32-bit
+// number, a loaded library a pointer, so the core keeps the libraries in a
+// small table (dosmodule.cpp) over the three calls each backend gives.
+// Private to platform/system.
 #pragma once
 
 #include <vector>
@@ -10,6 +10,13 @@
 
 namespace dosinternal
 {
+
+// Provided by each backend: loads a library by its file name (null when
+// there is none), finds one of its functions (null when it has none), and
+// lets it go.
+void *LoadLibraryNamed(const char *name);
+void *LibraryFunction(void *library, const char *name);
+void FreeLibraryLoaded(void *library);
 
 // Slot i + 1 holds the library handle i; a freed slot holds null.
 inline std::vector<void *> &LoadedModules()

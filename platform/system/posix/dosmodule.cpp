@@ -1,39 +1,19 @@
-// DosLoadModule, DosQueryProcAddr and DosFreeModule over dlopen.
+// The libraries of DosLoadModule, over dlopen.
 #include <dlfcn.h>
 
 #include "platform/system/modules.h"
 
-APIRET DosLoadModule(PSZ, ULONG, PCSZ pszModName, PHMODULE phmod)
+void *dosinternal::LoadLibraryNamed(const char *name)
 {
-    if (!pszModName || !*pszModName || !phmod)
-        return ERROR_INVALID_PARAMETER;
-    void *library = dlopen(pszModName, RTLD_NOW | RTLD_LOCAL);
-    if (!library)
-        return ERROR_MOD_NOT_FOUND;
-    *phmod = dosinternal::KeepModule(library);
-    return NO_ERROR;
+    return dlopen(name, RTLD_NOW | RTLD_LOCAL);
 }
 
-APIRET DosQueryProcAddr(HMODULE hmod, ULONG ulOrdinal, PCSZ pszProcName, PFN *ppfn)
+void *dosinternal::LibraryFunction(void *library, const char *name)
 {
-    void *library = dosinternal::ModuleOf(hmod);
-    if (!library)
-        return ERROR_INVALID_HANDLE;
-    if (ulOrdinal != 0 || !pszProcName || !ppfn)
-        return ERROR_INVALID_PARAMETER;
-    void *address = dlsym(library, pszProcName);
-    if (!address)
-        return ERROR_PROC_NOT_FOUND;
-    *ppfn = reinterpret_cast<PFN>(address);
-    return NO_ERROR;
+    return dlsym(library, name);
 }
 
-APIRET DosFreeModule(HMODULE hmod)
+void dosinternal::FreeLibraryLoaded(void *library)
 {
-    void *library = dosinternal::ModuleOf(hmod);
-    if (!library)
-        return ERROR_INVALID_HANDLE;
-    dosinternal::ForgetModule(hmod);
     dlclose(library);
-    return NO_ERROR;
 }

@@ -487,17 +487,17 @@ void GetLocalTime(LocalTime *now)
                                                                       : 0);
 }
 
-void *LoadModule(const std::wstring &name)
+void *OpenLibrary(const std::wstring &name)
 {
     return LoadLibraryW(name.c_str());
 }
 
-void *ModuleProc(void *module, const char *name)
+void *LibraryAddress(void *module, const char *name)
 {
     return reinterpret_cast<void *>(GetProcAddress(static_cast<HMODULE>(module), name));
 }
 
-void FreeModule(void *module)
+void CloseLibrary(void *module)
 {
     FreeLibrary(static_cast<HMODULE>(module));
 }

@@ -210,8 +210,8 @@ void StopSound();
 
 // ---- libraries --------------------------------------------------------------
 // LoadLibraryW (null when there is none), GetProcAddress, FreeLibrary.
-void *LoadModule(const std::wstring &name);
-void *ModuleProc(void *module, const char *name);
-void FreeModule(void *module);
+void *OpenLibrary(const std::wstring &name);
+void *LibraryAddress(void *module, const char *name);
+void CloseLibrary(void *module);
 
 } // namespace wsys
