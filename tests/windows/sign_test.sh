@@ -48,6 +48,22 @@ setup() {
     -DICON="$source_dir/resources/tallivar.ico" -DOUTDIR="$out" -P "$source_dir/packaging/windows/setup.cmake"
 }
 verify() { osslsigncode verify -CAfile "$work/cert.pem" -in "$1" >"$work/verify.log" 2>&1; }
+# same_program BARE ORIGINAL : whether a program with its signature taken
+# off is the original. Signing pads the file with zeros to a multiple of 8
+# bytes before the signature and sets the header's checksum, and taking the
+# signature off keeps both: every other byte must be the original's.
+same_program() {
+  python3 - "$1" "$2" <<'PY'
+import struct, sys
+bare, original = (open(name, "rb").read() for name in sys.argv[1:3])
+def without_checksum(data):
+    at = struct.unpack_from("<I", data, 0x3C)[0] + 4 + 20 + 64  # OptionalHeader.CheckSum
+    return data[:at] + b"\0\0\0\0" + data[at + 4:]
+padding = bare[len(original):]
+sys.exit(0 if len(padding) < 8 and padding.count(0) == len(padding)
+         and without_checksum(bare[:len(original)]) == without_checksum(original) else 1)
+PY
+}
 # unzip ZIP DIR : the zip's files into DIR.
 unzip_to() { python3 -c 'import sys, zipfile; zipfile.ZipFile(sys.argv[1]).extractall(sys.argv[2])' "$1" "$2"; }
 signing=(TALLIVAR_SIGN_CERT="$work/cert.pfx" TALLIVAR_SIGN_PASSWORD_FILE="$work/password")
@@ -71,7 +87,7 @@ for name in tallivar.exe tallivar-print.exe; do
   osslsigncode remove-signature -in "$file" -out "$work/$name.bare" >/dev/null 2>&1 || fail "cannot take the signature off $name"
   original=$exe
   [ "$name" = tallivar.exe ] || original=$print
-  cmp -s "$work/$name.bare" "$original" || fail "$name without its signature is not the build's $name"
+  same_program "$work/$name.bare" "$original" || fail "$name without its signature is not the build's $name"
 done
 
 # One changed byte in the middle of the signed installer.
