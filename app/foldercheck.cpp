@@ -326,16 +326,23 @@ struct Register {
     long long records = 0;
 };
 
-Register ScanGolfers(LONGLONG size, Report &report)
+// Reads a register (of GolferRecord or CourseRecord): its names as a
+// round's field holds them (roundKey: a name put into a round, that field's
+// text), and what is wrong with it. readAs: how the readers show the
+// partial last record, given the last name read; zeroEffect: what records
+// of zero bytes do.
+template <typename Record, typename RoundKey, typename ReadAs>
+Register ScanRegister(const DataFile &file, LONGLONG size, RoundKey roundKey, ReadAs readAs,
+                      const char *zeroEffect, Report &report)
 {
-    Register golfers;
+    Register scanned;
     NameCounts names;
     std::vector<std::string> untypable;
     long long zeros = 0;
     std::string lastName;
-    golfers.records = ScanRecords(GOLFERS, size, report, [&](const unsigned char *p) {
-        const auto *record = reinterpret_cast<const GolferRecord *>(p);
-        if (AllZero(p, sizeof(GolferRecord))) {
+    scanned.records = ScanRecords(file, size, report, [&](const unsigned char *p) {
+        const auto *record = reinterpret_cast<const Record *>(p);
+        if (AllZero(p, sizeof(Record))) {
             ++zeros;
             return;
         }
@@ -344,49 +351,41 @@ Register ScanGolfers(LONGLONG size, Report &report)
         if (++names[std::string(name)] == 1 && !NameBytesTyped(name))
             untypable.emplace_back(name);
         RoundRecord scratch{};
-        PutRoundGolfer(scratch, lastName.c_str());
-        golfers.roundKeys.Add(FieldTextView(scratch.golfer, sizeof scratch.golfer));
+        scanned.roundKeys.Add(roundKey(scratch, lastName.c_str()));
     });
-    ReportPartial(GOLFERS, size, "the name " + Quoted(lastName), report);
-    ReportZeroRecords(
-        GOLFERS, zeros,
+    ReportPartial(file, size, readAs(lastName), report);
+    ReportZeroRecords(file, zeros, zeroEffect, report);
+    ReportDuplicates(file, names, report);
+    ReportUntypable(file, untypable, report);
+    return scanned;
+}
+
+Register ScanGolfers(LONGLONG size, Report &report)
+{
+    return ScanRegister<GolferRecord>(
+        GOLFERS, size,
+        [](RoundRecord &round, const char *name) {
+            PutRoundGolfer(round, name);
+            return FieldTextView(round.golfer, sizeof round.golfer);
+        },
+        [](const std::string &last) { return "the name " + Quoted(last); },
         "each shows as an empty line in Golfer Choose and Golfer Delete and cannot be deleted there.",
         report);
-    ReportDuplicates(GOLFERS, names, report);
-    ReportUntypable(GOLFERS, untypable, report);
-    return golfers;
 }
 
 Register ScanCourses(LONGLONG size, Report &report)
 {
-    Register courses;
-    NameCounts names;
-    std::vector<std::string> untypable;
-    long long zeros = 0;
-    std::string lastName;
-    courses.records = ScanRecords(COURSES, size, report, [&](const unsigned char *p) {
-        const auto *record = reinterpret_cast<const CourseRecord *>(p);
-        if (AllZero(p, sizeof(CourseRecord))) {
-            ++zeros;
-            return;
-        }
-        const std::string_view name = FieldTextView(record->name, sizeof record->name);
-        lastName = std::string(name);
-        if (++names[std::string(name)] == 1 && !NameBytesTyped(name))
-            untypable.emplace_back(name);
-        RoundRecord scratch{};
-        PutRoundCourse(scratch, lastName.c_str());
-        courses.roundKeys.Add(FieldTextView(scratch.course, sizeof scratch.course));
-    });
-    ReportPartial(COURSES, size,
-                  "the course " + Quoted(lastName) + " with the holes the cut left out at par 0", report);
-    ReportZeroRecords(
-        COURSES, zeros,
+    return ScanRegister<CourseRecord>(
+        COURSES, size,
+        [](RoundRecord &round, const char *name) {
+            PutRoundCourse(round, name);
+            return FieldTextView(round.course, sizeof round.course);
+        },
+        [](const std::string &last) {
+            return "the course " + Quoted(last) + " with the holes the cut left out at par 0";
+        },
         "each shows as an empty line in Course Choose and Course Delete and cannot be deleted there.",
         report);
-    ReportDuplicates(COURSES, names, report);
-    ReportUntypable(COURSES, untypable, report);
-    return courses;
 }
 
 // A golfer name Golfer Addition can make: a first and a last name of up to

@@ -53,17 +53,10 @@ using testsupport::WriteFile;
 // takes more than one read.
 constexpr int ROUNDS_IN_LOG = 520;
 
+// The shell's fixture files, with a log of ROUNDS_IN_LOG rounds.
 void LayFiles()
 {
-    GolferRecord golfer{};
-    std::strcpy(golfer.name, "John Smith");
-    WriteFile(GOLFER_FILE, std::string(reinterpret_cast<char *>(&golfer), sizeof golfer));
-    CourseRecord course{};
-    std::strcpy(course.name, "Lakeside");
-    std::strcpy(course.rating, "70");
-    for (auto &par : course.par)
-        par[0] = '4';
-    WriteFile(COURSE_FILE, std::string(reinterpret_cast<char *>(&course), sizeof course));
+    shelltest::WriteFixtureFiles();
     std::string rounds;
     for (int i = 0; i < ROUNDS_IN_LOG; ++i) {
         RoundRecord round{};

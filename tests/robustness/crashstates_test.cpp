@@ -56,19 +56,6 @@ class CrashStates : public Walk
 {
 };
 
-// The records of a file as the readers show them: a partial last record
-// with a zero tail.
-std::vector<std::string> RecordsOf(const File &file, std::size_t size)
-{
-    std::vector<std::string> records;
-    const std::string bytes = file.value_or("");
-    for (std::size_t at = 0; at < bytes.size(); at += size) {
-        records.push_back(bytes.substr(at, size));
-        records.back().resize(size, '\0');
-    }
-    return records;
-}
-
 // The starts of the other walks, and three more: stale X.NBK names beside a
 // stale NEW.DAT, an empty folder, and files whose next record crosses a
 // page boundary (4096 bytes).
@@ -124,14 +111,7 @@ struct Tally {
 Snapshot AsTheProgramFindsIt(const Snapshot &files)
 {
     Lay(files);
-    for (const char *name : {"GOLFER.DAT", "COURSE.DAT", "ROUNDS.DAT"}) {
-        HFILE file = NULLHANDLE;
-        ULONG action = 0;
-        if (DosOpen(name, &file, &action, 0, FILE_NORMAL,
-                    OPEN_ACTION_OPEN_IF_EXISTS | OPEN_ACTION_FAIL_IF_NEW,
-                    OPEN_SHARE_DENYNONE | OPEN_ACCESS_READONLY, nullptr) == NO_ERROR)
-            DosClose(file);
-    }
+    OpenTheDataFiles();
     return Take();
 }
 

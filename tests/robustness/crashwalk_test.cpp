@@ -144,20 +144,6 @@ std::string RunKilledAt(std::size_t op, std::size_t i)
 }
 #endif
 
-// The program starting on what a kill left: it opens its data files (and a
-// Windows open puts back a data file a replace had moved aside).
-void StartOnIt()
-{
-    for (const char *name : {"GOLFER.DAT", "COURSE.DAT", "ROUNDS.DAT"}) {
-        HFILE file = NULLHANDLE;
-        ULONG action = 0;
-        if (DosOpen(name, &file, &action, 0, FILE_NORMAL,
-                    OPEN_ACTION_OPEN_IF_EXISTS | OPEN_ACTION_FAIL_IF_NEW,
-                    OPEN_SHARE_DENYNONE | OPEN_ACCESS_READONLY, nullptr) == NO_ERROR)
-            DosClose(file);
-    }
-}
-
 // The calls the walk kills the program before. Where a process starts
 // cheaply (fork) every one. Under Wine a start costs about a second, so
 // there only the calls that follow one that may change the files (a kill
@@ -236,7 +222,7 @@ TEST_F(CrashWalk, AKillAtAnyCallLosesNothingAndTheNextRunRecovers)
                     const std::string died = RunKilledAt(opIndex, i);
                     EXPECT_EQ(died, "") << where;
 
-                    StartOnIt();
+                    OpenTheDataFiles(); // the program starting on what the kill left
                     const Snapshot left = Take();
                     CheckAfterKill(op, full, left, where);
 

@@ -90,19 +90,6 @@ void NoteFailure(Outcome &outcome, const char *base, const RewriteResult &r)
                       std::to_string(r.rc) + ";";
 }
 
-// The records of a file of records of `size` bytes, a partial last one
-// with a zero tail.
-std::vector<std::string> RecordsOf(const File &file, ULONG size)
-{
-    std::vector<std::string> records;
-    const std::string bytes = file.value_or("");
-    for (std::size_t at = 0; at < bytes.size(); at += size) {
-        records.push_back(bytes.substr(at, size));
-        records.back().resize(size, '\0');
-    }
-    return records;
-}
-
 // A register's deletion, run by the program's cascade runner. roundOfName
 // tells the rounds of the deleted name.
 Operation CascadeOperation(const std::string &label, const DeletionCascade &cascade,
@@ -161,6 +148,29 @@ std::string Rewritten(const Stage &stage, const std::string &in)
 }
 
 } // namespace
+
+std::vector<std::string> RecordsOf(const File &file, ULONG size)
+{
+    std::vector<std::string> records;
+    const std::string bytes = file.value_or("");
+    for (std::size_t at = 0; at < bytes.size(); at += size) {
+        records.push_back(bytes.substr(at, size));
+        records.back().resize(size, '\0');
+    }
+    return records;
+}
+
+void OpenTheDataFiles()
+{
+    for (const char *name : {"GOLFER.DAT", "COURSE.DAT", "ROUNDS.DAT"}) {
+        HFILE file = NULLHANDLE;
+        ULONG action = 0;
+        if (DosOpen(name, &file, &action, 0, FILE_NORMAL,
+                    OPEN_ACTION_OPEN_IF_EXISTS | OPEN_ACTION_FAIL_IF_NEW,
+                    OPEN_SHARE_DENYNONE | OPEN_ACCESS_READONLY, nullptr) == NO_ERROR)
+            DosClose(file);
+    }
+}
 
 const std::vector<std::string> &WatchedFiles()
 {

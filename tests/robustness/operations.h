@@ -94,6 +94,14 @@ std::vector<Start> Starts();
 // A round that no fixture holds, for "the next append works".
 std::string FreshRound(int n);
 
+// The records of a file of records of `size` bytes as the readers show
+// them: a partial last one with a zero tail.
+std::vector<std::string> RecordsOf(const File &file, ULONG size);
+
+// Opens and closes each data file, as the program does when it starts (on
+// Windows an open puts back a data file that a replace had moved aside).
+void OpenTheDataFiles();
+
 // Names of fixture records the operations act on.
 inline constexpr char GONE_GOLFER[] = "Gone Golfer";
 inline constexpr char GONE_COURSE[] = "Gone Course";
